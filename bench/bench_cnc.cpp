@@ -1,6 +1,6 @@
 // The CNC generator on a job of 999 holes with drilling and tapping, through a template of 40
 // lines: expansion alone, the whole run with the files read, and with the program written.
-#include "calc/job.h"
+#include "doc/document.h"
 #include "cnc/generator.h"
 #include "common/profile.h"
 #include "common/programdir.h"
@@ -37,21 +37,18 @@ const char *kTemplate =
 GeneratorInput Job999()
 {
     const QChar sep = QLatin1Char(',');
-    Job job;
-    InputTexts in;
-    in.HoleCount = QStringLiteral("999");
+    JobDocument doc;
+    InputTexts &in = doc.Inputs;
     in.PitchDiameter = QStringLiteral("2000");
     in.HoleKind = QStringLiteral("M");
     in.HoleDiameter = QStringLiteral("10");
     in.Order = QStringLiteral("Z-2024/117");
     in.Author = QStringLiteral("Dvořák");
     in.Drawing = QStringLiteral("V-0815");
-    in.FirstAngle = HoleCountChange(job, in.HoleCount, 0, 3, sep, QString()).FirstAngleText;
-    NormalizeInputs(in, job, 3, sep);
-    SetupAxes(job, 0);
+    SetHoleCount(doc, QStringLiteral("999"), 0, 3, sep);
     GeneratorInput g;
+    g.PairList = ComputeJob(doc, 3, sep).PairList;
     g.Inputs = in;
-    g.PairList = ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep).PairList;
     g.DecimalSeparator = sep;
     g.DateText = QStringLiteral("24.12.2024 8:05:09");
     CncDefinition &d = g.Definition;

@@ -69,7 +69,7 @@ void BM_ComputeF9_999Holes(benchmark::State &state)
         p.end();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (w.PairList.size() != 999 || !w.PictureValid()) state.SkipWithError("no result");
+        if (w.Results.PairList.size() != 999 || !w.PictureValid()) state.SkipWithError("no result");
     }
 }
 BENCHMARK(BM_ComputeF9_999Holes)->Arg(100)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,10 @@
 #include "cli.h"
+#include "common/error.h"
+#include "doc/document.h"
+#include "settings/lang.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
+#include "settings/textids.h"
 
 #include <QLocale>
 #include <cstdio>
@@ -68,6 +72,17 @@ void LoadSettingsForCli()
     QString message = LoadSettingsFile(Settings(), registry::DefaultPath());
     if (!message.isEmpty()) PrintError(message);
     Settings().PendingLanguage = Settings().Language;
+}
+
+bool OpenForCli(JobDocument &doc, const QString &path, QChar sep)
+{
+    try {
+        doc = OpenJobDocument(path, Settings(), sep);
+        return true;
+    } catch (const Error &e) {
+        PrintError(ErrorText(LangText(textid::OpenFailed), e.text()));
+        return false;
+    }
 }
 
 } // namespace cli

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <map>
 
+struct JobDocument;
+
 // Shared by the subcommands of kruhomer-cli.
 namespace cli {
 
@@ -32,6 +34,9 @@ Args Parse(const QStringList &args, const QStringList &valueOptions, const QStri
 QChar DecimalSeparator(const Args &a);
 // Settings from the settings file; a failed load prints its message and goes on.
 void LoadSettingsForCli();
+
+// Opens a job document into `doc`, or prints the open-failed message and returns false.
+bool OpenForCli(JobDocument &doc, const QString &path, QChar sep);
 
 int Compute(const QStringList &args);
 int Cnc(const QStringList &args);

@@ -1,10 +1,9 @@
 #include "cli.h"
-#include "calc/job.h"
 #include "cnc/generator.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/programdir.h"
-#include "doc/jobrecord.h"
+#include "doc/document.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
@@ -63,40 +62,20 @@ int Cnc(const QStringList &argList)
     if (a.has(folder)) SetProgramFolder(QFileInfo(a.value(folder)).absoluteFilePath());
     if (precision >= 0) s.Precision = int8_t(precision);
     if (a.has(safeName)) s.SaveDist = safeDistance;
-    const int holesMax = s.HoleCountLimit();
 
-    Job job;
-    InputTexts in;
-    CncDefinition def;
-    try {
-        const AppliedDocument d = ApplyJobRecord(ReadJobDocument(a.positional[0]), holesMax, sep);
-        in = d.Inputs;
-        const HoleCountResult r = HoleCountChange(job, d.Inputs.HoleCount, s.HolePos, s.Precision, sep, QString());
-        if (!r.Error.isEmpty()) {
-            PrintError(r.Error);
-            return Failed;
-        }
-        job.LeftOutActive = d.LeftOutActive;
-        job.Kept = d.Kept;
-        s.CoordSystem = int8_t(d.CoordSystem);
-        def = d.Definition;
-    } catch (const Error &e) {
-        PrintError(ErrorText(LangText(textid::OpenFailed), e.text()));
+    JobDocument doc;
+    if (!OpenForCli(doc, a.positional[0], sep)) return Failed;
+    const JobResults r = ComputeJob(doc, s.Precision, sep);
+    if (!r.Error.isEmpty()) {
+        PrintError(r.Error);
         return Failed;
     }
 
     GeneratorInput g;
-    try {
-        NormalizeInputs(in, job, s.Precision, sep);
-        SetupAxes(job, s.CoordSystem);
-        g.PairList = ComputeHoles(job, in.HoleCount, in.PitchDiameter, s.CoordSystem, s.Precision, sep).PairList;
-    } catch (const Error &e) {
-        PrintError(CalcErrorText(e.text()));
-        return Failed;
-    }
-    g.Inputs = in;
-    g.TakeAxes(job);
-    g.Definition = def;
+    g.PairList = r.PairList;
+    g.Inputs = doc.Inputs;
+    g.TakeAxes(doc.job);
+    g.Definition = doc.Definition;
     g.SafeDistance = s.SaveDist;
     g.DecimalSeparator = sep;
     g.DateText = DateTimeText(QDateTime::currentDateTime(), QLocale::system());

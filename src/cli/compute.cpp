@@ -1,8 +1,7 @@
 #include "cli.h"
-#include "calc/job.h"
 #include "common/error.h"
 #include "common/numbers.h"
-#include "doc/jobrecord.h"
+#include "doc/document.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
@@ -63,9 +62,6 @@ int Compute(const QStringList &argList)
 
     LoadSettingsForCli();
     SettingsRecord &s = Settings();
-    Job job;
-    InputTexts in;
-    CncDefinition def;
     const int holesMax = s.HoleCountLimit();
     int32_t holes = 0;
     try {
@@ -80,43 +76,25 @@ int Compute(const QStringList &argList)
     }
     const int precision = s.Precision;
 
-    auto countChanged = [&](const QString &countText) {
-        in.HoleCount = countText;
-        // the step's status text has no place here, so its label is not looked up
-        HoleCountResult r = HoleCountChange(job, countText, s.HolePos, precision, sep, QString());
-        if (!r.Error.isEmpty()) PrintError(r.Error);
-        else in.FirstAngle = r.FirstAngleText;
-    };
-
+    JobDocument doc;
     if (a.positional.isEmpty()) {
-        countChanged(QString::number(job.HoleCount));
+        doc = NewJobDocument(s, sep);
     } else {
-        try {
-            AppliedDocument d = ApplyJobRecord(ReadJobDocument(a.positional[0]), holesMax, sep);
-            in.Order = d.Inputs.Order;
-            in.Author = d.Inputs.Author;
-            in.Drawing = d.Inputs.Drawing;
-            countChanged(d.Inputs.HoleCount);
-            job.LeftOutActive = d.LeftOutActive;
-            job.Kept = d.Kept;
-            in.PitchDiameter = d.Inputs.PitchDiameter;
-            in.HoleKind = d.Inputs.HoleKind;
-            in.HoleDiameter = d.Inputs.HoleDiameter;
-            in.FirstAngle = d.Inputs.FirstAngle;
-            if (!a.has(QStringLiteral("coord-system"))) s.CoordSystem = int8_t(d.CoordSystem);
-            def = d.Definition;
-        } catch (const Error &e) {
-            PrintError(ErrorText(LangText(textid::OpenFailed), e.text()));
-            return Failed;
-        }
+        if (!OpenForCli(doc, a.positional[0], sep)) return Failed;
+        if (a.has(QStringLiteral("coord-system"))) doc.CoordSystem = s.CoordSystem;
     }
+    InputTexts &in = doc.Inputs;
 
     if (a.has(QStringLiteral("order"))) in.Order = a.value(QStringLiteral("order"));
     if (a.has(QStringLiteral("author"))) in.Author = a.value(QStringLiteral("author"));
     if (a.has(QStringLiteral("drawing"))) in.Drawing = a.value(QStringLiteral("drawing"));
     if (a.has(QStringLiteral("holes"))) {
         const QString text = a.value(QStringLiteral("holes"));
-        countChanged(holes < 1 || holes > holesMax ? QString::number(qBound(1, holes, holesMax)) : text);
+        // the step's status text has no place here, so its label is not looked up
+        const HoleCountResult r = SetHoleCount(
+            doc, holes < 1 || holes > holesMax ? QString::number(qBound(1, holes, holesMax)) : text,
+            s.HolePos, precision, sep);
+        if (!r.Error.isEmpty()) PrintError(r.Error);
     }
     if (a.has(QStringLiteral("diameter"))) in.PitchDiameter = a.value(QStringLiteral("diameter"));
     if (a.has(QStringLiteral("hole-kind"))) in.HoleKind = a.value(QStringLiteral("hole-kind"));
@@ -124,21 +102,17 @@ int Compute(const QStringList &argList)
     if (a.has(QStringLiteral("first-angle"))) in.FirstAngle = a.value(QStringLiteral("first-angle"));
     if (a.has(QStringLiteral("keep"))) {
         try {
-            job.Kept = KeepList(a.value(QStringLiteral("keep")), job.HoleCount);
-            job.LeftOutActive = true;
+            doc.job.Kept = KeepList(a.value(QStringLiteral("keep")), doc.job.HoleCount);
+            doc.job.LeftOutActive = true;
         } catch (const std::invalid_argument &e) {
             PrintError(QString::fromUtf8(e.what()));
             return Usage;
         }
     }
 
-    ComputeResult result;
-    try {
-        NormalizeInputs(in, job, precision, sep);
-        SetupAxes(job, s.CoordSystem);
-        result = ComputeHoles(job, in.HoleCount, in.PitchDiameter, s.CoordSystem, precision, sep);
-    } catch (const Error &e) {
-        PrintError(CalcErrorText(e.text()));
+    const JobResults result = ComputeJob(doc, precision, sep);
+    if (!result.Error.isEmpty()) {
+        PrintError(result.Error);
         return Failed;
     }
     for (const QString &line : a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines)
@@ -146,7 +120,7 @@ int Compute(const QStringList &argList)
 
     if (a.has(QStringLiteral("save"))) {
         try {
-            WriteJobDocument(a.value(QStringLiteral("save")), MakeJobRecord(in, job, s.CoordSystem, def, sep));
+            SaveJobDocument(doc, a.value(QStringLiteral("save")), sep);
         } catch (const Error &e) {
             PrintError(ErrorText(LangText(textid::SaveFailed), e.text()));
             return Failed;

@@ -53,8 +53,13 @@ HoleCountResult HoleCountChange(Job &job, const QString &countText, int holePos,
     job.AngleStep = 360.0 / job.HoleCount;
     job.FirstAngle = holePos == 0 ? job.AngleStep / 2 : 0.0;
     r.FirstAngleText = numbers::Fixed(job.FirstAngle, precision, sep);
-    r.StepStatus = stepLabel + QStringLiteral(": ") + numbers::Fixed(job.AngleStep, precision, sep);
+    r.StepStatus = StepStatusText(job, precision, sep, stepLabel);
     return r;
+}
+
+QString StepStatusText(const Job &job, int precision, QChar sep, const QString &stepLabel)
+{
+    return stepLabel + QStringLiteral(": ") + numbers::Fixed(job.AngleStep, precision, sep);
 }
 
 namespace {

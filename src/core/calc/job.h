@@ -68,6 +68,8 @@ struct HoleCountResult {
 // first angle. `stepLabel` is the status bar's label for the angle between holes.
 HoleCountResult HoleCountChange(Job &job, const QString &countText, int holePos, int precision,
                                 QChar sep, const QString &stepLabel);
+// The status panel's text for the job's step: label + ": " + step.
+QString StepStatusText(const Job &job, int precision, QChar sep, const QString &stepLabel);
 
 // Rewrites hole diameter, pitch-circle diameter and first angle (in that order) in fixed form and
 // stores their values. Throws the conversion error at the first text that is not a number; the

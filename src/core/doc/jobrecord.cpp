@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/savefile.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -160,10 +161,16 @@ QString FloatText(double v, QChar sep)
 
 QString SubprogramText(int16_t v) { return v == JobRecord::IntMarker ? QString() : QString::number(v); }
 
+// A radio choice's index; one outside the group's items is no choice.
+int KindIndex(int8_t v, int items) { return v >= 0 && v < items ? v : -1; }
+
 } // namespace
 
-JobRecord MakeJobRecord(const InputTexts &in, const Job &job, int coordSystem, CncDefinition &def, QChar sep)
+JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
 {
+    const InputTexts &in = doc.Inputs;
+    const Job &job = doc.job;
+    CncDefinition &def = doc.Definition;
     JobRecord r;
     r.Order = FirstChars(in.Order, 255);
     r.Author = FirstChars(in.Author, 255);
@@ -176,7 +183,7 @@ JobRecord MakeJobRecord(const InputTexts &in, const Job &job, int coordSystem, C
     r.HoleKind = FirstChars(in.HoleKind, 10);
     r.HoleDiameter = numbers::ToReal(in.HoleDiameter, sep);
     r.FirstAngle = numbers::ToReal(in.FirstAngle, sep);
-    r.CoordSystem = uint8_t(coordSystem);
+    r.CoordSystem = uint8_t(doc.CoordSystem);
 
     r.ProgramNumber = SpinValue(def.seCisloProgramu, 1, 1, 9999);
     r.Machine = FirstChars(def.edtStroj, 50);
@@ -235,24 +242,26 @@ JobRecord ReadJobDocument(const QString &path)
     return JobRecord::Decode(bytes.constData());
 }
 
-AppliedDocument ApplyJobRecord(const JobRecord &r, int holesMax, QChar sep)
+JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar sep)
 {
-    AppliedDocument a;
+    JobDocument a;
     a.Inputs.Order = r.Order;
     a.Inputs.Author = r.Author;
     a.Inputs.Drawing = r.Drawing;
-    a.HoleCount = std::clamp<int32_t>(r.HoleCount, 1, std::max(1, holesMax));
-    a.Inputs.HoleCount = QString::number(a.HoleCount);
-    a.LeftOutActive = r.LeftOutActive != 0;
-    if (a.LeftOutActive) {
-        a.Kept.fill(true, a.HoleCount);
-        for (int i = 1; i <= std::min(a.HoleCount, 1000); ++i) a.Kept[i - 1] = r.Kept[size_t(i - 1)] == 1;
+    // the count first: its change resets the selection and the first angle
+    const int32_t count = std::clamp<int32_t>(r.HoleCount, 1, s.HoleCountLimit());
+    SetHoleCount(a, QString::number(count), s.HolePos, s.Precision, sep);
+    a.job.LeftOutActive = r.LeftOutActive != 0;
+    if (a.job.LeftOutActive) {
+        a.job.Kept.fill(true, count);
+        for (int i = 1; i <= std::min(count, 1000); ++i) a.job.Kept[i - 1] = r.Kept[size_t(i - 1)] == 1;
     }
     a.Inputs.PitchDiameter = numbers::General(r.PitchDiameter, sep);
     a.Inputs.HoleKind = r.HoleKind;
     a.Inputs.HoleDiameter = numbers::General(r.HoleDiameter, sep);
     a.Inputs.FirstAngle = numbers::General(r.FirstAngle, sep);
-    a.CoordSystem = r.CoordSystem;
+    // a byte no coordinate system list can show is taken as "XY"
+    a.CoordSystem = CoordSystemRow(r.CoordSystem) ? r.CoordSystem : 0;
 
     CncDefinition &d = a.Definition;
     d.seCisloProgramu = QString::number(std::clamp<int32_t>(r.ProgramNumber, 1, 9999));
@@ -265,7 +274,7 @@ AppliedDocument ApplyJobRecord(const JobRecord &r, int holesMax, QChar sep)
     d.seVTabulka = QString::number(r.DrillTable);
     d.edtVRychlost = FloatText(r.DrillSpeed, sep);
     d.edtVPosuv = FloatText(r.DrillFeed, sep);
-    d.rgVrtani = std::clamp<int>(r.DrillKind, -1, 1);
+    d.rgVrtani = KindIndex(r.DrillKind, 2);
     d.edtVPodprogram = SubprogramText(r.DrillSubprogram);
     d.edtVNajezd = FloatText(r.DrillApproach, sep);
     d.edtVHloubka = FloatText(r.DrillDepth, sep);
@@ -281,7 +290,7 @@ AppliedDocument ApplyJobRecord(const JobRecord &r, int holesMax, QChar sep)
     d.seZTabulka = QString::number(r.TapTable);
     d.edtZRychlost = FloatText(r.TapSpeed, sep);
     d.edtZStoupani = FloatText(r.TapPitch, sep);
-    d.rgZavitovani = std::clamp<int>(r.TapKind, -1, 2);
+    d.rgZavitovani = KindIndex(r.TapKind, 3);
     d.edtZPodprogram = SubprogramText(r.TapSubprogram);
     d.edtZNajezd = FloatText(r.TapApproach, sep);
     d.edtZHloubka = FloatText(r.TapDepth, sep);

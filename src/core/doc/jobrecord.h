@@ -1,6 +1,5 @@
 #pragma once
-#include "calc/job.h"
-#include "cnc/cncdef.h"
+#include "document.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,10 +48,11 @@ struct JobRecord {
     static JobRecord Decode(const char *data);
 };
 
-// Builds the record from the input texts, the job's count and selection, the coordinate system
-// and the definition. Empty program number, magazine positions and offset tables are set to
-// their defaults in `def` first. Throws the conversion error of the first number that is not one.
-JobRecord MakeJobRecord(const InputTexts &in, const Job &job, int coordSystem, CncDefinition &def, QChar sep);
+// Builds the record from the document's input texts, count, selection, coordinate system and
+// definition. Empty program number, magazine positions and offset tables are set to their
+// defaults in doc.Definition first. Throws the conversion error of the first number that is not
+// one.
+JobRecord MakeJobRecord(JobDocument &doc, QChar sep);
 
 // Writes one record atomically; throws Error with the system's reason.
 void WriteJobDocument(const QString &path, const JobRecord &record);
@@ -60,13 +60,6 @@ void WriteJobDocument(const QString &path, const JobRecord &record);
 // Throws Error with the system's reason when the file cannot be read.
 JobRecord ReadJobDocument(const QString &path);
 
-// What a record sets in the program, numbers as field texts in the general format.
-struct AppliedDocument {
-    InputTexts Inputs; // HoleCount and FirstAngle as set after the count
-    int32_t HoleCount = 1;
-    bool LeftOutActive = false;
-    QList<bool> Kept;
-    int CoordSystem = 0;
-    CncDefinition Definition;
-};
-AppliedDocument ApplyJobRecord(const JobRecord &record, int holesMax, QChar sep);
+// The job a record holds, applied in the record's order (see OpenJobDocument). Path and Changed
+// are left empty and clear.
+JobDocument ApplyJobRecord(const JobRecord &record, const SettingsRecord &settings, QChar sep);

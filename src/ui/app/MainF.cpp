@@ -674,8 +674,8 @@ void TMainForm::FormCreate()
     m_textReady = LangText(textid::Ready);
     m_textModified = LangText(textid::Modified);
 
-    DocumentName.clear();
-    PairList.clear();
+    Document.Path.clear();
+    Results = {};
     SetPanel(0, m_textReady);
 }
 
@@ -717,8 +717,9 @@ void TMainForm::FormShow()
 
     sePocet->setMaximum(Settings().HoleCountLimit());
     ApplyFlatButtons();
+    Document.CoordSystem = s.CoordSystem;
     sePocetChange();
-    Changed = false;
+    Document.Changed = false;
     SetPanel(6, CoordSystemName(s.CoordSystem));
     RichEdit1SelectionChange();
 }
@@ -738,7 +739,7 @@ void TMainForm::FormActivate()
 void TMainForm::ApplicationIdle()
 {
     SetPanel(0, m_hint.isEmpty() ? m_textReady : m_hint);
-    SetPanel(1, Changed ? m_textModified : QString());
+    SetPanel(1, Document.Changed ? m_textModified : QString());
     const LockKeys keys = ReadLockKeys();
     SetPanel(3, keys.caps ? QStringLiteral("CAPS") : QString());
     SetPanel(4, keys.num ? QStringLiteral("NUM") : QString());
@@ -804,7 +805,7 @@ void TMainForm::FormDestroy()
     s.Alignment = uint8_t(ListingAlignment());
     const QString message = SaveSettingsFile(s, registry::DefaultPath());
     if (!message.isEmpty()) m_dialogs.Error(LangText(textid::Error), message);
-    PairList.clear();
+    Results = {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -833,8 +834,9 @@ void TMainForm::ClearResults()
 
 void TMainForm::ControlChange()
 {
+    Document.Inputs = ReadInputs();
     ClearResults();
-    Changed = true;
+    Document.Changed = true;
 }
 
 void TMainForm::sePocetChange()
@@ -842,20 +844,20 @@ void TMainForm::sePocetChange()
     ClearResults();
     const SettingsRecord &s = Settings();
     const HoleCountResult r =
-        HoleCountChange(job, sePocet->text(), s.HolePos, s.Precision, DecimalSeparator(),
-                        LangText(textid::AngleStep, QString()));
+        SetHoleCount(Document, sePocet->text(), s.HolePos, s.Precision, DecimalSeparator(),
+                     LangText(textid::AngleStep, QString()));
     if (!r.Error.isEmpty()) {
         m_dialogs.Error(LangText(textid::Error), r.Error);
     } else {
         edtUhel->setText(r.FirstAngleText);
         SetPanel(7, r.StepStatus);
     }
-    Changed = true;
+    Document.Changed = true;
 }
 
 void TMainForm::cbOtvorClick() { edtOtvor->setFocus(Qt::OtherFocusReason); }
 
-void TMainForm::sbZrusitClick() { job.LeftOutActive = false; }
+void TMainForm::sbZrusitClick() { Document.job.LeftOutActive = false; }
 
 void TMainForm::imgNahledClick()
 {
@@ -883,7 +885,7 @@ void TMainForm::imgNahledClick()
 
 void TMainForm::RichEdit1Change()
 {
-    if (!m_formatting) Changed = true;
+    if (!m_formatting) Document.Changed = true;
 }
 
 void TMainForm::ShowCursorPos()
@@ -1004,7 +1006,7 @@ void TMainForm::ApplyListingAlignment(int alignment)
 
 PictureInputs TMainForm::CurrentPictureInputs() const
 {
-    return MakePictureInputs(job, Settings().CoordSystem);
+    return MakePictureInputs(Document.job, Document.CoordSystem);
 }
 
 void TMainForm::WriteBack(QLineEdit *field, const QString &text)
@@ -1015,36 +1017,21 @@ void TMainForm::WriteBack(QLineEdit *field, const QString &text)
 void TMainForm::aVypocetExecute()
 {
     ScrollBox1->Clear();
-    const SettingsRecord &s = Settings();
-    const QChar sep = DecimalSeparator();
-    const QString caption = LangText(textid::Error);
-    InputTexts in = ReadInputs();
-    try {
-        NormalizeInputs(in, job, s.Precision, sep);
-    } catch (const Error &e) {
-        // the fields before the failing one stay rewritten
-        WriteBack(edtOtvor, in.HoleDiameter);
-        WriteBack(edtPrumer, in.PitchDiameter);
-        WriteBack(edtUhel, in.FirstAngle);
-        m_dialogs.Error(caption, CalcErrorText(e.text()));
-        return;
-    }
-    WriteBack(edtOtvor, in.HoleDiameter);
-    WriteBack(edtPrumer, in.PitchDiameter);
-    WriteBack(edtUhel, in.FirstAngle);
-
-    SetupAxes(job, s.CoordSystem);
-    ComputeResult r;
-    try {
-        r = ComputeHoles(job, sePocet->text(), edtPrumer->text(), s.CoordSystem, s.Precision, sep);
-    } catch (const Error &e) {
-        m_dialogs.Error(caption, CalcErrorText(e.text()));
+    Document.Inputs = ReadInputs();
+    const JobResults r = ComputeJob(Document, Settings().Precision, DecimalSeparator());
+    // each write-back reads the panel again, so the normalised texts are taken first
+    const InputTexts normal = Document.Inputs;
+    WriteBack(edtOtvor, normal.HoleDiameter);
+    WriteBack(edtPrumer, normal.PitchDiameter);
+    WriteBack(edtUhel, normal.FirstAngle);
+    if (!r.Error.isEmpty()) {
+        m_dialogs.Error(LangText(textid::Error), r.Error);
         return;
     }
     RichEdit1->setPlainText(r.Lines.join(QLatin1Char('\n')));
     // new paragraphs do not take the listing's alignment by themselves
     if (ListingAlignment() != 0) ApplyListingAlignment(ListingAlignment());
-    PairList = r.PairList;
+    Results = r;
 
     const PictureInputs pictureInputs = CurrentPictureInputs();
     imgNahled->SetPicture(pictureInputs);
@@ -1165,13 +1152,14 @@ void TMainForm::aCelyObrazekExecute() { ScrollBox1->ZoomFit(); }
 void TMainForm::OptionsAccepted()
 {
     const SettingsRecord &s = Settings();
-    const bool changed = Changed;
+    const bool changed = Document.Changed;
     sePocet->setMaximum(Settings().HoleCountLimit());
     if (sePocet->value() > sePocet->maximum()) sePocet->setValue(sePocet->maximum());
     sePocetChange();
+    Document.CoordSystem = s.CoordSystem;
     SetPanel(6, CoordSystemName(s.CoordSystem));
     ApplyFlatButtons();
-    Changed = changed;
+    Document.Changed = changed;
 }
 
 void TMainForm::ApplyFlatButtons()

@@ -1,5 +1,5 @@
 #pragma once
-#include "calc/job.h"
+#include "doc/document.h"
 #include "settings/font.h"
 #include "settings/settings.h"
 
@@ -87,10 +87,9 @@ public:
     QAction *aTemata, *aNovinky, *aEmail, *aURL, *aOAplikaci;
 
     // --- state ---
-    Job job;              // the inputs as last read, the step and the axis letters
-    QStringList PairList; // one pair text per output hole of the last computation
-    bool Changed = false;
-    QString DocumentName; // the current job document; empty for a new job
+    // The job: Inputs follow the input panel's fields as they change.
+    JobDocument Document;
+    JobResults Results; // of the last computation
     QString HelpFile;     // the help page of the language
 
     QString PanelText(int panel) const;
@@ -144,7 +143,7 @@ public:
     void aURLExecute();
     void aOAplikaciExecute();
     // What follows a confirmed options dialog: the new limits, coordinate system and button
-    // styles are applied and the results cleared, while Changed keeps its value.
+    // styles are applied and the results cleared, while Document.Changed keeps its value.
     void OptionsAccepted();
 
     // Opens the help page at a context (0: its beginning).
@@ -156,7 +155,6 @@ public:
     void ApplyListingAlignment(int alignment);
     int ListingAlignment() const;
     void ApplyFlatButtons();
-    // The hole count's largest value: HolesMax, within 1 to 999.
 
 protected:
     bool event(QEvent *event) override;

@@ -1,4 +1,5 @@
 #include "calc/job.h"
+#include "doc/document.h"
 #include "common/error.h"
 
 #include <gtest/gtest.h>
@@ -8,22 +9,29 @@ namespace {
 struct JobRun {
     InputTexts in;
     Job job;
-    ComputeResult result;
+    JobResults result;
 };
 
-// The compute command's order: count change, normalise, axes, holes.
+// The compute command's order: count change, then the compute steps.
 JobRun Compute(const QString &count, const QString &pitch, int coordSystem = 0, int precision = 3,
-            int holePos = 0, QChar sep = QLatin1Char(','), const QString &firstAngle = {})
+               int holePos = 0, QChar sep = QLatin1Char(','), const QString &firstAngle = {},
+               const QList<bool> &kept = {})
 {
-    JobRun r;
-    r.in.HoleCount = count;
-    r.in.PitchDiameter = pitch;
-    HoleCountResult h = HoleCountChange(r.job, count, holePos, precision, sep, QString());
+    JobDocument doc;
+    doc.CoordSystem = coordSystem;
+    doc.Inputs.PitchDiameter = pitch;
+    HoleCountResult h = SetHoleCount(doc, count, holePos, precision, sep);
     EXPECT_TRUE(h.Error.isEmpty());
-    r.in.FirstAngle = firstAngle.isNull() ? h.FirstAngleText : firstAngle;
-    NormalizeInputs(r.in, r.job, precision, sep);
-    SetupAxes(r.job, coordSystem);
-    r.result = ComputeHoles(r.job, r.in.HoleCount, r.in.PitchDiameter, coordSystem, precision, sep);
+    if (!firstAngle.isNull()) doc.Inputs.FirstAngle = firstAngle;
+    if (!kept.isEmpty()) {
+        doc.job.LeftOutActive = true;
+        doc.job.Kept = kept;
+    }
+    JobRun r;
+    r.result = ComputeJob(doc, precision, sep);
+    EXPECT_TRUE(r.result.Error.isEmpty()) << r.result.Error.toStdString();
+    r.in = doc.Inputs;
+    r.job = doc.job;
     return r;
 }
 
@@ -124,16 +132,8 @@ TEST(Listing, PrecisionAndWidths)
 TEST(Listing, LeftOutHolesKeepTheirNumbers)
 {
     JobRun full = Compute(QStringLiteral("8"), QStringLiteral("100"));
-    JobRun r;
-    r.in.HoleCount = QStringLiteral("8");
-    r.in.PitchDiameter = QStringLiteral("100");
-    HoleCountResult h = HoleCountChange(r.job, r.in.HoleCount, 0, 3, QLatin1Char(','), QString());
-    r.in.FirstAngle = h.FirstAngleText;
-    r.job.LeftOutActive = true;
-    r.job.Kept = {true, false, true, true, false, true, true, true};
-    NormalizeInputs(r.in, r.job, 3, QLatin1Char(','));
-    SetupAxes(r.job, 0);
-    r.result = ComputeHoles(r.job, r.in.HoleCount, r.in.PitchDiameter, 0, 3, QLatin1Char(','));
+    JobRun r = Compute(QStringLiteral("8"), QStringLiteral("100"), 0, 3, 0, QLatin1Char(','), {},
+                       {true, false, true, true, false, true, true, true});
     ASSERT_EQ(r.result.Lines.size(), 6);
     EXPECT_EQ(r.result.PairList.size(), 6);
     const int kept[] = {1, 3, 4, 6, 7, 8};

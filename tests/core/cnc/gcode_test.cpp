@@ -1,7 +1,7 @@
 // Runs the programs that the shipped ISO / Fanuc and LinuxCNC templates make through a small
 // G-code reader of its own and checks that the holes are drilled and tapped where the job's
 // computation puts them, with the tools, speeds, depths and safe moves the definition asks for.
-#include "calc/job.h"
+#include "doc/document.h"
 #include "cnc/cutting.h"
 #include "cnc/generator.h"
 #include "common/programdir.h"
@@ -313,29 +313,26 @@ struct Computed {
 Computed Compute(const JobCase &c, const char *machine)
 {
     Computed out;
-    Job job;
-    InputTexts in;
-    in.HoleCount = c.count;
+    JobDocument doc;
+    doc.CoordSystem = c.coordSystem;
+    InputTexts &in = doc.Inputs;
     in.PitchDiameter = c.pitch;
     in.HoleKind = QStringLiteral("M");
     in.HoleDiameter = QStringLiteral("10");
     in.Order = QStringLiteral("Z-1");
-    HoleCountResult r = HoleCountChange(job, in.HoleCount, 0, c.precision, c.sep, QString());
-    in.FirstAngle = r.FirstAngleText;
+    SetHoleCount(doc, c.count, 0, c.precision, c.sep);
     if (!c.kept.isEmpty()) {
-        job.LeftOutActive = true;
-        job.Kept = c.kept;
+        doc.job.LeftOutActive = true;
+        doc.job.Kept = c.kept;
     }
-    NormalizeInputs(in, job, c.precision, c.sep);
-    SetupAxes(job, c.coordSystem);
-    const ComputeResult result = ComputeHoles(job, in.HoleCount, in.PitchDiameter, c.coordSystem, c.precision, c.sep);
+    const JobResults result = ComputeJob(doc, c.precision, c.sep);
     for (const ::Hole &h : result.Holes)
         if (h.Kept) out.holes.append(h);
 
     GeneratorInput &g = out.input;
     g.Inputs = in;
     g.PairList = result.PairList;
-    g.TakeAxes(job);
+    g.TakeAxes(doc.job);
     g.DecimalSeparator = c.sep;
     g.SafeDistance = 50;
     g.DateText = QStringLiteral("24.12.2024 8:05:09");

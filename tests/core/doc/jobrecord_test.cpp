@@ -1,5 +1,6 @@
 #include "common/error.h"
 #include "doc/jobrecord.h"
+#include "settings/settings.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>
@@ -25,6 +26,24 @@ InputTexts Inputs()
     return in;
 }
 
+// The document of Inputs() with the count, selection, coordinate system and definition given.
+JobDocument Doc(const Job &job, int coordSystem, const CncDefinition &def, const InputTexts &in = Inputs())
+{
+    JobDocument d;
+    d.Inputs = in;
+    d.job = job;
+    d.CoordSystem = coordSystem;
+    d.Definition = def;
+    return d;
+}
+
+SettingsRecord HolesMax(int holesMax)
+{
+    SettingsRecord s;
+    s.HolesMax = holesMax;
+    return s;
+}
+
 QByteArray At(const QByteArray &b, int offset, int size) { return b.mid(offset, size); }
 
 } // namespace
@@ -41,9 +60,10 @@ TEST(JobRecord, WrittenBytes)
     def.edtVRychlost = QStringLiteral("25");
     def.edtVPodprogram = QStringLiteral("7");
     def.seZPozice = QStringLiteral("70000"); // no range of its own: the low 16 bits are kept
-    const QByteArray b = MakeJobRecord(Inputs(), job, 2, def, QLatin1Char(',')).Encode();
+    JobDocument doc = Doc(job, 2, def);
+    const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
     ASSERT_EQ(b.size(), 5320);
-    EXPECT_EQ(def.seCisloProgramu, QStringLiteral("1")); // an empty program number becomes 1
+    EXPECT_EQ(doc.Definition.seCisloProgramu, QStringLiteral("1")); // an empty program number becomes 1
 
     const struct {
         int offset;
@@ -88,7 +108,8 @@ TEST(JobRecord, NoSelectionAndLongTexts)
     in.Order = QString(300, QLatin1Char('a'));
     in.HoleKind = QStringLiteral("závit M12x1,5");
     CncDefinition def;
-    const QByteArray b = MakeJobRecord(in, job, 0, def, QLatin1Char(',')).Encode();
+    JobDocument doc = Doc(job, 0, def, in);
+    const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
     EXPECT_EQ(uchar(b[0]), 255);
     EXPECT_EQ(At(b, 1, 255), QByteArray(255, 'a'));
     EXPECT_EQ(b[772], '\0');
@@ -106,7 +127,8 @@ TEST(JobRecord, TextsCutByCharactersNotCodeUnits)
     in.HoleKind = smile + QStringLiteral("M12x1,5 ab");
     CncDefinition def;
     def.edtStroj = QString(49, QLatin1Char('m')) + smile + QStringLiteral("zz");
-    const QByteArray b = MakeJobRecord(in, job, 0, def, QLatin1Char(',')).Encode();
+    JobDocument doc = Doc(job, 0, def, in);
+    const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
     EXPECT_EQ(uchar(b[0]), 255);
     EXPECT_EQ(At(b, 1, 255), QByteArray("?") + QByteArray(254, 'a'));
     EXPECT_EQ(At(b, 4784, 11), QByteArray("\x0A?M12x1,5 a", 11));
@@ -139,7 +161,8 @@ TEST(JobRecord, WriteFailsCleanlyOnBadNumbers)
         def.edtVHloubka = QString::fromLatin1(c.drillDepth);
         def.edtVPodprogram = QString::fromLatin1(c.subprogram);
         try {
-            WriteJobDocument(path, MakeJobRecord(in, job, 0, def, QLatin1Char(',')));
+            JobDocument doc = Doc(job, 0, def, in);
+            SaveJobDocument(doc, path, QLatin1Char(','));
             ADD_FAILURE() << c.message;
         } catch (const Error &e) {
             EXPECT_EQ(e.text(), QString::fromUtf8(c.message));
@@ -169,15 +192,21 @@ TEST(JobRecord, RoundTripThroughTheFile)
     def.chkZavitovat = true;
     def.rgZavitovani = 2;
     def.edtZStoupani = QStringLiteral("1,75");
-    WriteJobDocument(path, MakeJobRecord(Inputs(), job, 3, def, QLatin1Char(',')));
+    JobDocument doc = Doc(job, 3, def);
+    SaveJobDocument(doc, path, QLatin1Char(','));
     EXPECT_EQ(QFileInfo(path).size(), 5320);
 
-    AppliedDocument a = ApplyJobRecord(ReadJobDocument(path), 99, QLatin1Char(','));
+    SettingsRecord s = HolesMax(99);
+    JobDocument a = OpenJobDocument(path, s, QLatin1Char(','));
+    EXPECT_EQ(a.Path, path);
+    EXPECT_FALSE(a.Changed);
     EXPECT_EQ(a.Inputs.Order, QStringLiteral("Příruba 12"));
     EXPECT_EQ(a.Inputs.Author, QStringLiteral("Dvořák"));
-    EXPECT_EQ(a.HoleCount, 8);
-    EXPECT_TRUE(a.LeftOutActive);
-    EXPECT_EQ(a.Kept, (QList<bool>{true, false, true, true, false, true, true, true}));
+    EXPECT_EQ(a.job.HoleCount, 8);
+    EXPECT_EQ(a.Inputs.HoleCount, QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(a.job.AngleStep, 45.0);
+    EXPECT_TRUE(a.job.LeftOutActive);
+    EXPECT_EQ(a.job.Kept, (QList<bool>{true, false, true, true, false, true, true, true}));
     EXPECT_EQ(a.Inputs.PitchDiameter, QStringLiteral("100"));
     EXPECT_EQ(a.Inputs.HoleDiameter, QStringLiteral("12,5"));
     EXPECT_EQ(a.Inputs.FirstAngle, QStringLiteral("22,5"));
@@ -187,7 +216,7 @@ TEST(JobRecord, RoundTripThroughTheFile)
     want.edtVHloubka.clear();
     EXPECT_EQ(a.Definition, want);
     // the point separator reads the same numbers
-    EXPECT_EQ(ApplyJobRecord(ReadJobDocument(path), 99, QLatin1Char('.')).Definition.edtZStoupani, QStringLiteral("1.75"));
+    EXPECT_EQ(OpenJobDocument(path, s, QLatin1Char('.')).Definition.edtZStoupani, QStringLiteral("1.75"));
 }
 
 TEST(JobRecord, ReadingRules)
@@ -206,10 +235,10 @@ TEST(JobRecord, ReadingRules)
 
     // A short file leaves the all-zero record.
     testenv::WriteAll(path, second.Encode().left(5319));
-    AppliedDocument z = ApplyJobRecord(ReadJobDocument(path), 99, QLatin1Char(','));
+    JobDocument z = OpenJobDocument(path, HolesMax(99), QLatin1Char(','));
     EXPECT_TRUE(z.Inputs.Order.isEmpty());
-    EXPECT_EQ(z.HoleCount, 1);
-    EXPECT_FALSE(z.LeftOutActive);
+    EXPECT_EQ(z.job.HoleCount, 1);
+    EXPECT_FALSE(z.job.LeftOutActive);
     EXPECT_EQ(z.Inputs.PitchDiameter, QStringLiteral("0"));
     EXPECT_EQ(z.CoordSystem, 0);
     EXPECT_EQ(z.Definition.seCisloProgramu, QStringLiteral("1"));
@@ -220,7 +249,8 @@ TEST(JobRecord, ReadingRules)
     EXPECT_EQ(z.Definition.edtVPrumer, QStringLiteral("0"));
     EXPECT_EQ(z.Definition.edtZPodprogram, QStringLiteral("0"));
 
-    EXPECT_THROW(ReadJobDocument(dir.filePath(QStringLiteral("missing.krd"))), Error);
+    EXPECT_THROW(OpenJobDocument(dir.filePath(QStringLiteral("missing.krd")), HolesMax(99), QLatin1Char(',')), Error);
+    EXPECT_THROW(OpenJobDocument(dir.path(), HolesMax(99), QLatin1Char(',')), Error) << "a folder";
 }
 
 TEST(JobRecord, HostileRecordsStayInBounds)
@@ -236,26 +266,36 @@ TEST(JobRecord, HostileRecordsStayInBounds)
     std::memcpy(b.data() + 768, &count, 4);
     b[772] = 7; // any non-zero flag puts the selection in force
     for (int i = 0; i < 1000; ++i) b[776 + 4 * i] = (i % 3 == 1) ? 0 : 1;
-    b[5064] = char(9);
+    b[4816] = char(5); // no coordinate system: taken as XY
+    b[5064] = char(2); // no drilling kind: taken as none
     b[5264] = char(-7);
     JobRecord r = JobRecord::Decode(b.constData());
     EXPECT_EQ(r.HoleKind, QString(10, QLatin1Char('D')));
     EXPECT_EQ(r.Machine.size(), 50);
     EXPECT_EQ(r.DrillTool.size(), 100);
 
-    AppliedDocument a = ApplyJobRecord(r, 999, QLatin1Char(','));
-    EXPECT_EQ(a.HoleCount, 999); // limited to the count field's range
-    ASSERT_EQ(a.Kept.size(), 999);
-    EXPECT_TRUE(a.Kept[0]);
-    EXPECT_FALSE(a.Kept[1]);
-    EXPECT_EQ(a.Definition.rgVrtani, 1);
+    JobDocument a = ApplyJobRecord(r, HolesMax(999), QLatin1Char(','));
+    EXPECT_EQ(a.job.HoleCount, 999); // limited to the count field's range
+    ASSERT_EQ(a.job.Kept.size(), 999);
+    EXPECT_TRUE(a.job.Kept[0]);
+    EXPECT_FALSE(a.job.Kept[1]);
+    EXPECT_EQ(a.CoordSystem, 0);
+    EXPECT_EQ(a.Definition.rgVrtani, -1);
     EXPECT_EQ(a.Definition.rgZavitovani, -1);
 
-    AppliedDocument small = ApplyJobRecord(r, 10, QLatin1Char(','));
-    EXPECT_EQ(small.HoleCount, 10);
-    EXPECT_EQ(small.Kept.size(), 10);
+    JobDocument small = ApplyJobRecord(r, HolesMax(10), QLatin1Char(','));
+    EXPECT_EQ(small.job.HoleCount, 10);
+    EXPECT_EQ(small.job.Kept.size(), 10);
+
+    for (int kind : {-1, 0, 1}) {
+        b[5064] = char(kind);
+        b[4816] = char(kind + 3); // 2 to 4 stay as they are
+        JobDocument k = ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(','));
+        EXPECT_EQ(k.Definition.rgVrtani, kind);
+        EXPECT_EQ(k.CoordSystem, kind + 3);
+    }
 
     const int32_t negative = qToLittleEndian<int32_t>(-3);
     std::memcpy(b.data() + 768, &negative, 4);
-    EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), 99, QLatin1Char(',')).HoleCount, 1);
+    EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(',')).job.HoleCount, 1);
 }

@@ -9,6 +9,7 @@
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
+#include "support/windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,58 +41,12 @@ void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString()
 
 namespace {
 
-// Answers what a person would: records every message box and gives the prepared answers.
-class FakeDialogs : public Dialogs {
-public:
-    struct Box {
-        QString kind, caption, text;
-    };
-    QList<Box> boxes;
-    bool fontAnswer = false;
-    QFont font;
-
-    void Error(const QString &c, const QString &t) override { boxes.append({"error", c, t}); }
-    void Warning(const QString &c, const QString &t) override { boxes.append({"warning", c, t}); }
-    void Information(const QString &c, const QString &t) override { boxes.append({"info", c, t}); }
-    QMessageBox::StandardButton Question(const QString &c, const QString &t,
-                                         QMessageBox::StandardButtons) override
-    {
-        boxes.append({"question", c, t});
-        return QMessageBox::No;
-    }
-    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &,
-                         const QString &) override
-    {
-        return {};
-    }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &,
-                         const QString &) override
-    {
-        return {};
-    }
-    QString Folder(QWidget *, const QString &, const QString &) override { return {}; }
-    bool ChooseColor(QWidget *, QColor &) override { return false; }
-    bool ChooseFont(QWidget *, QFont &f) override
-    {
-        if (fontAnswer) f = font;
-        return fontAnswer;
-    }
-};
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testenv::WindowTest {
 protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
-        QFile::remove(registry::DefaultPath());
-        Settings() = SettingsRecord();
-        beeps = 0;
-        SetBeepHook([this] { ++beeps; });
-    }
     void TearDown() override
     {
         window.reset();
-        SetBeepHook({});
+        WindowTest::TearDown();
     }
 
     // Creates and shows the window as the program does, and lets it become active.
@@ -114,15 +69,6 @@ protected:
         Settings() = SettingsRecord();
     }
 
-    // Runs the event loop until it has waited for events at least once, so the idle handler
-    // has run.
-    static void Idle()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
     void Type(QWidget *w, const QString &text)
     {
         w->setFocus();
@@ -142,9 +88,7 @@ protected:
         return window->RichEdit1->toPlainText().split(QLatin1Char('\n'));
     }
 
-    FakeDialogs dialogs;
     std::unique_ptr<TMainForm> window;
-    int beeps = 0;
 };
 
 TEST_F(MainWindowTest, FirstStartWithEmptySettings)
@@ -167,7 +111,7 @@ TEST_F(MainWindowTest, FirstStartWithEmptySettings)
     EXPECT_EQ(w.PanelText(1), "");
     EXPECT_EQ(w.PanelText(0), "Připraven");
     EXPECT_EQ(w.PanelText(2), "1 : 1");
-    EXPECT_FALSE(w.Changed);
+    EXPECT_FALSE(w.Document.Changed);
     EXPECT_TRUE(dialogs.boxes.isEmpty());
     EXPECT_EQ(w.PageControl1->currentWidget(), w.tsKruhomer);
     EXPECT_TRUE(w.mnuFormat->menuAction()->isVisible());
@@ -279,13 +223,13 @@ TEST_F(MainWindowTest, ComputeEightHolesOfDiameter100)
                            "7.    X  19,134   Y -46,194",
                            "8.    X  46,194   Y -19,134",
                        }));
-    ASSERT_EQ(w.PairList.size(), 8);
-    EXPECT_EQ(w.PairList[0], "X46,194;Y19,134");
+    ASSERT_EQ(w.Results.PairList.size(), 8);
+    EXPECT_EQ(w.Results.PairList[0], "X46,194;Y19,134");
     EXPECT_TRUE(w.PictureValid());
     EXPECT_EQ(w.ZoomPercent(), 100);
     EXPECT_EQ(w.ScrollBox1->Image()->size(), QSize(135, 135));
     EXPECT_TRUE(w.imgNahled->HasPicture());
-    EXPECT_TRUE(w.Changed) << "the computation rewrites the listing";
+    EXPECT_TRUE(w.Document.Changed) << "the computation rewrites the listing";
     Idle();
     EXPECT_EQ(w.PanelText(1), "Změněno");
 }
@@ -332,12 +276,12 @@ TEST_F(MainWindowTest, HoleCountTakesTypedValueAndLimitsItWhenLeft)
     w.sePocet->selectAll();
     QTest::keyClicks(w.sePocet, "200");
     EXPECT_EQ(w.sePocet->text(), "200");
-    EXPECT_EQ(w.job.HoleCount, 200);
+    EXPECT_EQ(w.Document.job.HoleCount, 200);
     EXPECT_EQ(w.edtUhel->text(), "0,900");
     EXPECT_EQ(w.PanelText(7), ": 1,800");
     w.edtPrumer->setFocus();
     EXPECT_EQ(w.sePocet->text(), "99");
-    EXPECT_EQ(w.job.HoleCount, 99);
+    EXPECT_EQ(w.Document.job.HoleCount, 99);
 
     w.sePocet->setFocus();
     w.sePocet->selectAll();
@@ -373,7 +317,7 @@ TEST_F(MainWindowTest, TypingClearsResultsAndShowsChangedAtNextIdle)
 {
     TMainForm &w = Open();
     Compute("8", "100");
-    w.Changed = false;
+    w.Document.Changed = false;
     Idle();
     EXPECT_EQ(w.PanelText(1), "");
     Type(w.edtZakazka, "A");
@@ -477,9 +421,9 @@ TEST_F(MainWindowTest, ListingFontAndAlignmentAreSavedAndRestored)
 {
     {
         TMainForm &w = Open();
-        dialogs.fontAnswer = true;
-        dialogs.font = QFont("Liberation Serif", 10);
-        dialogs.font.setItalic(true);
+        QFont font("Liberation Serif", 10);
+        font.setItalic(true);
+        dialogs.fontAnswer = font;
         QTest::keyClick(&w, Qt::Key_F8);
         QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
         CloseAndDestroy();
@@ -499,8 +443,7 @@ TEST_F(MainWindowTest, ListingFontAndAlignmentAreSavedAndRestored)
 TEST_F(MainWindowTest, LongListingLinesCanBeScrolledTo)
 {
     TMainForm &w = Open();
-    dialogs.fontAnswer = true;
-    dialogs.font = QFont("Liberation Mono", 28);
+    dialogs.fontAnswer = QFont("Liberation Mono", 28);
     QTest::keyClick(&w, Qt::Key_F8);
     Compute("8", "123456789");
     Idle();
@@ -586,12 +529,12 @@ TEST_F(MainWindowTest, ConfirmedOptionsClearResultsButKeepChanged)
 {
     TMainForm &w = Open();
     Compute("8", "100");
-    w.Changed = false;
+    w.Document.Changed = false;
     Settings().HolesMax = 6;
     Settings().CoordSystem = 4;
     Settings().FlatPanel = true;
     w.OptionsAccepted();
-    EXPECT_FALSE(w.Changed);
+    EXPECT_FALSE(w.Document.Changed);
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
     EXPECT_FALSE(w.PictureValid());
     EXPECT_EQ(w.sePocet->maximum(), 6);
@@ -678,7 +621,7 @@ TEST_F(MainWindowTest, ChoosingAHoleKindMovesToTheHoleDiameter)
     QTest::keyClick(w.cbOtvor, Qt::Key_Down);
     EXPECT_EQ(w.cbOtvor->currentText(), "M");
     EXPECT_TRUE(w.edtOtvor->hasFocus());
-    EXPECT_TRUE(w.Changed);
+    EXPECT_TRUE(w.Document.Changed);
 }
 
 TEST_F(MainWindowTest, PreviewClickWithoutPrinterSaysSo)

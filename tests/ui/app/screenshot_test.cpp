@@ -9,6 +9,7 @@
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
+#include "support/windowtest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,42 +27,25 @@
 
 namespace {
 
-class QuietDialogs : public SystemDialogs {
-public:
-    QStringList errors;
-    void Error(const QString &, const QString &text) override { errors.append(text); }
-};
-
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public testenv::WindowTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
-        QFile::remove(registry::DefaultPath());
-        Settings() = SettingsRecord();
+        WindowTest::SetUp();
         QDir().mkpath(Folder());
     }
-    void TearDown() override { SetProgramFolder(QString()); }
 
     static QString Folder() { return testenv::BinaryDir() + QStringLiteral("/screenshots"); }
-
-    static void Idle()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(30, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 
     // Shows the window with 8 holes of diameter 100 computed and saves the listing tab and the
     // picture tab; then checks that no label or button cuts its text.
     void Shoot(const QString &name)
     {
-        QuietDialogs dialogs;
         TMainForm w(dialogs);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
-        Idle();
+        Idle(30);
         ASSERT_EQ(w.size(), QSize(700, 500));
         w.edtZakazka->setText(QStringLiteral("Příruba DN 100"));
         w.edtAutor->setText(QStringLiteral("J. Novák"));
@@ -70,11 +54,11 @@ protected:
         w.edtOtvor->setText(QStringLiteral("10"));
         w.aVypocet->trigger();
         w.edtPrumer->setFocus();
-        Idle();
-        EXPECT_TRUE(dialogs.errors.isEmpty());
+        Idle(30);
+        EXPECT_TRUE(dialogs.boxes.isEmpty());
         EXPECT_TRUE(w.grab().save(Folder() + QStringLiteral("/mainwindow-%1.png").arg(name)));
         w.PageControl1->setCurrentWidget(w.tsObrazek);
-        Idle();
+        Idle(30);
         EXPECT_TRUE(
             w.grab().save(Folder() + QStringLiteral("/mainwindow-%1-picture.png").arg(name)));
 

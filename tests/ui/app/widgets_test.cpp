@@ -15,6 +15,7 @@
 #include "common/spinfield.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
+#include "support/windowtest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -359,7 +360,7 @@ TEST(HelpTest, F1OpensThePageAtTheControlsContext)
         GTEST_SKIP() << "no help page in the build folder";
     SetProgramFolder(testenv::BinaryDir());
     Settings() = SettingsRecord();
-    SystemDialogs dialogs;
+    testenv::FakeDialogs dialogs;
     auto w = std::make_unique<TMainForm>(dialogs);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
