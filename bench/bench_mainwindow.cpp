@@ -50,13 +50,13 @@ void BM_ComputeF9_999Holes(benchmark::State &state)
     w.show();
     UntilIdle();
     Settings().HolesMax = 999;
-    w.sePocet->setMaximum(999);
-    w.sePocet->setText(QStringLiteral("999"));
+    w.Panel1->sePocet->setMaximum(999);
+    w.Panel1->sePocet->setText(QStringLiteral("999"));
     const QString pitch = QString::number(state.range(0));
     TPictureImage *picture = w.ScrollBox1->Image();
     for (auto _ : state) {
-        w.edtPrumer->setText(pitch);
-        w.edtOtvor->setText(QStringLiteral("5"));
+        w.Panel1->edtPrumer->setText(pitch);
+        w.Panel1->edtOtvor->setText(QStringLiteral("5"));
         const auto start = std::chrono::steady_clock::now();
         w.aVypocet->trigger();
         // the window repainted where it changed: the input fields, the listing and the preview

@@ -1,4 +1,5 @@
 #include "AboutF.h"
+#include "common/icons.h"
 #include "settings/textids.h"
 #include "sysinfo.h"
 #include "common/translate.h"
@@ -20,6 +21,11 @@ void InitAppResources()
 {
     static const bool done = (RegisterAppResources(), true);
     Q_UNUSED(done);
+}
+
+QIcon AppIcon(const char *name)
+{
+    return DeferredIcon(QStringLiteral(":/app/%1.svg").arg(QLatin1String(name)));
 }
 
 QString ProductName() { return QStringLiteral("Kruhomer"); }

@@ -1,10 +1,13 @@
 #pragma once
 #include <QDialog>
+#include <QIcon>
 
 class QLabel;
 
 // Registers the images of the menus, tool bars and windows (idempotent).
 void InitAppResources();
+// The image `name` of those resources, read when first drawn.
+QIcon AppIcon(const char *name);
 
 // The product's name and version, as the splash window and the about box show them.
 QString ProductName();

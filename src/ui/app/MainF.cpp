@@ -7,6 +7,7 @@
 
 #include "calc/drawing.h"
 #include "calc/picture.h"
+#include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
 #include "common/focuscolors.h"
@@ -25,13 +26,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QIconEngine>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,57 +50,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kPanelWidths[8] = {0, 70, 50, 50, 50, 50, 40, 120};
-constexpr Qt::Alignment kPanelAlignment[8] = {
-    Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignHCenter,
-    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft};
-
-// An icon of the program's resources that reads its SVG file only when it is first drawn or
-// measured: the window has some forty commands, and most of their icons are seen only when a
-// menu opens, if ever. Sizes and pixmaps are those of the icon read at once.
-class DeferredIconEngine : public QIconEngine {
-public:
-    explicit DeferredIconEngine(QString path) : m_path(std::move(path)) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().pixmap(size, 1.0, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return Icon().isNull(); }
-    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
-
-private:
-    const QIcon &Icon()
-    {
-        if (!m_loaded) {
-            m_icon = QIcon(m_path);
-            m_loaded = true;
-        }
-        return m_icon;
-    }
-
-    QString m_path;
-    QIcon m_icon;
-    bool m_loaded = false;
-};
-
-QIcon AppIcon(const char *name)
-{
-    return QIcon(new DeferredIconEngine(QStringLiteral(":/app/%1.svg").arg(QLatin1String(name))));
-}
 
 QString Text(int number) { return BuiltinText(number); }
 
@@ -143,17 +89,6 @@ int HelpContextOf(QWidget *w)
     return 0;
 }
 
-QFont::Weight WeightOf(bool bold) { return bold ? QFont::Bold : QFont::Normal; }
-
-// The style bits a font descriptor keeps, taken from a font.
-void TakeStyle(FontDescriptor &d, const QFont &f)
-{
-    d.Bold = f.bold();
-    d.Italic = f.italic();
-    d.Underline = f.underline();
-    d.StrikeOut = f.strikeOut();
-}
-
 } // namespace
 
 TMainForm::TMainForm(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs)
@@ -184,11 +119,12 @@ TMainForm::TMainForm(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m
     column->addLayout(row, 1);
     setCentralWidget(central);
 
-    BuildInputPanel();
+    Panel1 = new TInputPanel(this);
     BuildPages();
     row->addWidget(Panel1);
     row->addWidget(PageControl1, 1);
-    BuildStatusBar();
+    StatusBar1 = new TStatusBar(central);
+    column->addWidget(StatusBar1);
     ConnectHandlers();
     FormCreate();
 }
@@ -206,16 +142,7 @@ void TMainForm::BuildActions()
     // and options parts of the program; until then the commands are shown but cannot be chosen.
     auto make = [this](const char *name, int tag, const char *icon, QKeySequence key = {},
                        void (TMainForm::*execute)() = nullptr) {
-        auto *a = new QAction(this);
-        a->setObjectName(QLatin1String(name));
-        a->setProperty("tag", tag);
-        a->setText(Text(tag));
-        a->setToolTip(Text(tag));
-        a->setStatusTip(Text(tag + 1));
-        a->setIcon(AppIcon(icon));
-        a->setShortcut(key);
-        // the shortcut works whether or not a menu or tool bar shows the command
-        addAction(a);
+        QAction *a = MakeAction(this, name, tag, AppIcon(icon), key);
         if (execute)
             connect(a, &QAction::triggered, this, execute);
         else
@@ -384,154 +311,6 @@ void TMainForm::BuildToolBars()
     ControlBar1->SetBandVisible(tlbFormat, false);
 }
 
-void TMainForm::BuildInputPanel()
-{
-    using namespace textid;
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    Panel1->setFixedWidth(250);
-    Panel1->setProperty("helpContext", int(HelpInputs));
-
-    auto label = [this](const char *name, int tag) {
-        auto *l = new QLabel(Text(tag), Panel1);
-        l->setObjectName(QLatin1String(name));
-        l->setProperty("tag", tag);
-        return l;
-    };
-    auto edit = [this](QLineEdit *e, const char *name, int hintTag) {
-        e->setObjectName(QLatin1String(name));
-        e->setProperty("tag", hintTag);
-        SetHint(e, Text(hintTag));
-        return e;
-    };
-    auto button = [this](const char *name, int hintTag) {
-        auto *b = new QToolButton(Panel1);
-        b->setObjectName(QLatin1String(name));
-        b->setProperty("tag", hintTag);
-        b->setFocusPolicy(Qt::StrongFocus);
-        SetHint(b, Text(hintTag));
-        return b;
-    };
-
-    lblVstup = label("lblVstup", InputHeading);
-    QFont heading = lblVstup->font();
-    heading.setBold(true);
-    lblVstup->setFont(heading);
-
-    lblZakazka = label("lblZakazka", LblOrder);
-    lblAutor = label("lblAutor", LblAuthor);
-    lblVykres = label("lblVykres", LblDrawing);
-    lblPocet = label("lblPocet", LblHoleCount);
-    lblPrumer = label("lblPrumer", LblPitchDiameter);
-    lblOtvor = label("lblOtvor", LblHoleKind);
-    lblUhel = label("lblUhel", LblFirstAngle);
-    lblNahled = label("lblNahled", LblPreview);
-
-    edtZakazka = edit(new QLineEdit(Panel1), "edtZakazka", HintOrder);
-    edtZakazka->setMaxLength(255);
-    edtAutor = edit(new QLineEdit(Panel1), "edtAutor", HintAuthor);
-    edtVykres = edit(new QLineEdit(Panel1), "edtVykres", HintDrawing);
-    sePocet = new SpinField(Panel1);
-    edit(sePocet, "sePocet", HintHoleCount);
-    sePocet->setRange(1, 99);
-    sePocet->setText(QStringLiteral("8"));
-    edtPrumer = edit(new QLineEdit(Panel1), "edtPrumer", HintPitchDiameter);
-    cbOtvor = new QComboBox(Panel1);
-    cbOtvor->setObjectName(QStringLiteral("cbOtvor"));
-    cbOtvor->setProperty("tag", int(HintHoleKind));
-    cbOtvor->setEditable(true);
-    cbOtvor->setInsertPolicy(QComboBox::NoInsert);
-    cbOtvor->addItems({QStringLiteral("D"), QStringLiteral("M")});
-    cbOtvor->setEditText(QStringLiteral("D"));
-    SetHint(cbOtvor, Text(HintHoleKind));
-    edtOtvor = edit(new QLineEdit(Panel1), "edtOtvor", HintHoleDiameter);
-    edtUhel = edit(new QLineEdit(Panel1), "edtUhel", HintFirstAngle);
-
-    sbVybrat = button("sbVybrat", HintSelectHoles);
-    sbVybrat->setIcon(AppIcon("select"));
-    sbZrusit = button("sbZrusit", HintCancelSelection);
-    sbZrusit->setIcon(AppIcon("unselect"));
-    sbUhel = button("sbUhel", HintDegrees);
-    sbUhel->setText(QStringLiteral("° ' \""));
-    QFont degrees = sbUhel->font();
-    degrees.setPixelSize(16);
-    sbUhel->setFont(degrees);
-    // The hole selection and angle entry dialogs come with their own part of the program.
-    sbVybrat->setEnabled(false);
-    sbUhel->setEnabled(false);
-
-    lblZakazka->setBuddy(edtZakazka);
-    lblAutor->setBuddy(edtAutor);
-    lblVykres->setBuddy(edtVykres);
-    lblPocet->setBuddy(sePocet);
-    lblPrumer->setBuddy(edtPrumer);
-    lblOtvor->setBuddy(cbOtvor);
-    lblUhel->setBuddy(edtUhel);
-
-    imgNahled = new TPreview(Panel1);
-    imgNahled->setObjectName(QStringLiteral("imgNahled"));
-
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    auto withButtons = [](QWidget *field, std::initializer_list<QWidget *> buttons) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(2);
-        row->addWidget(field, 1);
-        for (QWidget *b : buttons) row->addWidget(b);
-        return row;
-    };
-    grid->addWidget(lblZakazka, 0, 0);
-    grid->addWidget(edtZakazka, 0, 1);
-    grid->addWidget(lblAutor, 1, 0);
-    grid->addWidget(edtAutor, 1, 1);
-    grid->addWidget(lblVykres, 2, 0);
-    grid->addWidget(edtVykres, 2, 1);
-    grid->addWidget(lblPocet, 3, 0);
-    grid->addLayout(withButtons(sePocet, {sbVybrat, sbZrusit}), 3, 1);
-    grid->addWidget(lblPrumer, 4, 0);
-    grid->addWidget(edtPrumer, 4, 1);
-    grid->addWidget(lblOtvor, 5, 0);
-    auto *hole = new QHBoxLayout;
-    hole->setSpacing(2);
-    cbOtvor->setMinimumContentsLength(2);
-    cbOtvor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    hole->addWidget(cbOtvor);
-    hole->addWidget(edtOtvor, 1);
-    grid->addLayout(hole, 5, 1);
-    grid->addWidget(lblUhel, 6, 0);
-    grid->addLayout(withButtons(edtUhel, {sbUhel}), 6, 1);
-    grid->setColumnStretch(1, 1);
-
-    auto *line = new QFrame(Panel1);
-    line->setObjectName(QStringLiteral("Bevel1"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto *layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(6);
-    layout->addWidget(lblVstup);
-    layout->addLayout(grid);
-    layout->addSpacing(2);
-    layout->addWidget(line);
-    layout->addWidget(lblNahled);
-    layout->addWidget(imgNahled, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-
-    setTabOrder(edtZakazka, edtAutor);
-    setTabOrder(edtAutor, edtVykres);
-    setTabOrder(edtVykres, sePocet);
-    setTabOrder(sePocet, edtPrumer);
-    setTabOrder(edtPrumer, cbOtvor);
-    setTabOrder(cbOtvor, edtOtvor);
-    setTabOrder(edtOtvor, edtUhel);
-    setTabOrder(edtUhel, sbVybrat);
-    setTabOrder(sbVybrat, sbZrusit);
-    setTabOrder(sbZrusit, sbUhel);
-}
-
 void TMainForm::BuildPages()
 {
     using namespace textid;
@@ -544,20 +323,11 @@ void TMainForm::BuildPages()
     tsKruhomer = new QWidget;
     tsKruhomer->setObjectName(QStringLiteral("tsKruhomer"));
     tsKruhomer->setProperty("tag", int(TabListing));
-    RichEdit1 = new QTextEdit(tsKruhomer);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1 = new TListing(tsKruhomer);
     RichEdit1->setProperty("helpContext", int(HelpResults));
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    // lines are not wrapped: a line wider than the tab (a large font, many decimals) scrolls
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    RichEdit1->setTabChangesFocus(true);
-    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *listingLayout = new QVBoxLayout(tsKruhomer);
     listingLayout->setContentsMargins(0, 0, 0, 0);
     listingLayout->addWidget(RichEdit1);
-    m_outputFont = FontDescriptor();
-    ApplyListingFont(m_outputFont);
 
     tsObrazek = new QWidget;
     tsObrazek->setObjectName(QStringLiteral("tsObrazek"));
@@ -574,58 +344,18 @@ void TMainForm::BuildPages()
     PageControl1->setCurrentWidget(tsKruhomer);
 }
 
-void TMainForm::BuildStatusBar()
-{
-    // The panels sit side by side with nothing between them, so panel 0 gets exactly the client
-    // width less the other seven; QStatusBar would put gaps and a size grip in its way and cut
-    // the longer hints at the smallest window size.
-    auto *bar = new QWidget(centralWidget());
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 2, 0, 1);
-    row->setSpacing(0);
-    for (int i = 0; i < 8; ++i) {
-        auto *panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setAlignment(kPanelAlignment[i] | Qt::AlignVCenter);
-        panel->setContentsMargins(2, 1, 2, 1);
-        Panels[i] = panel;
-        if (i == 0) {
-            // panel 0 takes whatever width the others leave, whatever its text
-            panel->setMinimumWidth(1);
-            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            row->addWidget(panel, 1);
-        } else {
-            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            panel->setFixedWidth(kPanelWidths[i]);
-            row->addWidget(panel);
-        }
-    }
-    static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(bar);
-}
-
 void TMainForm::ConnectHandlers()
 {
-    for (QLineEdit *e : {edtZakazka, edtAutor, edtVykres, edtPrumer, edtOtvor, edtUhel})
-        connect(e, &QLineEdit::textChanged, this, &TMainForm::ControlChange);
-    connect(cbOtvor, &QComboBox::editTextChanged, this, &TMainForm::ControlChange);
-    connect(sePocet, &QLineEdit::textChanged, this, &TMainForm::sePocetChange);
-    connect(cbOtvor, &QComboBox::activated, this, &TMainForm::cbOtvorClick);
-
-    for (QLineEdit *e : {edtPrumer, edtOtvor, edtUhel}) InstallKeyFilter(e, KeyFilter::DecimalNumber);
-    InstallKeyFilter(sePocet, KeyFilter::SignedWholeNumber);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtZakazka, edtAutor, edtVykres, sePocet,
-                                                       edtPrumer, cbOtvor, edtOtvor, edtUhel})
-        InstallFocusColors(w);
+    connect(Panel1, &TInputPanel::InputChanged, this, &TMainForm::ControlChange);
+    connect(Panel1, &TInputPanel::HoleCountChanged, this, &TMainForm::sePocetChange);
 
     auto *keysFirst = new ActionKeysFirst(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtZakazka, edtAutor, edtVykres, sePocet,
-                                                       edtPrumer, cbOtvor, cbOtvor->lineEdit(),
-                                                       edtOtvor, edtUhel, RichEdit1})
-        w->installEventFilter(keysFirst);
+    QList<QWidget *> typed = Panel1->Fields();
+    typed << Panel1->cbOtvor->lineEdit() << RichEdit1;
+    for (QWidget *w : typed) w->installEventFilter(keysFirst);
 
-    connect(sbZrusit, &QToolButton::clicked, this, &TMainForm::sbZrusitClick);
-    connect(imgNahled, &TPreview::Clicked, this, &TMainForm::imgNahledClick);
+    connect(Panel1->sbZrusit, &QToolButton::clicked, this, &TMainForm::sbZrusitClick);
+    connect(Panel1->imgNahled, &TPreview::Clicked, this, &TMainForm::imgNahledClick);
     connect(RichEdit1, &QTextEdit::textChanged, this, &TMainForm::RichEdit1Change);
     connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
             &TMainForm::RichEdit1SelectionChange);
@@ -640,7 +370,7 @@ void TMainForm::ConnectHandlers()
     connect(ScrollBox1, &TPictureBox::FitRequested, this, &TMainForm::aCelyObrazekExecute);
     connect(ScrollBox1, &TPictureBox::NormalRequested, this, &TMainForm::aNormalniExecute);
     connect(ScrollBox1, &TPictureBox::ZoomTextChanged, this, [this](const QString &text) {
-        if (PageControl1->currentWidget() == tsObrazek) SetPanel(2, text);
+        if (PageControl1->currentWidget() == tsObrazek) StatusBar1->Set(StatusPanel::Position, text);
     });
 
 
@@ -667,7 +397,7 @@ void TMainForm::FormCreate()
         bar->setWindowTitle(LangText(tag, bar->windowTitle()));
     }
     // the panel's buttons show their hint as a tool tip as well
-    for (QToolButton *b : {sbVybrat, sbZrusit, sbUhel}) b->setToolTip(b->statusTip());
+    for (QToolButton *b : {Panel1->sbVybrat, Panel1->sbZrusit, Panel1->sbUhel}) b->setToolTip(b->statusTip());
     AssignMnemonics(this, {mnuSoubor, mnuUpravy, mnuFormat, mnuZobrazit, mnuObrabeni,
                            mnuNastroje, mnuNapoveda});
     HelpFile = HelpFileName(s.Language);
@@ -676,7 +406,7 @@ void TMainForm::FormCreate()
 
     Document.Path.clear();
     Results = {};
-    SetPanel(0, m_textReady);
+    StatusBar1->Set(StatusPanel::Hint, m_textReady);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -695,9 +425,8 @@ void TMainForm::FormShow()
     m_settingsFile.reset();
     m_settingsLoaded = true;
     if (!message.isEmpty()) m_dialogs.Error(LangText(textid::Error), message);
-    m_outputFont = s.OutputFont;
-    ApplyListingFont(m_outputFont);
-    ApplyListingAlignment(s.Alignment);
+    RichEdit1->ApplyListingFont(s.OutputFont);
+    RichEdit1->ApplyListingAlignment(s.Alignment);
 
     if (s.Maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -715,12 +444,12 @@ void TMainForm::FormShow()
     place(tlbStandard, s.StandardFloat, s.StandardLeft, s.StandardTop);
     place(tlbFormat, s.FormatFloat, s.FormatLeft, s.FormatTop);
 
-    sePocet->setMaximum(Settings().HoleCountLimit());
+    Panel1->sePocet->setMaximum(Settings().HoleCountLimit());
     ApplyFlatButtons();
     Document.CoordSystem = s.CoordSystem;
     sePocetChange();
     Document.Changed = false;
-    SetPanel(6, CoordSystemName(s.CoordSystem));
+    StatusBar1->Set(StatusPanel::CoordSystem, CoordSystemName(s.CoordSystem));
     RichEdit1SelectionChange();
 }
 
@@ -738,12 +467,12 @@ void TMainForm::FormActivate()
 
 void TMainForm::ApplicationIdle()
 {
-    SetPanel(0, m_hint.isEmpty() ? m_textReady : m_hint);
-    SetPanel(1, Document.Changed ? m_textModified : QString());
+    StatusBar1->Set(StatusPanel::Hint, m_hint.isEmpty() ? m_textReady : m_hint);
+    StatusBar1->Set(StatusPanel::Modified, Document.Changed ? m_textModified : QString());
     const LockKeys keys = ReadLockKeys();
-    SetPanel(3, keys.caps ? QStringLiteral("CAPS") : QString());
-    SetPanel(4, keys.num ? QStringLiteral("NUM") : QString());
-    SetPanel(5, keys.scroll ? QStringLiteral("SCROLL") : QString());
+    StatusBar1->Set(StatusPanel::Caps, keys.caps ? QStringLiteral("CAPS") : QString());
+    StatusBar1->Set(StatusPanel::Num, keys.num ? QStringLiteral("NUM") : QString());
+    StatusBar1->Set(StatusPanel::Scroll, keys.scroll ? QStringLiteral("SCROLL") : QString());
 }
 
 bool TMainForm::event(QEvent *event)
@@ -751,7 +480,7 @@ bool TMainForm::event(QEvent *event)
     if (event->type() == QEvent::StatusTip) {
         // the hint under the mouse goes to panel 0 rather than into a message over the panels
         m_hint = static_cast<QStatusTipEvent *>(event)->tip();
-        SetPanel(0, m_hint.isEmpty() ? m_textReady : m_hint);
+        StatusBar1->Set(StatusPanel::Hint, m_hint.isEmpty() ? m_textReady : m_hint);
         return true;
     }
     return QMainWindow::event(event);
@@ -801,8 +530,8 @@ void TMainForm::FormDestroy()
         s.Height = int16_t(normal.height());
         s.Width = int16_t(normal.width());
     }
-    s.OutputFont = ListingFont();
-    s.Alignment = uint8_t(ListingAlignment());
+    s.OutputFont = RichEdit1->ListingFont();
+    s.Alignment = uint8_t(RichEdit1->ListingAlignment());
     const QString message = SaveSettingsFile(s, registry::DefaultPath());
     if (!message.isEmpty()) m_dialogs.Error(LangText(textid::Error), message);
     Results = {};
@@ -811,30 +540,16 @@ void TMainForm::FormDestroy()
 // ---------------------------------------------------------------------------------------------
 // Input panel
 
-InputTexts TMainForm::ReadInputs() const
-{
-    InputTexts in;
-    in.Order = edtZakazka->text();
-    in.Author = edtAutor->text();
-    in.Drawing = edtVykres->text();
-    in.HoleCount = sePocet->text();
-    in.PitchDiameter = edtPrumer->text();
-    in.HoleKind = cbOtvor->currentText();
-    in.HoleDiameter = edtOtvor->text();
-    in.FirstAngle = edtUhel->text();
-    return in;
-}
-
 void TMainForm::ClearResults()
 {
     RichEdit1->clear();
     ScrollBox1->Clear();
-    imgNahled->Clear();
+    Panel1->imgNahled->Clear();
 }
 
 void TMainForm::ControlChange()
 {
-    Document.Inputs = ReadInputs();
+    Document.Inputs = Panel1->Read();
     ClearResults();
     Document.Changed = true;
 }
@@ -844,18 +559,16 @@ void TMainForm::sePocetChange()
     ClearResults();
     const SettingsRecord &s = Settings();
     const HoleCountResult r =
-        SetHoleCount(Document, sePocet->text(), s.HolePos, s.Precision, DecimalSeparator(),
+        SetHoleCount(Document, Panel1->sePocet->text(), s.HolePos, s.Precision, DecimalSeparator(),
                      LangText(textid::AngleStep, QString()));
     if (!r.Error.isEmpty()) {
         m_dialogs.Error(LangText(textid::Error), r.Error);
     } else {
-        edtUhel->setText(r.FirstAngleText);
-        SetPanel(7, r.StepStatus);
+        Panel1->edtUhel->setText(r.FirstAngleText);
+        StatusBar1->Set(StatusPanel::Step, r.StepStatus);
     }
     Document.Changed = true;
 }
-
-void TMainForm::cbOtvorClick() { edtOtvor->setFocus(Qt::OtherFocusReason); }
 
 void TMainForm::sbZrusitClick() { Document.job.LeftOutActive = false; }
 
@@ -885,7 +598,7 @@ void TMainForm::imgNahledClick()
 
 void TMainForm::RichEdit1Change()
 {
-    if (!m_formatting) Document.Changed = true;
+    if (!RichEdit1->Formatting()) Document.Changed = true;
 }
 
 void TMainForm::ShowCursorPos()
@@ -895,42 +608,21 @@ void TMainForm::ShowCursorPos()
     const QTextBlock block = RichEdit1->document()->findBlock(start);
     const int line = block.isValid() ? block.blockNumber() : 0;
     const int column = block.isValid() ? start - block.position() : 0;
-    SetPanel(2, QStringLiteral("%1 : %2").arg(line + 1).arg(column + 1));
+    StatusBar1->Set(StatusPanel::Position, QStringLiteral("%1 : %2").arg(line + 1).arg(column + 1));
 }
-
-namespace {
-// The attributes the style marks show: those of the first selected character, or those text
-// typed at the caret would get; unset attributes come from the listing's own font.
-QFont SelectionFont(const QTextEdit *edit)
-{
-    QTextCursor c = edit->textCursor();
-    if (c.hasSelection()) {
-        const int start = c.selectionStart();
-        c.setPosition(start);
-        c.setPosition(start + 1, QTextCursor::KeepAnchor);
-    }
-    return c.charFormat().font().resolve(edit->document()->defaultFont());
-}
-
-Qt::Alignment HorizontalOf(Qt::Alignment a) { return a & Qt::AlignHorizontal_Mask; }
-} // namespace
 
 void TMainForm::RichEdit1SelectionChange()
 {
     ShowCursorPos();
     const QScopedValueRollback guard(m_guard, true);
-    const QFont f = SelectionFont(RichEdit1);
-    aTucne->setChecked(f.bold());
-    aKurziva->setChecked(f.italic());
-    aPodtrzene->setChecked(f.underline());
-    aPreskrtnute->setChecked(f.strikeOut());
-    const QTextBlockFormat block = RichEdit1->textCursor().blockFormat();
-    const Qt::Alignment a = HorizontalOf(block.hasProperty(QTextFormat::BlockAlignment)
-                                             ? block.alignment()
-                                             : RichEdit1->document()->defaultTextOption().alignment());
-    if (a & Qt::AlignRight) aVpravo->setChecked(true);
-    else if (a & Qt::AlignHCenter) aNaStred->setChecked(true);
-    else if (!a || (a & (Qt::AlignLeft | Qt::AlignLeading))) aVlevo->setChecked(true);
+    const TListing::Marks m = RichEdit1->SelectionMarks();
+    aTucne->setChecked(m.Bold);
+    aKurziva->setChecked(m.Italic);
+    aPodtrzene->setChecked(m.Underline);
+    aPreskrtnute->setChecked(m.StrikeOut);
+    if (m.Alignment == 1) aVpravo->setChecked(true);
+    else if (m.Alignment == 2) aNaStred->setChecked(true);
+    else if (m.Alignment == 0) aVlevo->setChecked(true);
 }
 
 void TMainForm::tsKruhomerShow()
@@ -944,61 +636,7 @@ void TMainForm::tsObrazekShow()
 {
     mnuZobrazit->menuAction()->setVisible(true);
     mnuFormat->menuAction()->setVisible(false);
-    SetPanel(2, ZoomText(ZoomPercent()));
-}
-
-FontDescriptor TMainForm::ListingFont() const
-{
-    FontDescriptor d = m_outputFont;
-    TakeStyle(d, RichEdit1->document()->defaultFont());
-    return d;
-}
-
-void TMainForm::ApplyListingFont(const FontDescriptor &d)
-{
-    m_outputFont = d;
-    QFont f(d.Name);
-    // the descriptor's size in points at the screen's 96 logical pixels per inch
-    f.setPixelSize(std::max(1, numbers::MulDiv(d.Size, 96, 72)));
-    f.setWeight(WeightOf(d.Bold));
-    f.setItalic(d.Italic);
-    f.setUnderline(d.Underline);
-    f.setStrikeOut(d.StrikeOut);
-    if (d.Pitch == 2) {
-        f.setFixedPitch(true);
-        f.setStyleHint(QFont::TypeWriter);
-    }
-    const QScopedValueRollback formatting(m_formatting, true);
-    RichEdit1->setFont(f);
-    RichEdit1->document()->setDefaultFont(f);
-    QPalette p = RichEdit1->palette();
-    const QColor color = ToQColor(d.Color, QApplication::palette(RichEdit1));
-    p.setColor(QPalette::Text, color.isValid() ? color : QApplication::palette().color(QPalette::Text));
-    RichEdit1->setPalette(p);
-}
-
-int TMainForm::ListingAlignment() const
-{
-    const Qt::Alignment a = HorizontalOf(RichEdit1->document()->defaultTextOption().alignment());
-    if (a & Qt::AlignRight) return 1;
-    if (a & Qt::AlignHCenter) return 2;
-    return 0;
-}
-
-void TMainForm::ApplyListingAlignment(int alignment)
-{
-    const Qt::Alignment a = alignment == 1   ? Qt::AlignRight
-                            : alignment == 2 ? Qt::AlignHCenter
-                                             : Qt::AlignLeft;
-    const QScopedValueRollback formatting(m_formatting, true);
-    QTextOption option = RichEdit1->document()->defaultTextOption();
-    option.setAlignment(a);
-    RichEdit1->document()->setDefaultTextOption(option);
-    QTextCursor all(RichEdit1->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat block;
-    block.setAlignment(a);
-    all.mergeBlockFormat(block);
+    StatusBar1->Set(StatusPanel::Position, ZoomText(ZoomPercent()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1017,26 +655,24 @@ void TMainForm::WriteBack(QLineEdit *field, const QString &text)
 void TMainForm::aVypocetExecute()
 {
     ScrollBox1->Clear();
-    Document.Inputs = ReadInputs();
+    Document.Inputs = Panel1->Read();
     const JobResults r = ComputeJob(Document, Settings().Precision, DecimalSeparator());
     // each write-back reads the panel again, so the normalised texts are taken first
     const InputTexts normal = Document.Inputs;
-    WriteBack(edtOtvor, normal.HoleDiameter);
-    WriteBack(edtPrumer, normal.PitchDiameter);
-    WriteBack(edtUhel, normal.FirstAngle);
+    WriteBack(Panel1->edtOtvor, normal.HoleDiameter);
+    WriteBack(Panel1->edtPrumer, normal.PitchDiameter);
+    WriteBack(Panel1->edtUhel, normal.FirstAngle);
     if (!r.Error.isEmpty()) {
         m_dialogs.Error(LangText(textid::Error), r.Error);
         return;
     }
-    RichEdit1->setPlainText(r.Lines.join(QLatin1Char('\n')));
-    // new paragraphs do not take the listing's alignment by themselves
-    if (ListingAlignment() != 0) ApplyListingAlignment(ListingAlignment());
+    RichEdit1->SetLines(r.Lines);
     Results = r;
 
     const PictureInputs pictureInputs = CurrentPictureInputs();
-    imgNahled->SetPicture(pictureInputs);
+    Panel1->imgNahled->SetPicture(pictureInputs);
     ScrollBox1->ShowNormal(pictureInputs);
-    if (PageControl1->currentWidget() == tsObrazek) SetPanel(2, ZoomText(ZoomPercent()));
+    if (PageControl1->currentWidget() == tsObrazek) StatusBar1->Set(StatusPanel::Position, ZoomText(ZoomPercent()));
 }
 
 void TMainForm::aKonecExecute() { close(); }
@@ -1057,79 +693,28 @@ void TMainForm::aOznacitVseExecute() { RichEdit1->selectAll(); }
 
 void TMainForm::aPismoExecute()
 {
-    QFont f = RichEdit1->document()->defaultFont();
-    if (f.pointSize() <= 0) f.setPointSizeF(f.pixelSize() * 72.0 / 96.0);
+    QFont f = RichEdit1->DialogFont();
     if (!m_dialogs.ChooseFont(this, f)) return;
-    FontDescriptor d = m_outputFont;
-    d.Name = f.family();
-    const int points = f.pointSize() > 0 ? f.pointSize()
-                                         : int(numbers::RoundEven(f.pixelSize() * 72.0 / 96.0));
-    d.SetSize(std::max(1, points));
-    TakeStyle(d, f);
-    ApplyListingFont(d);
+    RichEdit1->ApplyDialogFont(f);
     RichEdit1SelectionChange();
 }
-
-namespace {
-enum Style { StyleBold, StyleItalic, StyleUnderline, StyleStrikeOut };
-
-void SetStyle(QTextCharFormat &f, int style, bool on)
-{
-    switch (style) {
-    case StyleBold: f.setFontWeight(WeightOf(on)); break;
-    case StyleItalic: f.setFontItalic(on); break;
-    case StyleUnderline: f.setFontUnderline(on); break;
-    case StyleStrikeOut: f.setFontStrikeOut(on); break;
-    }
-}
-
-void SetStyle(QFont &f, int style, bool on)
-{
-    switch (style) {
-    case StyleBold: f.setWeight(WeightOf(on)); break;
-    case StyleItalic: f.setItalic(on); break;
-    case StyleUnderline: f.setUnderline(on); break;
-    case StyleStrikeOut: f.setStrikeOut(on); break;
-    }
-}
-} // namespace
 
 void TMainForm::StyleCommand(QAction *action, int style)
 {
     // the action's check mark has been inverted by the trigger already
     if (m_guard) return;
-    const bool on = action->isChecked();
-    QTextCharFormat change;
-    SetStyle(change, style, on);
-    const QScopedValueRollback formatting(m_formatting, true);
-    QTextCursor c = RichEdit1->textCursor();
-    if (c.hasSelection()) {
-        c.mergeCharFormat(change);
-        return;
-    }
-    c.select(QTextCursor::Document);
-    if (c.hasSelection()) c.mergeCharFormat(change);
-    // the listing's own font takes the style the whole text now has
-    QFont font = RichEdit1->document()->defaultFont();
-    SetStyle(font, style, on);
-    RichEdit1->setFont(font);
-    RichEdit1->document()->setDefaultFont(font);
-    c.setPosition(0);
-    RichEdit1->setTextCursor(c);
+    RichEdit1->StyleCommand(TListing::Style(style), action->isChecked());
 }
 
-void TMainForm::aTucneExecute() { StyleCommand(aTucne, StyleBold); }
-void TMainForm::aKurzivaExecute() { StyleCommand(aKurziva, StyleItalic); }
-void TMainForm::aPodtrzeneExecute() { StyleCommand(aPodtrzene, StyleUnderline); }
-void TMainForm::aPreskrtnuteExecute() { StyleCommand(aPreskrtnute, StyleStrikeOut); }
+void TMainForm::aTucneExecute() { StyleCommand(aTucne, TListing::Bold); }
+void TMainForm::aKurzivaExecute() { StyleCommand(aKurziva, TListing::Italic); }
+void TMainForm::aPodtrzeneExecute() { StyleCommand(aPodtrzene, TListing::Underline); }
+void TMainForm::aPreskrtnuteExecute() { StyleCommand(aPreskrtnute, TListing::StrikeOut); }
 
 void TMainForm::AlignCommand(QAction *action, int alignment)
 {
     action->setChecked(true); // the group takes the mark off the other two
-    ApplyListingAlignment(alignment);
-    QTextCursor c = RichEdit1->textCursor();
-    c.setPosition(0);
-    RichEdit1->setTextCursor(c);
+    RichEdit1->AlignCommand(alignment);
 }
 
 void TMainForm::aVlevoExecute() { AlignCommand(aVlevo, 0); }
@@ -1153,11 +738,12 @@ void TMainForm::OptionsAccepted()
 {
     const SettingsRecord &s = Settings();
     const bool changed = Document.Changed;
-    sePocet->setMaximum(Settings().HoleCountLimit());
-    if (sePocet->value() > sePocet->maximum()) sePocet->setValue(sePocet->maximum());
+    SpinField *count = Panel1->sePocet;
+    count->setMaximum(Settings().HoleCountLimit());
+    if (count->value() > count->maximum()) count->setValue(count->maximum());
     sePocetChange();
     Document.CoordSystem = s.CoordSystem;
-    SetPanel(6, CoordSystemName(s.CoordSystem));
+    StatusBar1->Set(StatusPanel::CoordSystem, CoordSystemName(s.CoordSystem));
     ApplyFlatButtons();
     Document.Changed = changed;
 }
@@ -1167,7 +753,7 @@ void TMainForm::ApplyFlatButtons()
     const SettingsRecord &s = Settings();
     for (QToolBar *bar : {tlbStandard, tlbFormat})
         for (QToolButton *b : bar->findChildren<QToolButton *>()) b->setAutoRaise(s.FlatToolBar);
-    for (QToolButton *b : {sbVybrat, sbZrusit, sbUhel}) b->setAutoRaise(s.FlatPanel);
+    Panel1->SetFlatButtons(s.FlatPanel);
 }
 
 void TMainForm::ShowHelp(int context)
@@ -1201,13 +787,3 @@ void TMainForm::aOAplikaciExecute()
 }
 
 // ---------------------------------------------------------------------------------------------
-
-void TMainForm::SetPanel(int panel, const QString &text)
-{
-    if (Panels[panel]->text() != text) Panels[panel]->setText(text);
-}
-
-QString TMainForm::PanelText(int panel) const
-{
-    return panel >= 0 && panel < 8 ? Panels[panel]->text() : QString();
-}

@@ -1,5 +1,8 @@
 #pragma once
 #include "doc/document.h"
+#include "inputpanel.h"
+#include "listing.h"
+#include "statusbar.h"
 #include "settings/font.h"
 #include "settings/settings.h"
 
@@ -9,23 +12,15 @@
 #include <optional>
 
 class Dialogs;
-class SpinField;
 class TAboutForm;
 class TControlBar;
 class THelpForm;
 class TPictureBox;
-class TPreview;
 class QAction;
 class QActionGroup;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QTabWidget;
-class QTextEdit;
 class QToolBar;
-class QToolButton;
 struct PictureInputs;
 
 // The main window: the input panel with the one job, the listing and picture tabs, the status
@@ -45,30 +40,15 @@ public:
     QToolBar *tlbStandard;
     QToolBar *tlbFormat;
 
-    QFrame *Panel1;
-    QLabel *lblVstup;
-    QLabel *lblZakazka, *lblAutor, *lblVykres, *lblPocet, *lblPrumer, *lblOtvor, *lblUhel;
-    QLineEdit *edtZakazka;
-    QLineEdit *edtAutor;
-    QLineEdit *edtVykres;
-    SpinField *sePocet;
-    QLineEdit *edtPrumer;
-    QComboBox *cbOtvor;
-    QLineEdit *edtOtvor;
-    QLineEdit *edtUhel;
-    QToolButton *sbVybrat;
-    QToolButton *sbZrusit;
-    QToolButton *sbUhel;
-    QLabel *lblNahled;
-    TPreview *imgNahled;
+    TInputPanel *Panel1; // the input fields and the small preview
 
     QTabWidget *PageControl1;
     QWidget *tsKruhomer;
     QWidget *tsObrazek;
-    QTextEdit *RichEdit1;
+    TListing *RichEdit1;
     TPictureBox *ScrollBox1;
 
-    QLabel *Panels[8]; // the status bar's panels 0 to 7
+    TStatusBar *StatusBar1;
 
     QMenu *mnuSoubor, *mnuUpravy, *mnuFormat, *mnuZobrazit, *mnuObrabeni, *mnuNastroje,
         *mnuNapoveda;
@@ -92,11 +72,8 @@ public:
     JobResults Results; // of the last computation
     QString HelpFile;     // the help page of the language
 
-    QString PanelText(int panel) const;
     bool PictureValid() const;
     int ZoomPercent() const;
-    // The texts of the input panel as they stand.
-    InputTexts ReadInputs() const;
 
     // --- handlers ---
     void FormCreate();
@@ -108,7 +85,6 @@ public:
     void ApplicationIdle();
     void ControlChange();
     void sePocetChange();
-    void cbOtvorClick();
     void sbZrusitClick();
     void imgNahledClick();
     void RichEdit1Change();
@@ -148,12 +124,6 @@ public:
 
     // Opens the help page at a context (0: its beginning).
     void ShowHelp(int context);
-    // The listing's font as the font descriptor the settings keep.
-    FontDescriptor ListingFont() const;
-    // Applies a font descriptor and an alignment (0 left, 1 right, 2 centred) to the listing.
-    void ApplyListingFont(const FontDescriptor &font);
-    void ApplyListingAlignment(int alignment);
-    int ListingAlignment() const;
     void ApplyFlatButtons();
 
 protected:
@@ -166,14 +136,11 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBars();
-    void BuildInputPanel();
     void BuildPages();
-    void BuildStatusBar();
     void ConnectHandlers();
     void StyleCommand(QAction *action, int style);
     // alignment as ApplyListingAlignment takes it
     void AlignCommand(QAction *action, int alignment);
-    void SetPanel(int panel, const QString &text);
     void ClearResults();
     PictureInputs CurrentPictureInputs() const;
     void WriteBack(QLineEdit *field, const QString &text);
@@ -181,7 +148,6 @@ private:
     Dialogs &m_dialogs;
     QPointer<TAboutForm> m_about;
     QPointer<THelpForm> m_help;
-    FontDescriptor m_outputFont; // the listing's font apart from its style bits
     QString m_hint;              // the status hint under the mouse
     QString m_textReady;         // text 1040
     QString m_textModified;      // text 1042
@@ -189,6 +155,5 @@ private:
     bool m_settingsLoaded = false;
     // Read once at creation for the language, applied whole when the window is first shown.
     std::optional<SettingsFileContents> m_settingsFile;
-    bool m_guard = false;      // the style marks are being set from the listing
-    bool m_formatting = false; // a command is formatting the listing, its text stays
+    bool m_guard = false; // the style marks are being set from the listing
 };

@@ -77,9 +77,9 @@ protected:
 
     void Compute(const QString &count, const QString &pitch, const QString &hole = {})
     {
-        window->sePocet->setText(count);
-        window->edtPrumer->setText(pitch);
-        window->edtOtvor->setText(hole);
+        window->Panel1->sePocet->setText(count);
+        window->Panel1->edtPrumer->setText(pitch);
+        window->Panel1->edtOtvor->setText(hole);
         QTest::keyClick(window.get(), Qt::Key_F9);
     }
 
@@ -102,15 +102,15 @@ TEST_F(MainWindowTest, FirstStartWithEmptySettings)
     EXPECT_TRUE(w.tlbStandard->isVisible());
     EXPECT_FALSE(w.tlbFormat->isVisible());
     EXPECT_LE(w.ControlBar1->height(), 56);
-    EXPECT_EQ(w.sePocet->text(), "8");
-    EXPECT_EQ(w.sePocet->maximum(), 99);
-    EXPECT_EQ(w.edtUhel->text(), "22,500");
-    EXPECT_EQ(w.cbOtvor->currentText(), "D");
-    EXPECT_EQ(w.PanelText(6), "XY");
-    EXPECT_EQ(w.PanelText(7), ": 45,000"); // text 1041 has no built-in text for the status bar
-    EXPECT_EQ(w.PanelText(1), "");
-    EXPECT_EQ(w.PanelText(0), "Připraven");
-    EXPECT_EQ(w.PanelText(2), "1 : 1");
+    EXPECT_EQ(w.Panel1->sePocet->text(), "8");
+    EXPECT_EQ(w.Panel1->sePocet->maximum(), 99);
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "22,500");
+    EXPECT_EQ(w.Panel1->cbOtvor->currentText(), "D");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::CoordSystem), "XY");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step), ": 45,000"); // text 1041 has no built-in text for the status bar
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Hint), "Připraven");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "1 : 1");
     EXPECT_FALSE(w.Document.Changed);
     EXPECT_TRUE(dialogs.boxes.isEmpty());
     EXPECT_EQ(w.PageControl1->currentWidget(), w.tsKruhomer);
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, BrokenSettingsFileIsReportedAndStartUpGoesOn)
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].caption, "Chyba");
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Při čtení z registrů nastala chyba:\r"));
-    EXPECT_EQ(w.sePocet->text(), "8");
+    EXPECT_EQ(w.Panel1->sePocet->text(), "8");
     EXPECT_EQ(w.size(), QSize(700, 500));
 }
 
@@ -197,9 +197,9 @@ TEST_F(MainWindowTest, HoleCountLimitFromSettingsStaysWithinItsRange)
                                      "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
                                      "\"HolesMax\"=dword:") + stored + "\r\n");
         TMainForm &w = Open();
-        EXPECT_GE(w.sePocet->maximum(), 1) << stored;
-        EXPECT_LE(w.sePocet->maximum(), 999) << stored;
-        EXPECT_GE(w.sePocet->maximum(), w.sePocet->minimum()) << stored;
+        EXPECT_GE(w.Panel1->sePocet->maximum(), 1) << stored;
+        EXPECT_LE(w.Panel1->sePocet->maximum(), 999) << stored;
+        EXPECT_GE(w.Panel1->sePocet->maximum(), w.Panel1->sePocet->minimum()) << stored;
         window.reset();
         Settings() = SettingsRecord();
     }
@@ -210,9 +210,9 @@ TEST_F(MainWindowTest, ComputeEightHolesOfDiameter100)
     TMainForm &w = Open();
     Compute("8", "100");
     EXPECT_TRUE(dialogs.boxes.isEmpty());
-    EXPECT_EQ(w.edtPrumer->text(), "100,000");
-    EXPECT_EQ(w.edtOtvor->text(), "0,000");
-    EXPECT_EQ(w.edtUhel->text(), "22,500");
+    EXPECT_EQ(w.Panel1->edtPrumer->text(), "100,000");
+    EXPECT_EQ(w.Panel1->edtOtvor->text(), "0,000");
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "22,500");
     EXPECT_EQ(Lines(), QStringList({
                            "1.    X  46,194   Y  19,134",
                            "2.    X  19,134   Y  46,194",
@@ -228,22 +228,22 @@ TEST_F(MainWindowTest, ComputeEightHolesOfDiameter100)
     EXPECT_TRUE(w.PictureValid());
     EXPECT_EQ(w.ZoomPercent(), 100);
     EXPECT_EQ(w.ScrollBox1->Image()->size(), QSize(135, 135));
-    EXPECT_TRUE(w.imgNahled->HasPicture());
+    EXPECT_TRUE(w.Panel1->imgNahled->HasPicture());
     EXPECT_TRUE(w.Document.Changed) << "the computation rewrites the listing";
     Idle();
-    EXPECT_EQ(w.PanelText(1), "Změněno");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "Změněno");
 }
 
 TEST_F(MainWindowTest, ComputeWithEmptyFieldsGivesZeros)
 {
     TMainForm &w = Open();
-    w.sePocet->setText("4");
-    w.edtUhel->clear();
-    w.edtPrumer->clear();
+    w.Panel1->sePocet->setText("4");
+    w.Panel1->edtUhel->clear();
+    w.Panel1->edtPrumer->clear();
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_TRUE(dialogs.boxes.isEmpty());
-    EXPECT_EQ(w.edtPrumer->text(), "0,000");
-    EXPECT_EQ(w.edtUhel->text(), "0,000");
+    EXPECT_EQ(w.Panel1->edtPrumer->text(), "0,000");
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "0,000");
     EXPECT_EQ(Lines(), QStringList({"1.    X 0,000   Y 0,000", "2.    X 0,000   Y 0,000",
                                     "3.    X 0,000   Y 0,000", "4.    X 0,000   Y 0,000"}));
     EXPECT_TRUE(w.PictureValid());
@@ -254,62 +254,62 @@ TEST_F(MainWindowTest, ComputeWithTextThatIsNoNumberShowsErrorAndLeavesResultsEm
     TMainForm &w = Open();
     Compute("8", "100");
     ASSERT_FALSE(w.RichEdit1->toPlainText().isEmpty());
-    w.edtOtvor->setText("5");
-    w.edtPrumer->setText("1x0"); // pasted text passes the key filter
+    w.Panel1->edtOtvor->setText("5");
+    w.Panel1->edtPrumer->setText("1x0"); // pasted text passes the key filter
     QTest::keyClick(&w, Qt::Key_F9);
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].kind, "error");
     EXPECT_EQ(dialogs.boxes[0].caption, "Chyba");
     EXPECT_EQ(dialogs.boxes[0].text,
               "Při výpočtu nastala chyba:\r'1x0' is not a valid floating point value.");
-    EXPECT_EQ(w.edtOtvor->text(), "5,000") << "the field before the failing one is rewritten";
-    EXPECT_EQ(w.edtPrumer->text(), "1x0");
+    EXPECT_EQ(w.Panel1->edtOtvor->text(), "5,000") << "the field before the failing one is rewritten";
+    EXPECT_EQ(w.Panel1->edtPrumer->text(), "1x0");
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
     EXPECT_FALSE(w.PictureValid());
-    EXPECT_FALSE(w.imgNahled->HasPicture());
+    EXPECT_FALSE(w.Panel1->imgNahled->HasPicture());
 }
 
 TEST_F(MainWindowTest, HoleCountTakesTypedValueAndLimitsItWhenLeft)
 {
     TMainForm &w = Open();
-    w.sePocet->setFocus();
-    w.sePocet->selectAll();
-    QTest::keyClicks(w.sePocet, "200");
-    EXPECT_EQ(w.sePocet->text(), "200");
+    w.Panel1->sePocet->setFocus();
+    w.Panel1->sePocet->selectAll();
+    QTest::keyClicks(w.Panel1->sePocet, "200");
+    EXPECT_EQ(w.Panel1->sePocet->text(), "200");
     EXPECT_EQ(w.Document.job.HoleCount, 200);
-    EXPECT_EQ(w.edtUhel->text(), "0,900");
-    EXPECT_EQ(w.PanelText(7), ": 1,800");
-    w.edtPrumer->setFocus();
-    EXPECT_EQ(w.sePocet->text(), "99");
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "0,900");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step), ": 1,800");
+    w.Panel1->edtPrumer->setFocus();
+    EXPECT_EQ(w.Panel1->sePocet->text(), "99");
     EXPECT_EQ(w.Document.job.HoleCount, 99);
 
-    w.sePocet->setFocus();
-    w.sePocet->selectAll();
-    QTest::keyClick(w.sePocet, Qt::Key_0);
+    w.Panel1->sePocet->setFocus();
+    w.Panel1->sePocet->selectAll();
+    QTest::keyClick(w.Panel1->sePocet, Qt::Key_0);
     ASSERT_EQ(dialogs.boxes.size(), 1) << "a count of 0 divides by zero";
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Při výpočtu nastala chyba:\r"));
-    EXPECT_EQ(w.PanelText(7), ": 3,636") << "the step keeps its previous value";
-    w.edtPrumer->setFocus();
-    EXPECT_EQ(w.sePocet->text(), "1");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step), ": 3,636") << "the step keeps its previous value";
+    w.Panel1->edtPrumer->setFocus();
+    EXPECT_EQ(w.Panel1->sePocet->text(), "1");
 }
 
 TEST_F(MainWindowTest, KeyFiltersBeepAndDropRefusedCharacters)
 {
     TMainForm &w = Open();
-    w.edtPrumer->clear();
-    Type(w.edtPrumer, "1a2,5,x-");
-    EXPECT_EQ(w.edtPrumer->text(), "12,5");
+    w.Panel1->edtPrumer->clear();
+    Type(w.Panel1->edtPrumer, "1a2,5,x-");
+    EXPECT_EQ(w.Panel1->edtPrumer->text(), "12,5");
     EXPECT_EQ(beeps, 4);
 
     beeps = 0;
-    w.sePocet->clear();
-    Type(w.sePocet, "-1-,2");
-    EXPECT_EQ(w.sePocet->text(), "-12");
+    w.Panel1->sePocet->clear();
+    Type(w.Panel1->sePocet, "-1-,2");
+    EXPECT_EQ(w.Panel1->sePocet->text(), "-12");
     EXPECT_EQ(beeps, 2);
 
     beeps = 0;
-    Type(w.edtZakazka, "Order 7/2, \"a\"");
-    EXPECT_EQ(w.edtZakazka->text(), "Order 7/2, \"a\"") << "the order field takes any text";
+    Type(w.Panel1->edtZakazka, "Order 7/2, \"a\"");
+    EXPECT_EQ(w.Panel1->edtZakazka->text(), "Order 7/2, \"a\"") << "the order field takes any text";
     EXPECT_EQ(beeps, 0);
 }
 
@@ -319,14 +319,14 @@ TEST_F(MainWindowTest, TypingClearsResultsAndShowsChangedAtNextIdle)
     Compute("8", "100");
     w.Document.Changed = false;
     Idle();
-    EXPECT_EQ(w.PanelText(1), "");
-    Type(w.edtZakazka, "A");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "");
+    Type(w.Panel1->edtZakazka, "A");
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
     EXPECT_FALSE(w.PictureValid());
-    EXPECT_FALSE(w.imgNahled->HasPicture());
-    EXPECT_EQ(w.PanelText(1), "") << "panel 1 follows at the next idle moment";
+    EXPECT_FALSE(w.Panel1->imgNahled->HasPicture());
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "") << "panel 1 follows at the next idle moment";
     Idle();
-    EXPECT_EQ(w.PanelText(1), "Změněno");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "Změněno");
 }
 
 TEST_F(MainWindowTest, CaretPositionInStatusBar)
@@ -336,10 +336,10 @@ TEST_F(MainWindowTest, CaretPositionInStatusBar)
     QTextCursor c = w.RichEdit1->textCursor();
     c.setPosition(w.RichEdit1->document()->findBlockByNumber(2).position());
     w.RichEdit1->setTextCursor(c);
-    EXPECT_EQ(w.PanelText(2), "3 : 1");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "3 : 1");
     c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
     w.RichEdit1->setTextCursor(c);
-    EXPECT_EQ(w.PanelText(2), "3 : 5");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "3 : 5");
 }
 
 TEST_F(MainWindowTest, StyleCommandsOnWholeListingAndOnSelection)
@@ -363,13 +363,13 @@ TEST_F(MainWindowTest, StyleCommandsOnWholeListingAndOnSelection)
     EXPECT_FALSE(boldAt(w.RichEdit1->document()->characterCount() - 2));
     EXPECT_EQ(w.RichEdit1->textCursor().position(), 0);
     EXPECT_FALSE(w.RichEdit1->textCursor().hasSelection());
-    EXPECT_FALSE(w.ListingFont().Bold);
+    EXPECT_FALSE(w.RichEdit1->ListingFont().Bold);
 
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(w.aTucne->isChecked());
     EXPECT_TRUE(boldAt(0));
     EXPECT_TRUE(boldAt(40));
-    EXPECT_TRUE(w.ListingFont().Bold);
+    EXPECT_TRUE(w.RichEdit1->ListingFont().Bold);
 
     // italic on the second line only
     const QTextBlock second = w.RichEdit1->document()->findBlockByNumber(1);
@@ -385,7 +385,7 @@ TEST_F(MainWindowTest, StyleCommandsOnWholeListingAndOnSelection)
     EXPECT_TRUE(italicAt(second.position()));
     EXPECT_FALSE(italicAt(0));
     EXPECT_FALSE(italicAt(w.RichEdit1->document()->findBlockByNumber(2).position()));
-    EXPECT_FALSE(w.ListingFont().Italic);
+    EXPECT_FALSE(w.RichEdit1->ListingFont().Italic);
 
     // the marks follow the caret
     c.setPosition(second.position() + 3);
@@ -402,18 +402,18 @@ TEST_F(MainWindowTest, AlignmentCommandsKeepOneMark)
     Compute("8", "100");
     QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(w.aVpravo->isChecked());
-    EXPECT_EQ(w.ListingAlignment(), 1);
+    EXPECT_EQ(w.RichEdit1->ListingAlignment(), 1);
     EXPECT_EQ(w.RichEdit1->document()->findBlockByNumber(4).blockFormat().alignment(),
               Qt::AlignRight);
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(w.aVlevo->isChecked());
     EXPECT_FALSE(w.aVpravo->isChecked());
     EXPECT_FALSE(w.aNaStred->isChecked());
-    EXPECT_EQ(w.ListingAlignment(), 0);
+    EXPECT_EQ(w.RichEdit1->ListingAlignment(), 0);
     // a new computation keeps the alignment
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_F9);
-    EXPECT_EQ(w.ListingAlignment(), 2);
+    EXPECT_EQ(w.RichEdit1->ListingAlignment(), 2);
     EXPECT_EQ(w.RichEdit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, ListingFontAndAlignmentAreSavedAndRestored)
     EXPECT_EQ(w.RichEdit1->document()->defaultFont().family(), "Liberation Serif");
     EXPECT_EQ(w.RichEdit1->document()->defaultFont().pixelSize(), 13);
     EXPECT_TRUE(w.RichEdit1->document()->defaultFont().italic());
-    EXPECT_EQ(w.ListingAlignment(), 1);
+    EXPECT_EQ(w.RichEdit1->ListingAlignment(), 1);
     EXPECT_TRUE(w.aVpravo->isChecked());
 }
 
@@ -456,26 +456,26 @@ TEST_F(MainWindowTest, LongListingLinesCanBeScrolledTo)
 TEST_F(MainWindowTest, EditCommandsActOnTheListingWhereverTheFocusIs)
 {
     TMainForm &w = Open();
-    w.edtZakazka->setText("order text");
+    w.Panel1->edtZakazka->setText("order text");
     Compute("8", "100");
     QTextCursor c = w.RichEdit1->textCursor();
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
     w.RichEdit1->setTextCursor(c);
-    w.edtZakazka->setFocus();
-    w.edtZakazka->selectAll();
+    w.Panel1->edtZakazka->setFocus();
+    w.Panel1->edtZakazka->selectAll();
     QApplication::clipboard()->clear();
-    QTest::keyClick(w.edtZakazka, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "1.");
 
     // select all and delete: the listing empties, the order field keeps its text
-    QTest::keyClick(w.edtZakazka, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(w.RichEdit1->textCursor().selectedText().size(),
               w.RichEdit1->document()->characterCount() - 1);
-    QTest::keyClick(w.edtZakazka, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
-    EXPECT_EQ(w.edtZakazka->text(), "order text");
-    QTest::keyClick(w.edtZakazka, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.Panel1->edtZakazka->text(), "order text");
+    QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Lines().size(), 8) << "undo brings the deleted listing back";
 }
 
@@ -484,13 +484,13 @@ TEST_F(MainWindowTest, TabsSwitchMenusAndPanelTwo)
     TMainForm &w = Open();
     Compute("8", "100");
     w.PageControl1->setCurrentWidget(w.tsObrazek);
-    EXPECT_EQ(w.PanelText(2), "100%");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "100%");
     EXPECT_TRUE(w.mnuZobrazit->menuAction()->isVisible());
     EXPECT_FALSE(w.mnuFormat->menuAction()->isVisible());
     QTest::keyClick(&w, Qt::Key_F9);
-    EXPECT_EQ(w.PanelText(2), "100%") << "after F9 on the picture tab";
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "100%") << "after F9 on the picture tab";
     w.PageControl1->setCurrentWidget(w.tsKruhomer);
-    EXPECT_EQ(w.PanelText(2), "1 : 1");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "1 : 1");
     EXPECT_TRUE(w.mnuFormat->menuAction()->isVisible());
     EXPECT_FALSE(w.mnuZobrazit->menuAction()->isVisible());
 }
@@ -506,21 +506,21 @@ TEST_F(MainWindowTest, ZoomFigures)
     EXPECT_DOUBLE_EQ(w.ScrollBox1->CircleSize(), 160);
     EXPECT_DOUBLE_EQ(w.ScrollBox1->HoleSize(), 16);
     EXPECT_EQ(w.ZoomPercent(), 160);
-    EXPECT_EQ(w.PanelText(2), "160%");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "160%");
     // a step changes the circle by the scale step and the hole diameter
     w.aZmensit->trigger();
     EXPECT_EQ(w.ScrollBox1->Image()->size(), QSize(165, 165));
-    EXPECT_EQ(w.PanelText(2), "120%");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "120%");
     w.aNormalni->trigger();
     EXPECT_EQ(w.ScrollBox1->Image()->size(), QSize(145, 145));
-    EXPECT_EQ(w.PanelText(2), "100%");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "100%");
     w.aCelyObrazek->trigger();
     const double circle = w.ScrollBox1->height() - 70;
     EXPECT_DOUBLE_EQ(w.ScrollBox1->CircleSize(), circle);
-    EXPECT_EQ(w.PanelText(2), QString::number(qRound(circle / 100 * 100)) + "%");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), QString::number(qRound(circle / 100 * 100)) + "%");
 
     // nothing to scale before a computation
-    Type(w.edtZakazka, "x");
+    Type(w.Panel1->edtZakazka, "x");
     w.aZvetsit->trigger();
     EXPECT_FALSE(w.PictureValid());
 }
@@ -537,10 +537,10 @@ TEST_F(MainWindowTest, ConfirmedOptionsClearResultsButKeepChanged)
     EXPECT_FALSE(w.Document.Changed);
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
     EXPECT_FALSE(w.PictureValid());
-    EXPECT_EQ(w.sePocet->maximum(), 6);
-    EXPECT_EQ(w.sePocet->text(), "6");
-    EXPECT_EQ(w.PanelText(6), "YZ -");
-    EXPECT_TRUE(w.sbZrusit->autoRaise());
+    EXPECT_EQ(w.Panel1->sePocet->maximum(), 6);
+    EXPECT_EQ(w.Panel1->sePocet->text(), "6");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::CoordSystem), "YZ -");
+    EXPECT_TRUE(w.Panel1->sbZrusit->autoRaise());
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_TRUE(Lines().first().startsWith("1.    Y -")) << Lines().first().toStdString();
 }
@@ -548,10 +548,10 @@ TEST_F(MainWindowTest, ConfirmedOptionsClearResultsButKeepChanged)
 TEST_F(MainWindowTest, HintsAndTexts)
 {
     TMainForm &w = Open();
-    EXPECT_EQ(w.edtZakazka->statusTip(), "Zadejte název zakázky");
-    EXPECT_EQ(w.edtZakazka->toolTip(), "") << "input fields hint in the status bar only";
-    EXPECT_EQ(w.sbVybrat->statusTip(), "Vyjme označené otvory z výpočtu");
-    EXPECT_EQ(w.sbVybrat->toolTip(), "Vyjme označené otvory z výpočtu");
+    EXPECT_EQ(w.Panel1->edtZakazka->statusTip(), "Zadejte název zakázky");
+    EXPECT_EQ(w.Panel1->edtZakazka->toolTip(), "") << "input fields hint in the status bar only";
+    EXPECT_EQ(w.Panel1->sbVybrat->statusTip(), "Vyjme označené otvory z výpočtu");
+    EXPECT_EQ(w.Panel1->sbVybrat->toolTip(), "Vyjme označené otvory z výpočtu");
     EXPECT_EQ(w.aNahled->toolTip(), "Náhled");
     EXPECT_EQ(w.aNahled->statusTip(), "Náhled před tiskem");
     EXPECT_EQ(w.aVypocet->shortcut(), QKeySequence(Qt::Key_F9));
@@ -561,20 +561,20 @@ TEST_F(MainWindowTest, HintsAndTexts)
     // a hint under the mouse goes to panel 0, and back to "Připraven" when it goes away
     QStatusTipEvent tip(w.aVypocet->statusTip());
     QApplication::sendEvent(&w, &tip);
-    EXPECT_EQ(w.PanelText(0), "Provede výpočet souřadnic");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Hint), "Provede výpočet souřadnic");
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(&w, &none);
     Idle();
-    EXPECT_EQ(w.PanelText(0), "Připraven");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Hint), "Připraven");
 
     // and so do the hints of the menus' items, the listing's context menu among them
     w.PopupMenu1->popup(w.mapToGlobal(QPoint(300, 200)));
     w.PopupMenu1->setActiveAction(w.aKopirovat);
-    EXPECT_EQ(w.PanelText(0), "Zkopíruje označený text do schránky");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Hint), "Zkopíruje označený text do schránky");
     w.PopupMenu1->close();
     w.mnuNapoveda->popup(w.mapToGlobal(QPoint(300, 20)));
     w.mnuNapoveda->setActiveAction(w.aOAplikaci);
-    EXPECT_EQ(w.PanelText(0), "Zobrazí informace o aplikaci");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Hint), "Zobrazí informace o aplikaci");
     w.mnuNapoveda->close();
 
     // every menu title and every label with a field answers its own Alt key
@@ -590,8 +590,8 @@ TEST_F(MainWindowTest, HintsAndTexts)
         EXPECT_FALSE(keys.contains(k)) << m->title().toStdString();
         keys.insert(k);
     }
-    for (QLabel *l : {w.lblZakazka, w.lblAutor, w.lblVykres, w.lblPocet, w.lblPrumer, w.lblOtvor,
-                      w.lblUhel}) {
+    for (QLabel *l : {w.Panel1->lblZakazka, w.Panel1->lblAutor, w.Panel1->lblVykres, w.Panel1->lblPocet, w.Panel1->lblPrumer, w.Panel1->lblOtvor,
+                      w.Panel1->lblUhel}) {
         const QChar k = mnemonic(l->text());
         EXPECT_FALSE(k.isNull()) << l->text().toStdString();
         EXPECT_FALSE(keys.contains(k)) << l->text().toStdString();
@@ -599,28 +599,28 @@ TEST_F(MainWindowTest, HintsAndTexts)
     }
 }
 
-TEST_F(MainWindowTest, WiderWindowWidensPanelZeroOnly)
+TEST_F(MainWindowTest, WiderWindowWidensTheHintPanelOnly)
 {
     TMainForm &w = Open();
     Idle();
     QList<int> before;
-    for (QLabel *p : w.Panels) before.append(p->width());
-    // panel 0 is the client width less the seven others: 700 - 430
+    for (int i = 0; i < TStatusBar::Count; ++i) before.append(w.StatusBar1->Panel(StatusPanel(i))->width());
+    // the hint panel is the client width less the seven others: 700 - 430
     EXPECT_EQ(before[0], 270);
     w.resize(900, 500);
     Idle();
-    EXPECT_EQ(w.Panels[0]->width(), before[0] + 200);
-    for (int i = 1; i < 8; ++i) EXPECT_EQ(w.Panels[i]->width(), before[i]) << i;
-    EXPECT_EQ(w.Panels[7]->width(), 120);
+    EXPECT_EQ(w.StatusBar1->Panel(StatusPanel::Hint)->width(), before[0] + 200);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(w.StatusBar1->Panel(StatusPanel(i))->width(), before[i]) << i;
+    EXPECT_EQ(w.StatusBar1->Panel(StatusPanel::Step)->width(), 120);
 }
 
 TEST_F(MainWindowTest, ChoosingAHoleKindMovesToTheHoleDiameter)
 {
     TMainForm &w = Open();
-    w.cbOtvor->setFocus();
-    QTest::keyClick(w.cbOtvor, Qt::Key_Down);
-    EXPECT_EQ(w.cbOtvor->currentText(), "M");
-    EXPECT_TRUE(w.edtOtvor->hasFocus());
+    w.Panel1->cbOtvor->setFocus();
+    QTest::keyClick(w.Panel1->cbOtvor, Qt::Key_Down);
+    EXPECT_EQ(w.Panel1->cbOtvor->currentText(), "M");
+    EXPECT_TRUE(w.Panel1->edtOtvor->hasFocus());
     EXPECT_TRUE(w.Document.Changed);
 }
 
@@ -629,10 +629,10 @@ TEST_F(MainWindowTest, PreviewClickWithoutPrinterSaysSo)
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed; a click would print";
     TMainForm &w = Open();
-    QTest::mouseClick(w.imgNahled, Qt::LeftButton);
+    QTest::mouseClick(w.Panel1->imgNahled, Qt::LeftButton);
     EXPECT_TRUE(dialogs.boxes.isEmpty()) << "nothing to print before a computation";
     Compute("8", "100");
-    QTest::mouseClick(w.imgNahled, Qt::LeftButton);
+    QTest::mouseClick(w.Panel1->imgNahled, Qt::LeftButton);
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].caption, "Chyba");
     EXPECT_EQ(dialogs.boxes[0].text, "Nejsou dostupné žádné tiskárny");
@@ -661,7 +661,7 @@ TEST_F(MainWindowTest, CommandIconsDrawAsTheirImages)
         {w.aOAplikaci->icon(), "about"}, // in a menu only, never drawn yet
         {w.aTucne->icon(), "bold"},      // on the hidden format bar
         {w.aNovy->icon(), "new"},        // on the standard bar
-        {w.sbZrusit->icon(), "unselect"},
+        {w.Panel1->sbZrusit->icon(), "unselect"},
         {w.windowIcon(), "kruhomer"},
     };
     auto painted = [](const QIcon &icon, QIcon::Mode mode) {

@@ -47,13 +47,13 @@ protected:
         w.activateWindow();
         Idle(30);
         ASSERT_EQ(w.size(), QSize(700, 500));
-        w.edtZakazka->setText(QStringLiteral("Příruba DN 100"));
-        w.edtAutor->setText(QStringLiteral("J. Novák"));
-        w.edtVykres->setText(QStringLiteral("KR-0815"));
-        w.edtPrumer->setText(QStringLiteral("100"));
-        w.edtOtvor->setText(QStringLiteral("10"));
+        w.Panel1->edtZakazka->setText(QStringLiteral("Příruba DN 100"));
+        w.Panel1->edtAutor->setText(QStringLiteral("J. Novák"));
+        w.Panel1->edtVykres->setText(QStringLiteral("KR-0815"));
+        w.Panel1->edtPrumer->setText(QStringLiteral("100"));
+        w.Panel1->edtOtvor->setText(QStringLiteral("10"));
         w.aVypocet->trigger();
-        w.edtPrumer->setFocus();
+        w.Panel1->edtPrumer->setFocus();
         Idle(30);
         EXPECT_TRUE(dialogs.boxes.isEmpty());
         EXPECT_TRUE(w.grab().save(Folder() + QStringLiteral("/mainwindow-%1.png").arg(name)));
@@ -69,14 +69,14 @@ protected:
                                                          << l->text().toStdString();
             EXPECT_GE(l->height(), l->fontMetrics().height()) << l->objectName().toStdString();
         }
-        for (QWidget *f : std::initializer_list<QWidget *>{w.edtZakazka, w.sePocet, w.edtPrumer,
-                                                           w.edtOtvor, w.edtUhel}) {
+        for (QWidget *f : std::initializer_list<QWidget *>{w.Panel1->edtZakazka, w.Panel1->sePocet, w.Panel1->edtPrumer,
+                                                           w.Panel1->edtOtvor, w.Panel1->edtUhel}) {
             EXPECT_GE(f->width(), 40) << f->objectName().toStdString();
             EXPECT_GE(f->height(), f->fontMetrics().height() + 2) << f->objectName().toStdString();
         }
         // the status panels hold their texts
         for (int i = 1; i < 8; ++i) {
-            QLabel *p = w.Panels[i];
+            QLabel *p = w.StatusBar1->Panel(StatusPanel(i));
             const int room = p->contentsRect().width();
             EXPECT_LE(p->fontMetrics().horizontalAdvance(p->text()), room)
                 << "panel " << i << ": " << p->text().toStdString();
@@ -85,11 +85,11 @@ protected:
         QStringList hints;
         for (QAction *a : w.actions()) hints.append(a->statusTip());
         for (QWidget *c : w.Panel1->findChildren<QWidget *>()) hints.append(c->statusTip());
-        const int room = w.Panels[0]->contentsRect().width();
+        const int room = w.StatusBar1->Panel(StatusPanel::Hint)->contentsRect().width();
         for (const QString &hint : hints)
-            EXPECT_LE(w.Panels[0]->fontMetrics().horizontalAdvance(hint), room)
+            EXPECT_LE(w.StatusBar1->Panel(StatusPanel::Hint)->fontMetrics().horizontalAdvance(hint), room)
                 << hint.toStdString();
-        EXPECT_GE(w.imgNahled->width(), 137);
+        EXPECT_GE(w.Panel1->imgNahled->width(), 137);
     }
 };
 

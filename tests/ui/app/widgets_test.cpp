@@ -366,8 +366,8 @@ TEST(HelpTest, F1OpensThePageAtTheControlsContext)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->edtPrumer->setFocus();
-    QTest::keyClick(w->edtPrumer, Qt::Key_F1);
+    w->Panel1->edtPrumer->setFocus();
+    QTest::keyClick(w->Panel1->edtPrumer, Qt::Key_F1);
     auto *help = w->findChild<THelpForm *>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// The main window's status bar: eight panels side by side with nothing between them.
+enum class StatusPanel {
+    Hint,        // the hint under the mouse, else "Připraven"; takes the width the others leave
+    Modified,    // "Změněno" while the job has changes not yet saved
+    Position,    // the caret's line and column, or the picture's scale
+    Caps,        // lock keys
+    Num,
+    Scroll,
+    CoordSystem, // the coordinate system's name
+    Step,        // the angle between holes
+};
+
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStatusBar(QWidget *parent);
+
+    // Changes the text only when it differs, so an idle refresh repaints nothing.
+    void Set(StatusPanel panel, const QString &text);
+    QString Text(StatusPanel panel) const;
+    QLabel *Panel(StatusPanel panel) const; // object name "Panel" + its number
+
+    static constexpr int Count = 8;
+
+private:
+    QLabel *m_panels[Count];
+};
