@@ -1,4 +1,6 @@
 #include "cli.h"
+#include "calc/degrees.h"
+#include "calc/holesel.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "doc/document.h"
@@ -48,12 +50,17 @@ int Compute(const QStringList &argList)
         QStringLiteral("hole-diameter"), QStringLiteral("first-angle"), QStringLiteral("order"),
         QStringLiteral("author"), QStringLiteral("drawing"), QStringLiteral("coord-system"),
         QStringLiteral("hole-pos"), QStringLiteral("precision"), QStringLiteral("keep"),
-        QStringLiteral("decimal-separator"), QStringLiteral("save")};
+        QStringLiteral("decimal-separator"), QStringLiteral("save"),
+        QStringLiteral("first-angle-dms"), QStringLiteral("quadrants")};
     Args a;
     QChar sep;
     try {
         a = Parse(argList, valueOptions, {QStringLiteral("pairs")});
         if (a.positional.size() > 1) throw std::invalid_argument("compute takes at most one job document");
+        if (a.has(QStringLiteral("first-angle")) && a.has(QStringLiteral("first-angle-dms")))
+            throw std::invalid_argument("--first-angle and --first-angle-dms exclude each other");
+        if (a.has(QStringLiteral("keep")) && a.has(QStringLiteral("quadrants")))
+            throw std::invalid_argument("--keep and --quadrants exclude each other");
         sep = DecimalSeparator(a);
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
@@ -100,6 +107,30 @@ int Compute(const QStringList &argList)
     if (a.has(QStringLiteral("hole-kind"))) in.HoleKind = a.value(QStringLiteral("hole-kind"));
     if (a.has(QStringLiteral("hole-diameter"))) in.HoleDiameter = a.value(QStringLiteral("hole-diameter"));
     if (a.has(QStringLiteral("first-angle"))) in.FirstAngle = a.value(QStringLiteral("first-angle"));
+    if (a.has(QStringLiteral("first-angle-dms"))) {
+        // as the angle entry writes it back: fixed with the precision's decimals
+        int32_t d = 0, m = 0, sec = 0;
+        if (!ParseDegreeTriple(a.value(QStringLiteral("first-angle-dms")), d, m, sec)) {
+            PrintError(QStringLiteral("--first-angle-dms takes D:M:S, degrees 0 to %1, minutes "
+                                      "and seconds 0 to %2")
+                           .arg(MaxDegrees).arg(MaxMinutes));
+            return Usage;
+        }
+        in.FirstAngle = numbers::Fixed(DegreeToDec(d, m, sec), precision, sep);
+    }
+    if (a.has(QStringLiteral("quadrants"))) {
+        // the hole selection's boxes: the holes of the quadrants not named are left out; a count
+        // that does not split into quadrants keeps every hole, with the window's warning
+        bool q[4];
+        if (!ParseQuadrants(a.value(QStringLiteral("quadrants")), q)) {
+            PrintError(QStringLiteral("--quadrants takes quadrant numbers 1 to 4, such as 1,3"));
+            return Usage;
+        }
+        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3]))
+            PrintError(QuadrantWarningText());
+        doc.job.Kept = SelectQuadrants(doc.job.HoleCount, q[0], q[1], q[2], q[3]);
+        doc.job.LeftOutActive = true;
+    }
     if (a.has(QStringLiteral("keep"))) {
         try {
             doc.job.Kept = KeepList(a.value(QStringLiteral("keep")), doc.job.HoleCount);

@@ -7,9 +7,11 @@ namespace {
 void Usage()
 {
     std::fputs("usage: kruhomer-cli compute [JOB.krd] [--holes N] [--diameter T] [--hole-kind T]\n"
-               "                            [--hole-diameter T] [--first-angle T] [--order T] [--author T]\n"
+               "                            [--hole-diameter T] [--first-angle T | --first-angle-dms D:M:S]\n"
+               "                            [--order T] [--author T]\n"
                "                            [--drawing T] [--coord-system 0-4] [--hole-pos 0|1]\n"
-               "                            [--precision 0-15] [--keep LIST] [--decimal-separator C]\n"
+               "                            [--precision 0-15] [--keep LIST | --quadrants 1,3]\n"
+               "                            [--decimal-separator C]\n"
                "                            [--pairs] [--save OUT.krd]\n"
                "       kruhomer-cli cnc JOB.krd -o OUT [--program-folder DIR] [--precision 0-15]\n"
                "                            [--safe-distance D] [--decimal-separator C]\n",

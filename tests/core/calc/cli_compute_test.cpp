@@ -106,3 +106,36 @@ TEST(CliCompute, ReadsTheSettingsFile)
     // CoordSystem 3 was read before the failure; Precision after it keeps its default of 3.
     EXPECT_EQ(r.out, QStringLiteral("1.    Y  0,000   Z  5,000\n2.    Y  0,000   Z -5,000\n"));
 }
+
+TEST(CliCompute, FirstAngleInDegreesMinutesSecondsAndQuadrants)
+{
+    const QStringList base = {QStringLiteral("--holes=8"), QStringLiteral("--diameter=100"), kComma};
+    // the angle as the angle entry writes it back: 10°6'0" is 10,100 with three decimals
+    const Result decimal = Cli(base + QStringList{QStringLiteral("--first-angle=10,100")});
+    const Result dms = Cli(base + QStringList{QStringLiteral("--first-angle-dms=10:6:0")});
+    EXPECT_EQ(dms.exit, 0) << dms.err.toStdString();
+    EXPECT_EQ(dms.out, decimal.out);
+    EXPECT_TRUE(dms.out.startsWith(QStringLiteral("1.    X  49,225   Y   8,768\n"))) << dms.out.toStdString();
+
+    Result r = Cli(base + QStringList{QStringLiteral("--quadrants"), QStringLiteral("1,3"), QStringLiteral("--pairs")});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("X46,194;Y19,134\nX19,134;Y46,194\nX-46,194;Y-19,134\nX-19,134;Y-46,194\n"));
+
+    // ten holes do not split: the window's warning, and every hole stays
+    r = Cli({QStringLiteral("--holes=10"), QStringLiteral("--diameter=100"), kComma, QStringLiteral("--quadrants=2")});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err, QStringLiteral("Nelze rozdělit otvory mezi jednotlivé kvadranty.\n"));
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 10);
+
+    for (const QStringList &bad : {QStringList{QStringLiteral("--first-angle-dms=360:0:0")},
+                                   QStringList{QStringLiteral("--first-angle-dms=1:60:0")},
+                                   QStringList{QStringLiteral("--first-angle-dms=1:0")},
+                                   QStringList{QStringLiteral("--first-angle-dms=1:0:0"), QStringLiteral("--first-angle=1")},
+                                   QStringList{QStringLiteral("--quadrants=5")},
+                                   QStringList{QStringLiteral("--quadrants=1,1")},
+                                   QStringList{QStringLiteral("--quadrants=1"), QStringLiteral("--keep=1")}}) {
+        r = Cli(base + bad);
+        EXPECT_EQ(r.exit, 2) << bad.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
