@@ -427,7 +427,7 @@ long long BlockCounter::next()
 
 QString TemplatePath(const QString &machine)
 {
-    return ProgramFolder() + QStringLiteral("outputs/") + machine + QStringLiteral(".txt");
+    return DataFolder() + QStringLiteral("outputs/") + machine + QStringLiteral(".txt");
 }
 
 Program Assemble(const profile::File &tmpl, const Machine &machine, const GeneratorInput &in)

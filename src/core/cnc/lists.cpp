@@ -23,8 +23,8 @@ Tool NewTool()
     return t;
 }
 
-QString MachinesPath() { return ProgramFolder() + QStringLiteral("data/machines.txt"); }
-QString ToolsPath() { return ProgramFolder() + QStringLiteral("data/tools.txt"); }
+QString MachinesPath() { return DataFolder() + QStringLiteral("data/machines.txt"); }
+QString ToolsPath() { return DataFolder() + QStringLiteral("data/tools.txt"); }
 
 QStringList ListNames(const QString &path) { return profile::ReadSections(path); }
 

@@ -1,13 +1,58 @@
 #include "programdir.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 QString &Override()
 {
     static QString folder;
     return folder;
+}
+
+QString WithSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+// The shipped folders a user may change.
+const char *const kUserFolders[] = {"data", "outputs"};
+
+bool CopyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to)) return false;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            if (!CopyTree(e.filePath(), target)) return false;
+            continue;
+        }
+        if (!QFile::copy(e.filePath(), target)) return false;
+        // the shipped files may be read-only; the user's copies are the user's to edit
+        if (!QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner |
+                                               QFileDevice::WriteOwner))
+            return false;
+    }
+    return true;
+}
+
+// Copies a shipped folder unless the user has one. The copy is made under a temporary name and
+// renamed into place whole, so a copy cut short is never taken for the user's folder.
+void CopyOnce(const QString &shipped, const QString &user)
+{
+    if (QFileInfo::exists(user) || !QFileInfo(shipped).isDir()) return;
+    if (!QDir().mkpath(QFileInfo(user).absolutePath())) return;
+    QTemporaryDir partial(user + QStringLiteral(".partial-XXXXXX"));
+    if (!partial.isValid() || !CopyTree(shipped, partial.path())) return;
+    if (QDir().rename(partial.path(), user)) partial.setAutoRemove(false);
 }
 } // namespace
 
@@ -18,15 +63,33 @@ QString ProgramFolder()
         QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                    : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         if (!QCoreApplication::instance()) dir = QFileInfo(dir).absolutePath();
-        if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-        return dir;
+        return WithSlash(dir);
     }();
     return folder;
 }
 
 void SetProgramFolder(const QString &folder)
 {
-    QString f = folder;
-    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    Override() = f;
+    Override() = folder.isEmpty() ? folder : WithSlash(folder);
+}
+
+QString UserProgramFolder()
+{
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("kruhomer/");
+}
+
+QString DataFolder()
+{
+    const QString program = ProgramFolder();
+    // access() asks about the effective user, as a write would
+    if (::access(QFile::encodeName(program).constData(), W_OK) == 0) return program;
+    const QString user = UserProgramFolder();
+    bool complete = true;
+    for (const char *name : kUserFolders) {
+        const QString shipped = program + QLatin1String(name);
+        CopyOnce(shipped, user + QLatin1String(name));
+        if (QFileInfo(shipped).isDir() && !QFileInfo(user + QLatin1String(name)).isDir()) complete = false;
+    }
+    return complete ? user : program;
 }

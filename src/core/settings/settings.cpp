@@ -8,7 +8,7 @@
 
 using namespace registry;
 
-SettingsRecord::SettingsRecord() : ExportPath(ProgramFolder() + QStringLiteral("export/")) {}
+SettingsRecord::SettingsRecord() : ExportPath(DataFolder() + QStringLiteral("export/")) {}
 
 SettingsRecord &Settings()
 {

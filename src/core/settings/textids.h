@@ -178,6 +178,7 @@
     X(AboutSystem, 3002, "Operační systém")                                                        \
     X(AboutTotalMemory, 3003, "Celková paměť")                                                     \
     X(AboutFreeMemory, 3004, "Volná paměť")                                                        \
+    X(AboutDataFolder, 3005, "Seznamy a šablony")                                                  \
     /* options dialog */                                                                           \
     X(OptionsTitle, 4000, "Možnosti")                                                              \
     X(OptPageGeneral, 4001, "Obecné")                                                              \

@@ -3,8 +3,10 @@
 #include "settings/textids.h"
 #include "sysinfo.h"
 #include "common/translate.h"
+#include "common/programdir.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,11 +87,14 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     lblSystem = Label(this, "lblSystem", BuiltinText(textid::AboutSystem), textid::AboutSystem);
     lblPamet = Label(this, "lblPamet", BuiltinText(textid::AboutTotalMemory), textid::AboutTotalMemory);
     lblVolna = Label(this, "lblVolna", BuiltinText(textid::AboutFreeMemory), textid::AboutFreeMemory);
+    lblData = Label(this, "lblData", BuiltinText(textid::AboutDataFolder), textid::AboutDataFolder);
     lblSystemValue = Label(this, "lblSystemValue", QString());
     lblSystemValue->setWordWrap(true);
     lblPametValue = Label(this, "lblPametValue", QString());
     lblVolnaValue = Label(this, "lblVolnaValue", QString());
-    for (QLabel *l : {lblSystemValue, lblPametValue, lblVolnaValue})
+    lblDataValue = Label(this, "lblDataValue", QString());
+    lblDataValue->setWordWrap(true);
+    for (QLabel *l : {lblSystemValue, lblPametValue, lblVolnaValue, lblDataValue})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *line = new QFrame(this);
@@ -123,6 +128,8 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     system->addWidget(lblPametValue, 1, 1);
     system->addWidget(lblVolna, 2, 0);
     system->addWidget(lblVolnaValue, 2, 1);
+    system->addWidget(lblData, 3, 0, Qt::AlignTop);
+    system->addWidget(lblDataValue, 3, 1);
     system->setColumnStretch(1, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -132,7 +139,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
 
     TranslateForm(this);
-    for (QLabel *l : {lblSystem, lblPamet, lblVolna}) l->setText(l->text() + QLatin1Char(':'));
+    for (QLabel *l : {lblSystem, lblPamet, lblVolna, lblData}) l->setText(l->text() + QLatin1Char(':'));
     lblText->setVisible(!lblText->text().isEmpty());
     setMinimumWidth(360);
 }
@@ -143,6 +150,7 @@ void TAboutForm::FormShow()
     const MemoryInfo m = ReadMemInfo();
     lblPametValue->setText(MegabyteText(m.totalKb));
     lblVolnaValue->setText(MegabyteText(m.freeKb));
+    lblDataValue->setText(QDir::toNativeSeparators(DataFolder()));
 }
 
 void TAboutForm::showEvent(QShowEvent *event)

@@ -18,8 +18,9 @@ QString WebAddress();
 // The subject of a mail to the maker: product name, " v." and the version.
 QString MailSubject();
 
-// The about box: product, version, the maker's notice and addresses, and what the system is and
-// how much memory it has, read each time the box is shown.
+// The about box: product, version, the maker's notice and addresses, what the system is and how
+// much memory it has, and where the lists and templates the user edits are kept; read each time
+// the box is shown.
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
@@ -34,8 +35,9 @@ public:
     QLabel *lblSystem, *lblSystemValue;
     QLabel *lblPamet, *lblPametValue;
     QLabel *lblVolna, *lblVolnaValue;
+    QLabel *lblData, *lblDataValue;
 
-    // Fills in the system figures.
+    // Fills in the system figures and the lists' folder.
     void FormShow();
 
 protected:

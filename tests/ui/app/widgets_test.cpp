@@ -332,6 +332,8 @@ TEST(AboutBoxTest, ProductVersionAndSystem)
         EXPECT_TRUE(about.lblPametValue->text().endsWith(" MB"));
         EXPECT_TRUE(about.lblVolnaValue->text().endsWith(" MB"));
     }
+    EXPECT_EQ(about.lblData->text(), "Seznamy a šablony:");
+    EXPECT_EQ(about.lblDataValue->text(), DataFolder());
     EXPECT_TRUE(about.lblEmail->text().contains("mailto:" + SupportMailAddress()));
     EXPECT_EQ(MailSubject(), "Kruhomer v." KRUHOMER_VERSION);
     QDir().mkpath(testenv::BinaryDir() + "/screenshots");

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# dist_test.sh install|package BUILD SOURCE
+#   install: `cmake --install` into a scratch prefix: the program folder has the build's shape,
+#            the launcher finds it, the desktop files pass their validators.
+#   package: the Debian package CPack makes of BUILD: its control data, its files, and the
+#            program run from the files unpacked into a scratch root.
+set -uo pipefail
+part=$1 build=$2 source=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+app_id=example.velmora.Kruhomer
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check() { local what=$1; shift; "$@" || fail "$what"; }
+
+# The files of build/'s program folder, relative to it.
+program_files() {
+  (cd "$build" && { ls kruhomer kruhomer-cli print*.so; find lang data outputs -type f; } | LC_ALL=C sort)
+}
+
+# The folder holds the build's program folder file for file (bytes equal where nothing is
+# stripped) with the launcher links in bin/.
+check_program_folder() {
+  local folder=$1 f
+  while read -r f; do
+    if [ ! -f "$folder/$f" ]; then fail "$folder/$f is missing"; continue; fi
+    case $f in
+      *.so | kruhomer | kruhomer-cli) [ -x "$folder/$f" ] || [[ $f == *.so ]] || fail "$f is not executable" ;;
+      *) cmp -s "$build/$f" "$folder/$f" || fail "$folder/$f differs from the build's" ;;
+    esac
+  done < <(program_files)
+  for f in kruhomer kruhomer-cli; do
+    [ "$(readlink "$folder/bin/$f")" = "../$f" ] || fail "bin/$f is not a link to ../$f"
+  done
+}
+
+# A CNC program made through the launcher from the shipped lists and templates of the folder
+# equals the golden one (the date aside).
+check_runs() {
+  local launcher=$1 case=$source/tests/golden/linuxcnc_drill_only out=$scratch/out.nc
+  rm -f "$out"
+  mkdir -p "$scratch/config"
+  local args=()
+  mapfile -t args < "$case/args"
+  if ! LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$launcher" cnc "$case/job.krd" -o "$out" \
+       "${args[@]}" > "$scratch/cli.log" 2>&1; then
+    fail "$launcher cnc failed: $(cat "$scratch/cli.log")"
+    return
+  fi
+  awk 'NR == FNR { e[FNR] = $0; n = FNR; next }
+       { x = e[FNR]; i = index(x, "{date}")
+         if (i ? substr($0, 1, i - 1) != substr(x, 1, i - 1) : $0 != x) bad = 1 }
+       END { exit bad || FNR != n }' "$case/expected.nc" "$out" ||
+    fail "the CNC program made by $launcher differs from $case/expected.nc"
+}
+
+# share/: the menu entry, the AppStream data, the file type and the icons.
+check_share() {
+  local share=$1 launcher=$2 size
+  local desktop=$share/applications/$app_id.desktop
+  local said
+  said=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$said" ] || fail "desktop-file-validate: $said"
+  grep -qxF "Exec=\"$launcher\" %f" "$desktop" || fail "$desktop: Exec is not \"$launcher\" %f"
+  grep -qxF "MimeType=application/x-kruhomer-job;" "$desktop" || fail "$desktop: no job document type"
+  check "appstreamcli validate" appstreamcli validate --no-net --pedantic --explain \
+    "$share/metainfo/$app_id.metainfo.xml"
+  # the job document's type as the desktop's database sees it
+  local mime=$scratch/mime
+  rm -rf "$mime" && mkdir -p "$mime/packages"
+  cp "$share/mime/packages/$app_id.xml" "$mime/packages/"
+  check "update-mime-database" update-mime-database "$mime"
+  grep -q '^50:application/x-kruhomer-job:\*\.krd$' "$mime/globs2" || fail "*.krd is not a Kruhomer job"
+  for size in 16 22 24 32 48 64 128 256; do
+    local png=$share/icons/hicolor/${size}x$size/apps/$app_id.png
+    # a PNG's width and height are the big-endian words at bytes 16 and 20
+    [ "$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')" = "$(printf '%08x%08x' "$size" "$size")" ] ||
+      fail "$png is not a ${size}x$size PNG"
+  done
+  cmp -s "$share/icons/hicolor/scalable/apps/$app_id.svg" "$source/src/ui/app/images/kruhomer.svg" ||
+    fail "no scalable icon"
+}
+
+case $part in
+install)
+  prefix=$scratch/prefix
+  cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || { cat "$scratch/install.log"; exit 1; }
+  check_program_folder "$prefix"
+  check_runs "$prefix/bin/kruhomer-cli"
+  check_share "$prefix/share" "$prefix/bin/kruhomer"
+  [ ! -e "$prefix/usr" ] && [ ! -e "$prefix/share/applications/kruhomer.desktop" ] || fail "stray files"
+  ;;
+package)
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" > "$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; exit 1; }
+  deb=$(ls "$scratch"/pkg/kruhomer_*.deb)
+  [ -f "$deb" ] || { echo "FAIL: no package made"; cat "$scratch/cpack.log"; exit 1; }
+  depends=$(dpkg-deb --field "$deb" Depends)
+  echo "Depends: $depends"
+  # the runtime libraries the executables link, and nothing of the build
+  for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 \
+             libxlsxwriter libzip4 libjpeg62-turbo; do
+    [[ ", $depends" == *", $lib"* ]] || fail "Depends lacks $lib"
+  done
+  while read -r name; do
+    case $name in *-dev | cmake | make | g++* | gcc* | cpp* | pkg-config | ccache) fail "Depends names $name" ;; esac
+  done < <(sed 's/([^)]*)//g; s/|/,/g' <<< "$depends" | tr ',' '\n' | tr -d ' ')
+  [ "$(dpkg-deb --field "$deb" Package)" = kruhomer ] || fail "package name"
+  [ "$(dpkg-deb --field "$deb" Version)" = "$(sed -n 's/^project(Kruhomer VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
+    fail "package version"
+  dpkg-deb --contents "$deb" > "$scratch/contents"
+  for entry in "./usr/bin/kruhomer -> /opt/kruhomer/kruhomer" "./usr/bin/kruhomer-cli -> /opt/kruhomer/kruhomer-cli" \
+               "./opt/kruhomer/bin/kruhomer -> ../kruhomer"; do
+    grep -qF -- " $entry" "$scratch/contents" || fail "no link $entry"
+  done
+  if grep -Eq ' \./(opt/kruhomer/share|usr/local|home|root)/' "$scratch/contents"; then fail "files in the wrong places"; fi
+  root=$scratch/root
+  dpkg -x "$deb" "$root"
+  check_program_folder "$root/opt/kruhomer"
+  for f in kruhomer kruhomer-cli; do
+    readelf -S "$root/opt/kruhomer/$f" | grep -q '\.symtab' && fail "$f is not stripped"
+  done
+  check_runs "$root/opt/kruhomer/bin/kruhomer-cli"
+  check_share "$root/usr/share" /opt/kruhomer/bin/kruhomer
+  ;;
+*) echo "usage: dist_test.sh install|package BUILD SOURCE" >&2; exit 2 ;;
+esac
+[ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
+echo ok
