@@ -8,14 +8,15 @@ set -uo pipefail
 part=$1 build=$2 source=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-app_id=example.velmora.Kruhomer
+app_id=example.velmora.kruhomer
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() { local what=$1; shift; "$@" || fail "$what"; }
 
-# The files of build/'s program folder, relative to it.
+# The files of build/'s program folder, relative to it (build/lang/ holds CMake's files too).
 program_files() {
-  (cd "$build" && { ls kruhomer kruhomer-cli print*.so; find lang data outputs -type f; } | LC_ALL=C sort)
+  (cd "$build" && { ls kruhomer kruhomer-cli print*.so lang/*.so lang/*.html; find data outputs -type f; } |
+     LC_ALL=C sort)
 }
 
 # The folder holds the build's program folder file for file (bytes equal where nothing is
@@ -68,7 +69,7 @@ check_share() {
   local mime=$scratch/mime
   rm -rf "$mime" && mkdir -p "$mime/packages"
   cp "$share/mime/packages/$app_id.xml" "$mime/packages/"
-  check "update-mime-database" update-mime-database "$mime"
+  update-mime-database "$mime" > "$scratch/mime.log" 2>&1 || fail "update-mime-database: $(cat "$scratch/mime.log")"
   grep -q '^50:application/x-kruhomer-job:\*\.krd$' "$mime/globs2" || fail "*.krd is not a Kruhomer job"
   for size in 16 22 24 32 48 64 128 256; do
     local png=$share/icons/hicolor/${size}x$size/apps/$app_id.png
@@ -96,10 +97,21 @@ package)
   [ -f "$deb" ] || { echo "FAIL: no package made"; cat "$scratch/cpack.log"; exit 1; }
   depends=$(dpkg-deb --field "$deb" Depends)
   echo "Depends: $depends"
-  # the runtime libraries the executables link, and nothing of the build
-  for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 \
-             libxlsxwriter libzip4 libjpeg62-turbo; do
-    [[ ", $depends" == *", $lib"* ]] || fail "Depends lacks $lib"
+  # every library the executables and libraries link, by the package that holds it, and the
+  # package of Qt's SVG plug-ins, which draw the icons and are loaded at run time
+  unpacked=$scratch/unpacked
+  dpkg -x "$deb" "$unpacked"
+  needed=(libqt6svg6)
+  while read -r elf; do
+    while read -r lib; do
+      path=$(ldd "$elf" | awk -v lib="$lib" '$1 == lib { print $3 }')
+      owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null)
+      [ -n "$owner" ] || { fail "$elf: no package holds $lib ($path)"; continue; }
+      needed+=("${owner%%:*}")
+    done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  done < <(find "$unpacked/opt/kruhomer" -type f \( -name '*.so' -o -perm -u+x \))
+  for package in $(printf '%s\n' "${needed[@]}" | sort -u); do
+    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || fail "Depends lacks $package"
   done
   while read -r name; do
     case $name in *-dev | cmake | make | g++* | gcc* | cpp* | pkg-config | ccache) fail "Depends names $name" ;; esac
@@ -113,8 +125,7 @@ package)
     grep -qF -- " $entry" "$scratch/contents" || fail "no link $entry"
   done
   if grep -Eq ' \./(opt/kruhomer/share|usr/local|home|root)/' "$scratch/contents"; then fail "files in the wrong places"; fi
-  root=$scratch/root
-  dpkg -x "$deb" "$root"
+  root=$unpacked
   check_program_folder "$root/opt/kruhomer"
   for f in kruhomer kruhomer-cli; do
     readelf -S "$root/opt/kruhomer/$f" | grep -q '\.symtab' && fail "$f is not stripped"

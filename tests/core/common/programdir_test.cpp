@@ -157,7 +157,9 @@ TEST_F(DataFolderTest, WithoutAWritableHomeTheShippedListsAreStillRead)
 TEST_F(DataFolderTest, AWritableProgramFolderIsUsedAsItIs)
 {
     MakeWritable(program);
-    if (geteuid() != 0) ASSERT_EQ(Choose(program, user), ProgramFolderChosen); // the child would be nobody
+    if (geteuid() != 0) { // as root the child would be nobody, who may not write here
+        ASSERT_EQ(Choose(program, user), ProgramFolderChosen);
+    }
     EXPECT_EQ(DataFolder(), program);
     EXPECT_FALSE(QFileInfo::exists(user));
 }
