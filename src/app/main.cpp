@@ -13,6 +13,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kruhomer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kruhomer"));
     QApplication::setApplicationVersion(ProductVersion());
+    // the menu entry's name, by which the desktop ties the windows to it and its icon
+    QGuiApplication::setDesktopFileName(QStringLiteral(KRUHOMER_APP_ID));
 
     std::unique_ptr<TMainForm> mainForm;
     std::unique_ptr<TAboutForm> aboutForm;
