@@ -33,6 +33,9 @@ int main(int argc, char **argv)
         }
     }
     mainForm->show();
+    // a job document named as the one argument opens at once, computed
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 2) mainForm->OpenFile(args[1]);
     const int status = app.exec();
     aboutForm.reset();
     mainForm.reset();

@@ -1,7 +1,11 @@
 #include "document.h"
 #include "jobrecord.h"
 #include "common/error.h"
+#include "settings/lang.h"
 #include "settings/settings.h"
+#include "settings/textids.h"
+
+#include <QFileInfo>
 
 JobResults ComputeJob(JobDocument &doc, int precision, QChar sep)
 {
@@ -44,4 +48,20 @@ JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings,
 void SaveJobDocument(JobDocument &doc, const QString &path, QChar sep)
 {
     WriteJobDocument(path, MakeJobRecord(doc, sep));
+}
+
+QString DocumentFilter() { return QStringLiteral("Kruhomer (*.krd)"); }
+QString DocumentSuffix() { return QStringLiteral("krd"); }
+
+QString SaveQuestionText(const QString &path)
+{
+    const QString question = LangText(textid::SaveQuestion);
+    if (path.isEmpty()) return question + QLatin1Char('?');
+    return question + QStringLiteral("\r\"") + path + QStringLiteral("\"?");
+}
+
+QString DocumentCaption(const QString &path, const QString &appTitle)
+{
+    if (path.isEmpty()) return appTitle;
+    return QFileInfo(path).fileName() + QStringLiteral(" - ") + appTitle;
 }

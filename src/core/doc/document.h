@@ -55,3 +55,13 @@ JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings,
 // set to their defaults first. Throws Error (a number that does not convert, or the system's
 // reason); the file stays as it was then. Path and Changed are left to the caller.
 void SaveJobDocument(JobDocument &doc, const QString &path, QChar sep);
+
+// The file dialogs' filter (Qt's form of "Kruhomer|*.krd") and default extension.
+QString DocumentFilter();
+QString DocumentSuffix();
+// The save question: "Uložit soubor?" for a new job, else the text, a line break and the path in
+// double quotes followed by a question mark.
+QString SaveQuestionText(const QString &path);
+// The window caption: the document's file name, " - " and the application title; the title
+// alone for a job without a document.
+QString DocumentCaption(const QString &path, const QString &appTitle);

@@ -234,11 +234,12 @@ JobRecord ReadJobDocument(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw Error(f.errorString());
     const qint64 records = f.size() / JobRecord::Size;
+    // Every document ever written holds a whole record; a shorter file is something else, and
+    // taking it as an empty job would pass a wrong choice off as an opened document.
+    if (records < 1) throw Error(QStringLiteral("Not a job document"));
     QByteArray bytes(JobRecord::Size, '\0');
-    if (records > 0) {
-        if (!f.seek((records - 1) * JobRecord::Size)) throw Error(f.errorString());
-        if (f.read(bytes.data(), JobRecord::Size) != JobRecord::Size) throw Error(f.errorString());
-    }
+    if (!f.seek((records - 1) * JobRecord::Size)) throw Error(f.errorString());
+    if (f.read(bytes.data(), JobRecord::Size) != JobRecord::Size) throw Error(f.errorString());
     return JobRecord::Decode(bytes.constData());
 }
 

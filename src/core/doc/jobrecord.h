@@ -56,8 +56,8 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep);
 
 // Writes one record atomically; throws Error with the system's reason.
 void WriteJobDocument(const QString &path, const JobRecord &record);
-// The last complete record of the file; a file shorter than one record gives the all-zero record.
-// Throws Error with the system's reason when the file cannot be read.
+// The last complete record of the file; bytes after it are ignored. Throws Error with the
+// system's reason when the file cannot be read, and when it is shorter than one record.
 JobRecord ReadJobDocument(const QString &path);
 
 // The job a record holds, applied in the record's order (see OpenJobDocument). Path and Changed

@@ -93,6 +93,10 @@ public:
     void tsKruhomerShow();
     void tsObrazekShow();
 
+    void aNovyExecute();
+    void aOtevritExecute();
+    void aUlozitExecute();
+    void aUlozitJakoExecute();
     void aVypocetExecute();
     void aKonecExecute();
     void aZpetExecute();
@@ -122,6 +126,24 @@ public:
     // styles are applied and the results cleared, while Document.Changed keeps its value.
     void OptionsAccepted();
 
+    // The file commands. An abort (the user cancelled, or a Save As failed and was shown by the
+    // general error display) stops the command that asked, silently.
+    // Asks whether to save a changed job; false: abort.
+    bool CheckSave();
+    enum class SaveOutcome { Saved, Failed, Aborted }; // Failed: reported, the caller goes on
+    // Writes the job to `path`, or runs SaveDocumentAs when it is empty.
+    SaveOutcome SaveDocument(const QString &path);
+    // Lets the user choose a path, proposing `proposal`, then writes; false: abort.
+    bool SaveDocumentAs(const QString &proposal);
+    enum class OpenOutcome { Opened, Failed, Aborted }; // Failed: reported, the job stays
+    // Asks CheckSave, then reads `path` and shows its job (not yet computed).
+    OpenOutcome OpenDocument(const QString &path);
+    // What the Open command does with a chosen file, and start-up with a document named on the
+    // command line: open, compute, caption.
+    void OpenFile(const QString &path);
+    // The caption for the current document.
+    void SetCaption();
+
     // Opens the help page at a context (0: its beginning).
     void ShowHelp(int context);
     void ApplyFlatButtons();
@@ -142,6 +164,8 @@ private:
     // alignment as ApplyListingAlignment takes it
     void AlignCommand(QAction *action, int alignment);
     void ClearResults();
+    // Shows a job in the input panel and the status bar, results cleared.
+    void ShowDocument(const JobDocument &doc);
     PictureInputs CurrentPictureInputs() const;
     void WriteBack(QLineEdit *field, const QString &text);
 

@@ -233,8 +233,17 @@ TEST(JobRecord, ReadingRules)
     testenv::WriteAll(path, first.Encode() + QByteArray(100, '\x7F'));
     EXPECT_EQ(ReadJobDocument(path).HoleCount, 5);
 
-    // A short file leaves the all-zero record.
-    testenv::WriteAll(path, second.Encode().left(5319));
+    // A file shorter than one record is no job document; an all-zero record opens as written.
+    for (int size : {0, 10, 5319}) {
+        testenv::WriteAll(path, second.Encode().left(size));
+        try {
+            OpenJobDocument(path, HolesMax(99), QLatin1Char(','));
+            ADD_FAILURE() << size;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Not a job document")) << size;
+        }
+    }
+    testenv::WriteAll(path, QByteArray(5320, '\0'));
     JobDocument z = OpenJobDocument(path, HolesMax(99), QLatin1Char(','));
     EXPECT_TRUE(z.Inputs.Order.isEmpty());
     EXPECT_EQ(z.job.HoleCount, 1);
