@@ -21,6 +21,12 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace testenv {
 
 class FakeDialogs : public Dialogs {

@@ -36,9 +36,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in failure messages.
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class MainWindowTest : public testenv::WindowTest {

@@ -30,8 +30,6 @@
 #include <memory>
 #include <ostream>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 TEST(KeyFilterTest, WhichCharactersPass)
