@@ -1,8 +1,13 @@
 // The job value: the compute steps, a new job, and a job through save and open.
 #include "doc/document.h"
+#include "doc/jobrecord.h"
+#include "saveloop.h"
 #include "settings/settings.h"
+#include "support/testenv.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,4 +95,112 @@ TEST(JobDocument, SaveAndOpenGiveTheSameJob)
     EXPECT_EQ(opened.Inputs.HoleKind, doc.Inputs.HoleKind);
     EXPECT_EQ(opened.Inputs.HoleDiameter, doc.Inputs.HoleDiameter);
     EXPECT_EQ(opened.Inputs.FirstAngle, doc.Inputs.FirstAngle);
+}
+
+// A document laid out by hand from the record's table: what saving writes, byte for byte, and
+// what opening gives.
+TEST(JobDocument, HandBuiltDocument)
+{
+    QByteArray layout(5320, '\0');
+    const char *const empty = "00 00 00 00 00 00 E0 C0"; // -32768.0, an empty number field
+    const struct {
+        int offset;
+        const char *hex;
+    } fields[] = {
+        {0, "07 50 F8 ED 72 75 62 61"},    // "Příruba" in Windows-1250
+        {256, "05 4E 6F 76 E1 6B"},         // "Novák"
+        {512, "03 56 2D 37"},               // "V-7"
+        {768, "06 00 00 00 01"},            // 6 holes, selection in force
+        {776, "01 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00"},
+        {4776, "00 00 00 00 00 00 59 40"},  // 100
+        {4784, "01 4D"},                    // "M"
+        {4800, "00 00 00 00 00 00 29 40"},  // 12.5
+        {4808, "00 00 00 00 00 00 3E 40"},  // 30
+        {4816, "01"},                       // XZ +
+        {4820, "01 00 00 00"},              // program 1
+        {4824, "05 46 61 6E 75 63"},        // "Fanuc"
+        {4926, "01"},                       // drilling
+        {5032, "00 00 00 00 00 00 21 40"},  // drill 8.5
+        {5048, empty}, {5056, empty},
+        {5064, "00 00 00 80"},              // chip breaking, no subprogram
+        {5072, empty}, {5080, empty}, {5088, empty}, {5096, empty}, {5104, empty}, {5112, empty},
+        {5120, empty},
+        {5232, empty},
+        {5248, empty},
+        {5256, "00 00 00 00 00 00 F4 3F"},  // pitch 1.25
+        {5264, "01 00 00 80"},              // with sensor, no subprogram
+        {5272, empty}, {5280, empty}, {5288, empty}, {5296, empty}, {5304, empty}, {5312, empty},
+    };
+    for (const auto &f : fields) {
+        const QByteArray bytes = testenv::Hex(f.hex);
+        layout.replace(f.offset, bytes.size(), bytes);
+    }
+    ASSERT_EQ(layout.size(), 5320);
+
+    SettingsRecord s;
+    JobDocument doc = NewJobDocument(s, kComma);
+    doc.Inputs.Order = QStringLiteral("Příruba");
+    doc.Inputs.Author = QStringLiteral("Novák");
+    doc.Inputs.Drawing = QStringLiteral("V-7");
+    SetHoleCount(doc, QStringLiteral("6"), 0, 3, kComma);
+    doc.Inputs.PitchDiameter = QStringLiteral("100");
+    doc.Inputs.HoleKind = QStringLiteral("M");
+    doc.Inputs.HoleDiameter = QStringLiteral("12,5");
+    doc.Inputs.FirstAngle = QStringLiteral("30");
+    doc.job.LeftOutActive = true;
+    doc.job.Kept = {true, false, true, true, true, false};
+    doc.CoordSystem = 1;
+    doc.Definition.edtStroj = QStringLiteral("Fanuc");
+    doc.Definition.edtVPrumer = QStringLiteral("8,5");
+    doc.Definition.edtZStoupani = QStringLiteral("1,25");
+
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("written.krd"));
+    SaveJobDocument(doc, written, kComma);
+    const QByteArray bytes = testenv::ReadAll(written);
+    ASSERT_EQ(bytes.size(), 5320);
+    for (int at = 0; at < 5320; ++at)
+        ASSERT_EQ(uchar(bytes[at]), uchar(layout[at])) << "first difference at offset " << at;
+
+    const QString built = dir.filePath(QStringLiteral("built.krd"));
+    testenv::WriteAll(built, layout);
+    const JobDocument opened = OpenJobDocument(built, s, kComma);
+    EXPECT_EQ(opened.Inputs.Order, doc.Inputs.Order);
+    EXPECT_EQ(opened.Inputs.Author, doc.Inputs.Author);
+    EXPECT_EQ(opened.Inputs.Drawing, doc.Inputs.Drawing);
+    EXPECT_EQ(opened.Inputs.HoleCount, QStringLiteral("6"));
+    EXPECT_EQ(opened.Inputs.PitchDiameter, QStringLiteral("100"));
+    EXPECT_EQ(opened.Inputs.HoleKind, QStringLiteral("M"));
+    EXPECT_EQ(opened.Inputs.HoleDiameter, QStringLiteral("12,5"));
+    EXPECT_EQ(opened.Inputs.FirstAngle, QStringLiteral("30"));
+    EXPECT_EQ(opened.job.Kept, doc.job.Kept);
+    EXPECT_EQ(opened.CoordSystem, 1);
+    EXPECT_EQ(opened.Definition, doc.Definition);
+}
+
+// A program killed while it saves leaves the document it had or the one it was writing, whole.
+TEST(JobDocument, KilledWhileSavingLeavesAWholeDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.krd"));
+    JobDocument first = saveloop::Job(false), second = saveloop::Job(true);
+    const QByteArray one = MakeJobRecord(first, kComma).Encode();
+    const QByteArray two = MakeJobRecord(second, kComma).Encode();
+    ASSERT_NE(one, two);
+    int seenOne = 0, seenTwo = 0;
+    for (int round = 0; round < 24; ++round) {
+        QProcess loop;
+        loop.start(QStringLiteral(SAVE_LOOP), {path});
+        ASSERT_TRUE(loop.waitForReadyRead(10000)) << "the save loop did not start";
+        QThread::usleep(200 + 900 * (round % 8)); // let it save for a while, at a varying moment
+        loop.kill();
+        ASSERT_TRUE(loop.waitForFinished(10000));
+        EXPECT_EQ(loop.exitStatus(), QProcess::CrashExit) << "killed, not ended";
+        const QByteArray now = testenv::ReadAll(path);
+        ASSERT_TRUE(now == one || now == two) << "round " << round << ": " << now.size() << " bytes";
+        (now == one ? seenOne : seenTwo)++;
+    }
+    // both jobs were caught on disk, so the kills fell amid the saving
+    EXPECT_GT(seenOne, 0);
+    EXPECT_GT(seenTwo, 0);
 }
