@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -82,6 +83,17 @@ protected:
         Panel().edtOtvor->setText("10");
     }
 
+    // The picture tab's drawing as it is painted.
+    QImage Picture() const
+    {
+        const TPictureImage *image = window->ScrollBox1->Image();
+        QImage out(image->size(), QImage::Format_ARGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        image->Render(p);
+        return out;
+    }
+
     QStringList Listing() const { return window->RichEdit1->toPlainText().split('\n'); }
 
     QTemporaryDir dir;
@@ -94,6 +106,7 @@ TEST_F(FileCommandsTest, SaveNewOpenGivesTheJobBack)
     const QStringList listing = Listing();
     const InputTexts inputs = Panel().Read();
     const QStringList pairs = window->Results.PairList;
+    const QImage picture = Picture();
     const JobDocument before = window->Document;
     ASSERT_EQ(listing.size(), 10);
     ASSERT_TRUE(window->Document.Changed);
@@ -151,6 +164,7 @@ TEST_F(FileCommandsTest, SaveNewOpenGivesTheJobBack)
     EXPECT_EQ(Listing(), listing);
     EXPECT_EQ(window->Results.PairList, pairs);
     EXPECT_TRUE(window->PictureValid());
+    EXPECT_EQ(Picture(), picture);
     EXPECT_EQ(window->StatusBar1->Text(StatusPanel::Step), ": 30,000");
 
     // saved again unchanged: the same bytes
