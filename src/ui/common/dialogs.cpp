@@ -55,6 +55,20 @@ QString SystemDialogs::Folder(QWidget *parent, const QString &caption, const QSt
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
+QString SystemDialogs::SaveFileNameOfType(QWidget *parent, const QString &caption,
+                                          const QString &path, const QStringList &types, int &type)
+{
+    QFileDialog dialog(parent, caption, path);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(types);
+    dialog.selectNameFilter(types.value(type));
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    type = std::max<int>(0, int(types.indexOf(dialog.selectedNameFilter())));
+    return dialog.selectedFiles().constFirst();
+}
+
 bool SystemDialogs::ChooseColor(QWidget *parent, QColor &color)
 {
     const QColor chosen = QColorDialog::getColor(color, parent);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -29,6 +30,13 @@ public:
     virtual QString SaveFileName(QWidget *parent, const QString &caption, const QString &path,
                                  const QString &filter, const QString &defaultSuffix) = 0;
     virtual QString Folder(QWidget *parent, const QString &caption, const QString &folder) = 0;
+    // A save picker offering several file types (`types`, one Qt filter each): `type` is the
+    // entry shown first and, on return, the entry chosen (from 0). Asks before overwriting.
+    virtual QString SaveFileNameOfType(QWidget *parent, const QString &caption, const QString &path,
+                                       const QStringList &types, int &type)
+    {
+        return SaveFileName(parent, caption, path, types.value(type), QString());
+    }
 
     // Return false when the user cancelled; the value is changed only on confirmation.
     virtual bool ChooseColor(QWidget *parent, QColor &color) = 0;
@@ -48,6 +56,8 @@ public:
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &path,
                          const QString &filter, const QString &defaultSuffix) override;
     QString Folder(QWidget *parent, const QString &caption, const QString &folder) override;
+    QString SaveFileNameOfType(QWidget *parent, const QString &caption, const QString &path,
+                               const QStringList &types, int &type) override;
     bool ChooseColor(QWidget *parent, QColor &color) override;
     bool ChooseFont(QWidget *parent, QFont &font) override;
 };

@@ -1,0 +1,85 @@
+// Each export kind for a job of 999 holes, from the computed job to the file on disk: the
+// writers of the wizard through the run protocol, the picture writers at the picture's normal
+// scale (a circle of 1000 with holes of 2: a picture of 1037 pixels).
+#include "calc/job.h"
+#include "export/exportrun.h"
+#include "export/pictureexport.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ExportData Data999()
+{
+    const QChar sep = QLatin1Char(',');
+    Job job;
+    InputTexts in;
+    in.Order = QStringLiteral("Příruba 999");
+    in.Author = QStringLiteral("Vorar");
+    in.Drawing = QStringLiteral("V-999");
+    in.HoleCount = QStringLiteral("999");
+    in.PitchDiameter = QStringLiteral("1000");
+    in.HoleDiameter = QStringLiteral("2");
+    HoleCountResult h = HoleCountChange(job, in.HoleCount, 0, 3, sep, QString());
+    in.FirstAngle = h.FirstAngleText;
+    NormalizeInputs(in, job, 3, sep);
+    SetupAxes(job, 0);
+    const ComputeResult r = ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep);
+    ExportData d;
+    d.Inputs = in;
+    d.Lines = r.Lines;
+    d.PairList = r.PairList;
+    d.DecimalSep = sep;
+    const PictureScale scale = NormalScale(job.PitchDiameter, job.HoleDiameter);
+    PictureSource p;
+    p.In = MakePictureInputs(job, 0);
+    p.Size = QSize(scale.Side, scale.Side);
+    p.Circle = scale.Circle;
+    p.Hole = scale.Hole;
+    d.Picture = p;
+    return d;
+}
+
+void BM_Export(benchmark::State &state, ExportKind kind)
+{
+    const ExportData data = Data999();
+    QTemporaryDir dir;
+    QuietExportHost host;
+    for (auto _ : state) {
+        ExportOptions o;
+        o.Folder = dir.path() + QLatin1Char('/');
+        const ExportOutcome out = RunExport(kind, data, o, host);
+        if (out.Status != ExportStatus::Succeeded) state.SkipWithError(out.Message.toUtf8().constData());
+    }
+}
+
+void BM_Picture(benchmark::State &state, PictureType type)
+{
+    const PictureSource source = *Data999().Picture;
+    QTemporaryDir dir;
+    const QString path = PicturePath(dir.filePath(QStringLiteral("picture")), type);
+    for (auto _ : state) SavePicture(type, path, source, 75);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Export, csv, ExportKind::Csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, txt, ExportKind::Text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, xlsx, ExportKind::Xls)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, docx, ExportKind::Doc)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Picture, jpg, PictureType::Jpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Picture, bmp, PictureType::Bmp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Picture, emf, PictureType::Emf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Picture, wmf, PictureType::Wmf)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

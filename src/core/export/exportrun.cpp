@@ -1,0 +1,92 @@
+#include "exportrun.h"
+#include "common/error.h"
+#include "common/savefile.h"
+#include "export/officeexport.h"
+#include "export/textexport.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
+
+QString ExportExtension(ExportKind kind)
+{
+    switch (kind) {
+    case ExportKind::Csv: return QStringLiteral(".csv");
+    case ExportKind::Text: return QStringLiteral(".txt");
+    case ExportKind::Xls: return QStringLiteral(".xlsx");
+    case ExportKind::Doc: return QStringLiteral(".docx");
+    }
+    return QString();
+}
+
+std::unique_ptr<ExportWriter> MakeExportWriter(ExportKind kind, const ExportData &data,
+                                               const ExportOptions &options)
+{
+    switch (kind) {
+    case ExportKind::Csv: return textexport::MakeCsvWriter(data, options);
+    case ExportKind::Text: return textexport::MakeTextWriter(data, options);
+    case ExportKind::Xls: return officeexport::MakeXlsxWriter(data, options);
+    case ExportKind::Doc: return officeexport::MakeDocxWriter(data, options);
+    }
+    throw Error(LangText(textid::UnknownExportKind) + QLatin1Char('.'));
+}
+
+QString ExportOutcome::ResultText() const
+{
+    switch (Status) {
+    case ExportStatus::Refused: return QString();
+    case ExportStatus::Succeeded: return LangText(textid::ExportSucceeded);
+    case ExportStatus::Failed: return LangText(textid::ExportFailed);
+    case ExportStatus::Stopped: return LangText(textid::ExportStopped);
+    }
+    return QString();
+}
+
+QColor ExportOutcome::ResultColor() const
+{
+    return Status == ExportStatus::Succeeded ? ExportGreen : ExportRed;
+}
+
+QString ExportPath(ExportKind kind, const ExportOptions &options)
+{
+    return options.Folder + options.Name + ExportExtension(kind);
+}
+
+ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &options,
+                        ExportHost &host)
+{
+    ExportOutcome out;
+    auto refuse = [&](int text) {
+        out.Status = ExportStatus::Refused;
+        out.Message = LangText(text);
+        return out;
+    };
+    if (options.Folder.isEmpty()) return refuse(textid::ExportFolderMissing);
+    if (options.Name.isEmpty()) options.Name = data.DefaultName;
+    if (kind == ExportKind::Csv && options.Separator.isEmpty())
+        return refuse(textid::SeparatorMissing);
+    out.Path = ExportPath(kind, options);
+
+    struct Reset {
+        ExportHost &host;
+        ~Reset() { host.ResetProgress(); }
+    } reset{host};
+    try {
+        std::unique_ptr<ExportWriter> writer = MakeExportWriter(kind, data, options);
+        if (!writer) return refuse(textid::SpreadsheetUnavailable);
+        const int count = writer->Count();
+        host.SetProgressMax(count);
+        for (int i = 0; i < count; ++i) {
+            if (host.StopRequested() && host.ConfirmStop()) {
+                out.Status = ExportStatus::Stopped;
+                return out;
+            }
+            host.Advance(i + 1);
+            writer->Add(i);
+        }
+        WriteAtomically(out.Path, writer->Finish());
+        out.Status = ExportStatus::Succeeded;
+    } catch (const Error &e) {
+        out.Status = ExportStatus::Failed;
+        out.Message = e.text();
+    }
+    return out;
+}

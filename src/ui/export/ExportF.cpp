@@ -1,0 +1,468 @@
+#include "ExportF.h"
+#include "common/dialogs.h"
+#include "common/error.h"
+#include "common/keyfilters.h"
+#include "common/translate.h"
+#include "settings/lang.h"
+#include "settings/settings.h"
+#include "settings/textids.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ProgressPage = 5;
+
+template <class W> W *Named(W *w, const char *name, int tag = 0)
+{
+    w->setObjectName(QLatin1String(name));
+    if (tag) w->setProperty("tag", tag);
+    return w;
+}
+
+QLabel *Label(const char *name, int tag, QWidget *buddy = nullptr)
+{
+    auto *l = Named(new QLabel(BuiltinText(tag)), name, tag);
+    if (buddy) l->setBuddy(buddy);
+    return l;
+}
+
+QCheckBox *Check(const char *name, int tag, bool on)
+{
+    auto *c = Named(new QCheckBox(BuiltinText(tag)), name, tag);
+    c->setChecked(on);
+    return c;
+}
+
+// The navy panel on the left with a bolt-hole circle drawn in white.
+class SidePanel : public QFrame {
+public:
+    SidePanel()
+    {
+        setObjectName(QStringLiteral("pnlObrazek"));
+        setFixedWidth(110);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 128));
+        setPalette(p);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF c(width() / 2.0, 70);
+        const double R = 34;
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.drawEllipse(c, R, R);
+        painter.setPen(QPen(QColor(120, 160, 255), 1, Qt::DashDotLine));
+        painter.drawLine(c - QPointF(R + 8, 0), c + QPointF(R + 8, 0));
+        painter.drawLine(c - QPointF(0, R + 8), c + QPointF(0, R + 8));
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(QColor(0, 255, 255));
+        for (int i = 0; i < 6; ++i) {
+            const double a = (30 + 60 * i) * M_PI / 180;
+            painter.drawEllipse(c + QPointF(std::cos(a) * R, -std::sin(a) * R), 5, 5);
+        }
+    }
+};
+
+} // namespace
+
+TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
+    : QDialog(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("ExportForm"));
+    setProperty("tag", textid::ExpTitle);
+    setWindowTitle(BuiltinText(textid::ExpTitle));
+    setModal(true);
+    OpenFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+
+    m_pages = Named(new QStackedWidget, "pgcExport");
+
+    // page 0: the kind
+    RadioGroup1 = Named(new QGroupBox(BuiltinText(textid::ExpKind)), "RadioGroup1", textid::ExpKind);
+    m_choice = new QButtonGroup(this);
+    auto *choiceLayout = new QVBoxLayout(RadioGroup1);
+    const int items[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls, textid::ExpKindDoc};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QRadioButton(BuiltinText(items[i]));
+        b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        m_choice->addButton(b, i);
+        choiceLayout->addWidget(b);
+    }
+    Choice(0)->setChecked(true);
+    MarkItemsTranslated(RadioGroup1);
+    auto *page0 = new QWidget;
+    auto *l0 = new QVBoxLayout(page0);
+    l0->addWidget(RadioGroup1);
+    l0->addStretch();
+    m_pages->addWidget(page0);
+
+    // pages 1 to 4: one for each kind
+    auto path = [](const char *name) {
+        auto *e = Named(new QLineEdit, name);
+        e->setReadOnly(true);
+        return e;
+    };
+    auto fileName = [](const char *name) {
+        auto *e = Named(new QLineEdit, name);
+        InstallKeyFilter(e, KeyFilter::FileName);
+        return e;
+    };
+    edtCsvCesta = path("edtCsvCesta");
+    edtTxtCesta = path("edtTxtCesta");
+    edtXlsCesta = path("edtXlsCesta");
+    edtDocCesta = path("edtDocCesta");
+    edtCsvNazev = fileName("edtCsvNazev");
+    edtTxtNazev = fileName("edtTxtNazev");
+    edtXlsNazev = fileName("edtXlsNazev");
+    edtDocNazev = fileName("edtDocNazev");
+    btnCsvCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnCsvCesta", textid::Browse);
+    btnTxtCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnTxtCesta", textid::Browse);
+    btnXlsCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnXlsCesta", textid::Browse);
+    btnDocCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnDocCesta", textid::Browse);
+    edtCsvZnak = Named(new QLineEdit(QStringLiteral(";")), "edtCsvZnak");
+    edtCsvZnak->setMaxLength(1);
+    chkCsvHodnoty = Check("chkCsvHodnoty", textid::ExpValuesOnly, false);
+    chkTxtHlavicka = Check("chkTxtHlavicka", textid::ExpHeader, true);
+    chkTxtZadani = Check("chkTxtZadani", textid::ExpInputs, true);
+    chkXlsHlavicka = Check("chkXlsHlavicka", textid::ExpHeader, true);
+    chkXlsZadani = Check("chkXlsZadani", textid::ExpInputs, true);
+    chkXlsPoradi = Check("chkXlsPoradi", textid::ExpOrdinals, true);
+    chkXlsZobrazit = Check("chkXlsZobrazit", textid::ExpOpenExcel, false);
+    chkDocHlavicka = Check("chkDocHlavicka", textid::ExpHeader, true);
+    chkDocZadani = Check("chkDocZadani", textid::ExpInputs, true);
+    chkDocObrazek = Check("chkDocObrazek", textid::ExpPicture, true);
+    chkDocZobrazit = Check("chkDocZobrazit", textid::ExpOpenWord, false);
+    for (int kind = 1; kind <= 4; ++kind) m_pages->addWidget(SettingsPage(kind));
+
+    // page 5: progress
+    auto *frame = Named(new QGroupBox(BuiltinText(textid::ExpProgress)), "gbPrubeh", textid::ExpProgress);
+    lblDruh = Named(new QLabel, "lblDruh");
+    lblPocet = Named(new QLabel, "lblPocet");
+    lblOtvor = Named(new QLabel, "lblOtvor");
+    ProgressBar1 = Named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setValue(0);
+    lblVysledek = Named(new QLabel, "lblVysledek");
+    lblVysledek->setWordWrap(true);
+    lblVysledek->setMinimumHeight(2 * lblVysledek->fontMetrics().height());
+    auto *g = new QGridLayout(frame);
+    g->addWidget(Label("lblDruhText", textid::ExpKind), 0, 0);
+    g->addWidget(lblDruh, 0, 1);
+    g->addWidget(Label("lblPocetText", textid::ExpHoleCount), 1, 0);
+    g->addWidget(lblPocet, 1, 1);
+    g->addWidget(Label("lblOtvorText", textid::ExpHole), 2, 0);
+    g->addWidget(lblOtvor, 2, 1);
+    g->addWidget(ProgressBar1, 3, 0, 1, 2);
+    g->addWidget(lblVysledek, 4, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    auto *page5 = new QWidget;
+    auto *l5 = new QVBoxLayout(page5);
+    l5->addWidget(frame);
+    l5->addStretch();
+    m_pages->addWidget(page5);
+
+    btnStop = Named(new QPushButton(BuiltinText(textid::ExpStop)), "btnStop", textid::ExpStop);
+    btnPredchozi = Named(new QPushButton(BuiltinText(textid::ExpPrevious)), "btnPredchozi", textid::ExpPrevious);
+    btnDalsi = Named(new QPushButton(BuiltinText(textid::Next)), "btnDalsi", textid::Next);
+    btnZavrit = Named(new QPushButton(BuiltinText(textid::ExpClose)), "btnZavrit", textid::ExpClose);
+    btnDalsi->setDefault(true);
+    btnStop->hide();
+    for (QPushButton *b : {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnStop, btnPredchozi, btnDalsi, btnZavrit})
+        b->setAutoDefault(false);
+    btnDalsi->setAutoDefault(true);
+    connect(btnDalsi, &QPushButton::clicked, this, [this] { btnDalsiClick(); });
+    connect(btnPredchozi, &QPushButton::clicked, this, [this] { btnPredchoziClick(); });
+    connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+    connect(btnZavrit, &QPushButton::clicked, this, &QDialog::reject);
+    const std::pair<QPushButton *, QLineEdit *> browse[] = {
+        {btnCsvCesta, edtCsvCesta}, {btnTxtCesta, edtTxtCesta}, {btnXlsCesta, edtXlsCesta}, {btnDocCesta, edtDocCesta}};
+    for (auto [button, field] : browse) {
+        connect(button, &QPushButton::clicked, this, [this, field] {
+            const QString folder = m_dialogs.Folder(this, LangText(textid::ChooseExportFolder), field->text());
+            if (!folder.isEmpty()) field->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+        });
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {btnStop, btnPredchozi, btnDalsi, btnZavrit}) buttons->addWidget(b);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_pages, 1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new SidePanel);
+    top->addLayout(right, 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    auto *rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(rule);
+    outer->addLayout(buttons);
+    setMinimumSize(520, 320);
+
+    TranslateForm(this);
+    ShowPage(0);
+}
+
+QWidget *TExportForm::SettingsPage(int kind)
+{
+    static const char *const titles[] = {"lblCsvTitulek", "lblTxtTitulek", "lblXlsTitulek", "lblDocTitulek"};
+    static const int titleTags[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls, textid::ExpKindDoc};
+    QLineEdit *folders[] = {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta};
+    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev};
+    QPushButton *browse[] = {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta};
+    const int i = kind - 1;
+
+    auto *page = new QWidget;
+    auto *g = new QGridLayout(page);
+    QLabel *title = Label(titles[i], titleTags[i]);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    title->setFont(f);
+    int row = 0;
+    g->addWidget(title, row++, 0, 1, 2);
+    g->addWidget(Label(QStringLiteral("lblCesta%1").arg(kind).toLatin1().constData(), textid::ExpFolder, folders[i]), row++, 0, 1, 2);
+    g->addWidget(folders[i], row, 0);
+    g->addWidget(browse[i], row++, 1);
+    g->addWidget(Label(QStringLiteral("lblNazev%1").arg(kind).toLatin1().constData(), textid::ExpFileName, names[i]), row++, 0, 1, 2);
+    g->addWidget(names[i], row++, 0);
+    QList<QWidget *> rest;
+    if (kind == 1) {
+        g->addWidget(Label("lblCsvZnak", textid::ExpSeparator, edtCsvZnak), row++, 0, 1, 2);
+        edtCsvZnak->setMaximumWidth(edtCsvZnak->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 4);
+        g->addWidget(edtCsvZnak, row++, 0, Qt::AlignLeft);
+        rest = {chkCsvHodnoty};
+    } else if (kind == 2) {
+        rest = {chkTxtHlavicka, chkTxtZadani};
+    } else if (kind == 3) {
+        rest = {chkXlsHlavicka, chkXlsZadani, chkXlsPoradi, chkXlsZobrazit};
+    } else {
+        rest = {chkDocHlavicka, chkDocZadani, chkDocObrazek, chkDocZobrazit};
+    }
+    for (QWidget *w : rest) g->addWidget(w, row++, 0, 1, 2);
+    g->setRowStretch(row, 1);
+    g->setColumnStretch(0, 1);
+    return page;
+}
+
+QRadioButton *TExportForm::Choice(int item) const
+{
+    return qobject_cast<QRadioButton *>(m_choice->button(item));
+}
+
+int TExportForm::Page() const { return m_pages->currentIndex(); }
+
+void TExportForm::Prepare(const ExportData &data)
+{
+    m_data = data;
+    for (QLineEdit *e : {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta}) e->setText(Settings().ExportPath);
+    for (QLineEdit *e : {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev}) e->setText(Settings().ExportFile);
+    ShowPage(0);
+}
+
+void TExportForm::Execute(const ExportData &data)
+{
+    Prepare(data);
+    if (parentWidget()) move(parentWidget()->window()->frameGeometry().center() - rect().center());
+    exec();
+}
+
+void TExportForm::ShowPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    if (page == 0) {
+        btnDalsi->setText(LangText(textid::Next));
+        btnDalsi->setEnabled(true);
+        btnPredchozi->setEnabled(false);
+        Choice(std::max(0, m_choice->checkedId()))->setFocus();
+    } else if (page < ProgressPage) {
+        m_kind = page;
+        btnDalsi->setText(LangText(textid::Next));
+        btnPredchozi->setEnabled(true);
+        QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev};
+        names[page - 1]->setFocus();
+    } else {
+        lblDruh->setText(m_choice->checkedButton() ? m_choice->checkedButton()->text() : QString());
+        lblPocet->setText(m_data.Inputs.HoleCount);
+        lblOtvor->clear();
+        lblVysledek->clear();
+        btnDalsi->setText(LangText(textid::DoExport));
+        btnPredchozi->setEnabled(true);
+        btnDalsi->setFocus();
+    }
+}
+
+void TExportForm::btnDalsiClick()
+{
+    if (m_running) return;
+    const int page = Page();
+    if (page == 0) ShowPage(std::max(0, m_choice->checkedId()) + 1);
+    else if (page < ProgressPage) ShowPage(ProgressPage);
+    else RunKind(m_kind);
+}
+
+void TExportForm::btnPredchoziClick()
+{
+    if (m_running) return;
+    const int page = Page();
+    if (page == ProgressPage) ShowPage(m_kind);
+    else if (page > 0) ShowPage(0);
+}
+
+ExportOptions TExportForm::OptionsOf(int kind) const
+{
+    ExportOptions o;
+    switch (kind) {
+    case 1:
+        o.Folder = edtCsvCesta->text();
+        o.Name = edtCsvNazev->text();
+        o.Separator = edtCsvZnak->text();
+        o.ValuesOnly = chkCsvHodnoty->isChecked();
+        break;
+    case 2:
+        o.Folder = edtTxtCesta->text();
+        o.Name = edtTxtNazev->text();
+        o.Header = chkTxtHlavicka->isChecked();
+        o.Inputs = chkTxtZadani->isChecked();
+        break;
+    case 3:
+        o.Folder = edtXlsCesta->text();
+        o.Name = edtXlsNazev->text();
+        o.Header = chkXlsHlavicka->isChecked();
+        o.Inputs = chkXlsZadani->isChecked();
+        o.Ordinals = chkXlsPoradi->isChecked();
+        o.OpenAfter = chkXlsZobrazit->isChecked();
+        break;
+    case 4:
+        o.Folder = edtDocCesta->text();
+        o.Name = edtDocNazev->text();
+        o.Header = chkDocHlavicka->isChecked();
+        o.Inputs = chkDocZadani->isChecked();
+        o.Picture = chkDocObrazek->isChecked();
+        o.OpenAfter = chkDocZobrazit->isChecked();
+        break;
+    }
+    return o;
+}
+
+void TExportForm::SetName(int kind, const QString &name)
+{
+    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev};
+    if (kind >= 1 && kind <= 4) names[kind - 1]->setText(name);
+}
+
+void TExportForm::RunKind(int kind)
+{
+    btnZavrit->setEnabled(false);
+    // Next and Previous rest too: a second run must not start inside the first one's messages
+    btnDalsi->setEnabled(false);
+    btnPredchozi->setEnabled(false);
+    m_stop = false;
+    btnStop->show();
+    btnStop->setFocus();
+    QPalette p = lblVysledek->palette();
+    p.setColor(QPalette::WindowText, ExportGreen);
+    lblVysledek->setPalette(p);
+    lblVysledek->clear();
+    m_running = true;
+
+    ExportOutcome out;
+    bool ran = false;
+    if (kind < 1 || kind > 4) {
+        m_dialogs.Error(LangText(textid::Error), LangText(textid::UnknownExportKind) + QLatin1Char('.'));
+    } else {
+        ExportOptions options = OptionsOf(kind);
+        out = RunExport(ExportKind(kind), m_data, options, *this);
+        SetName(kind, options.Name);
+        ran = true;
+    }
+
+    lblDruh->clear();
+    lblPocet->clear();
+    lblOtvor->clear();
+    btnStop->hide();
+    btnZavrit->setEnabled(true);
+    btnDalsi->setEnabled(true);
+    btnPredchozi->setEnabled(true);
+    m_running = false;
+    if (!ran) return;
+
+    if (out.Status == ExportStatus::Refused) {
+        m_dialogs.Error(LangText(textid::Error), out.Message);
+        ShowPage(kind);
+        return;
+    }
+    p.setColor(QPalette::WindowText, out.ResultColor());
+    lblVysledek->setPalette(p);
+    lblVysledek->setText(out.ResultText());
+    btnZavrit->setFocus();
+    if (out.Status == ExportStatus::Failed)
+        m_dialogs.Error(QApplication::applicationDisplayName(), out.Message);
+    else if (out.Status == ExportStatus::Succeeded && OptionsOf(kind).OpenAfter && OpenFile)
+        OpenFile(out.Path);
+}
+
+void TExportForm::reject()
+{
+    if (!m_running) QDialog::reject();
+}
+
+void TExportForm::SetProgressMax(int max)
+{
+    ProgressBar1->setRange(0, std::max(max, 1));
+    ProgressBar1->setValue(0);
+}
+
+void TExportForm::Advance(int number)
+{
+    ProgressBar1->setValue(number);
+    lblOtvor->setText(QString::number(number));
+    QApplication::processEvents();
+}
+
+bool TExportForm::ConfirmStop()
+{
+    const auto answer = m_dialogs.Question(LangText(textid::Confirmation),
+                                           LangText(textid::StopExportQuestion) + QLatin1Char('?'),
+                                           QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) return true;
+    m_stop = false;
+    return false;
+}
+
+void TExportForm::ResetProgress() { ProgressBar1->setValue(0); }
+
+QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &source,
+                      const QString &exportFile, int jpgQuality)
+{
+    int type = 0;
+    const QString chosen = dialogs.SaveFileNameOfType(parent, LangText(textid::ExpTitle), exportFile,
+                                                      PictureFilters(), type);
+    if (chosen.isEmpty()) return {};
+    const PictureType kind = PictureType(std::clamp(type, 0, 3) + 1);
+    const QString path = PicturePath(chosen, kind);
+    SavePicture(kind, path, source, jpgQuality);
+    return path;
+}

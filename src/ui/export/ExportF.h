@@ -1,0 +1,88 @@
+#pragma once
+#include "export/exportrun.h"
+#include "export/pictureexport.h"
+
+#include <QDialog>
+#include <functional>
+
+class Dialogs;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+// The export wizard: the choice of kind (page 0), one settings page for each kind (1 to 4) and
+// the progress page (5) from which the export runs. Made once and kept, so the switches keep
+// what the user set while the program runs; folders and names start from the settings at every
+// opening.
+class TExportForm : public QDialog, private ExportHost {
+    Q_OBJECT
+public:
+    TExportForm(QWidget *parent, Dialogs &dialogs);
+
+    // Shows the wizard modally on page 0 for the job in `data`.
+    void Execute(const ExportData &data);
+    // What Execute does before the window shows: the job, the folders and names, page 0.
+    void Prepare(const ExportData &data);
+
+    // Opens a saved file with the desktop's application; a test may put its own in place.
+    std::function<void(const QString &path)> OpenFile;
+
+    // Page 0 to 5 and the kind the settings pages last set.
+    int Page() const;
+    int Kind() const { return m_kind; }
+    bool Running() const { return m_running; }
+
+    // The wizard's own steps, as its buttons run them.
+    void btnDalsiClick();
+    void btnPredchoziClick();
+    void btnStopClick() { m_stop = true; }
+    void RunKind(int kind); // RunExport: one writer under the run protocol
+
+    QRadioButton *Choice(int item) const; // RadioGroup1's items, from 0
+    QGroupBox *RadioGroup1;
+    QLineEdit *edtCsvCesta, *edtCsvNazev, *edtCsvZnak, *edtTxtCesta, *edtTxtNazev, *edtXlsCesta,
+        *edtXlsNazev, *edtDocCesta, *edtDocNazev;
+    QPushButton *btnCsvCesta, *btnTxtCesta, *btnXlsCesta, *btnDocCesta;
+    QCheckBox *chkCsvHodnoty, *chkTxtHlavicka, *chkTxtZadani, *chkXlsHlavicka, *chkXlsZadani,
+        *chkXlsPoradi, *chkXlsZobrazit, *chkDocHlavicka, *chkDocZadani, *chkDocObrazek,
+        *chkDocZobrazit;
+    QLabel *lblDruh, *lblPocet, *lblOtvor, *lblVysledek;
+    QProgressBar *ProgressBar1;
+    QPushButton *btnStop, *btnPredchozi, *btnDalsi, *btnZavrit;
+
+protected:
+    void reject() override; // Esc and the title bar's close: not while a run goes on
+
+private:
+    void ShowPage(int page);
+    ExportOptions OptionsOf(int kind) const;
+    void SetName(int kind, const QString &name);
+    QWidget *SettingsPage(int kind);
+
+    // ExportHost
+    void SetProgressMax(int max) override;
+    void Advance(int number) override;
+    bool StopRequested() const override { return m_stop; }
+    bool ConfirmStop() override;
+    void ResetProgress() override;
+
+    Dialogs &m_dialogs;
+    QStackedWidget *m_pages;
+    QButtonGroup *m_choice;
+    ExportData m_data;
+    int m_kind = 1;
+    bool m_stop = false;
+    bool m_running = false;
+};
+
+// The Export command on the picture tab: the save dialog with its four types, then the chosen
+// writer. Returns the path written, empty when the user cancelled. Throws Error when the
+// picture cannot be written.
+QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &source,
+                      const QString &exportFile, int jpgQuality);

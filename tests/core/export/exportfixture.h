@@ -1,0 +1,129 @@
+#pragma once
+#include "calc/job.h"
+#include "export/exportrun.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace exporttest {
+
+// The job of the plain-text example: order A-12, author Vorar, drawing V-1, 8 holes D10 on a
+// circle of 100 from 22,5 degrees, 3 decimals, a decimal comma; `kept` leaves holes out.
+inline ExportData SampleData(QChar sep = QLatin1Char(','), const QList<bool> &kept = {},
+                             const QString &firstAngle = QStringLiteral("22,5"))
+{
+    InputTexts in;
+    in.Order = QStringLiteral("A-12");
+    in.Author = QStringLiteral("Vorar");
+    in.Drawing = QStringLiteral("V-1");
+    in.HoleCount = QStringLiteral("8");
+    in.HoleKind = QStringLiteral("D");
+    in.HoleDiameter = QStringLiteral("10");
+    in.PitchDiameter = QStringLiteral("100");
+    in.FirstAngle = firstAngle;
+    if (sep == QLatin1Char('.')) in.FirstAngle.replace(QLatin1Char(','), QLatin1Char('.'));
+    Job job;
+    job.HoleCount = 8;
+    job.AngleStep = 45;
+    job.LeftOutActive = !kept.isEmpty();
+    job.Kept = kept;
+    NormalizeInputs(in, job, 3, sep);
+    SetupAxes(job, 0);
+    const ComputeResult r = ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep);
+    ExportData d;
+    d.Inputs = in;
+    d.Lines = r.Lines;
+    d.PairList = r.PairList;
+    d.Precision = 3;
+    d.DecimalSep = sep;
+    PictureSource p;
+    p.In = MakePictureInputs(job, 0);
+    p.Size = QSize(145, 145);
+    p.Circle = 100;
+    p.Hole = 10;
+    d.Picture = p;
+    return d;
+}
+
+// A host that records the run and answers the stop question as told.
+class ScriptedHost : public ExportHost {
+public:
+    int Max = -1;
+    QList<int> Advanced;
+    int Questions = 0;
+    int Resets = 0;
+    int StopAt = -1;     // the stop request is set while item StopAt is handled
+    bool AnswerYes = false;
+    bool Pending = false;
+
+    void SetProgressMax(int max) override { Max = max; }
+    void Advance(int number) override
+    {
+        Advanced.append(number);
+        if (number == StopAt) Pending = true;
+    }
+    bool StopRequested() const override { return Pending; }
+    bool ConfirmStop() override
+    {
+        ++Questions;
+        if (!AnswerYes) Pending = false;
+        return AnswerYes;
+    }
+    void ResetProgress() override { ++Resets; }
+};
+
+// The parts of a zip archive by name.
+inline QMap<QString, QByteArray> Unzip(const QByteArray &bytes)
+{
+    QMap<QString, QByteArray> parts;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t *z = src ? zip_open_from_source(src, ZIP_RDONLY, &error) : nullptr;
+    if (!z) {
+        if (src) zip_source_free(src);
+        ADD_FAILURE() << "not a zip archive: " << zip_error_strerror(&error);
+        return parts;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        parts.insert(QString::fromUtf8(st.name), data);
+    }
+    zip_close(z);
+    return parts;
+}
+
+// Converts files with LibreOffice, headless, with a profile of its own so that parallel runs do
+// not meet; the results land beside the inputs. Returns the converted paths.
+inline QStringList ConvertWithLibreOffice(const QStringList &files, const QString &format,
+                                          const QString &extension)
+{
+    static QTemporaryDir profile;
+    const QString outdir = QFileInfo(files.first()).absolutePath();
+    QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                        QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                        QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outdir};
+    args += files;
+    const testenv::ProcessResult r = testenv::RunProgram(QStringLiteral("soffice"), args);
+    EXPECT_EQ(r.exit, 0) << r.err.constData();
+    QStringList out;
+    for (const QString &f : files) {
+        const QString converted = outdir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + extension;
+        EXPECT_TRUE(QFileInfo::exists(converted)) << converted.toStdString() << "\n" << r.out.constData() << r.err.constData();
+        out << converted;
+    }
+    return out;
+}
+
+} // namespace exporttest
