@@ -101,15 +101,22 @@ package)
   # package of Qt's SVG plug-ins, which draw the icons and are loaded at run time
   unpacked=$scratch/unpacked
   dpkg -x "$deb" "$unpacked"
-  needed=(libqt6svg6)
+  linked=()
   while read -r elf; do
     while read -r lib; do
       path=$(ldd "$elf" | awk -v lib="$lib" '$1 == lib { print $3 }')
-      owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null)
-      [ -n "$owner" ] || { fail "$elf: no package holds $lib ($path)"; continue; }
-      needed+=("${owner%%:*}")
+      [ -n "$path" ] || { fail "$elf: $lib is not found"; continue; }
+      linked+=("$(realpath "$path")")
     done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   done < <(find "$unpacked/opt/kruhomer" -type f \( -name '*.so' -o -perm -u+x \))
+  mapfile -t linked < <(printf '%s\n' "${linked[@]}" | sort -u)
+  # dpkg knows a library by the path it was installed under, /lib or /usr/lib
+  needed=(libqt6svg6)
+  for path in "${linked[@]}"; do
+    owner=$(dpkg -S "$path" "${path#/usr}" 2>/dev/null | head -1)
+    [ -n "$owner" ] || { fail "no package holds $path"; continue; }
+    needed+=("${owner%%:*}")
+  done
   for package in $(printf '%s\n' "${needed[@]}" | sort -u); do
     [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || fail "Depends lacks $package"
   done
