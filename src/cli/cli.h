@@ -40,5 +40,6 @@ bool OpenForCli(JobDocument &doc, const QString &path, QChar sep);
 
 int Compute(const QStringList &args);
 int Cnc(const QStringList &args);
+int Export(const QStringList &args);
 
 } // namespace cli

@@ -1,6 +1,8 @@
 #include "cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -14,15 +16,22 @@ void Usage()
                "                            [--decimal-separator C]\n"
                "                            [--pairs] [--save OUT.krd]\n"
                "       kruhomer-cli cnc JOB.krd -o OUT [--program-folder DIR] [--precision 0-15]\n"
-               "                            [--safe-distance D] [--decimal-separator C]\n",
+               "                            [--safe-distance D] [--decimal-separator C]\n"
+               "       kruhomer-cli export JOB.krd --kind csv|txt|xlsx|docx|jpg|bmp|emf|wmf --out PATH\n"
+               "                            [--separator C] [--values-only] [--no-header] [--no-inputs]\n"
+               "                            [--no-ordinals] [--no-picture] [--quality 1-100]\n"
+               "                            [--precision 0-15] [--decimal-separator C]\n",
                stderr);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Export draws and measures text: it needs the fonts of a GUI application, without a screen.
+    const bool gui = argc > 1 && qstrcmp(argv[1], "export") == 0;
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         Usage();
         return cli::Usage;
@@ -30,6 +39,7 @@ int main(int argc, char **argv)
     const QString command = args.takeFirst();
     if (command == QLatin1String("compute")) return cli::Compute(args);
     if (command == QLatin1String("cnc")) return cli::Cnc(args);
+    if (command == QLatin1String("export")) return cli::Export(args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         Usage();
         return cli::Done;

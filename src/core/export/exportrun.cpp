@@ -1,6 +1,7 @@
 #include "exportrun.h"
 #include "common/error.h"
 #include "common/savefile.h"
+#include "doc/document.h"
 #include "export/officeexport.h"
 #include "export/textexport.h"
 #include "settings/lang.h"
@@ -63,15 +64,25 @@ ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &
     if (options.Name.isEmpty()) options.Name = data.DefaultName;
     if (kind == ExportKind::Csv && options.Separator.isEmpty())
         return refuse(textid::SeparatorMissing);
-    out.Path = ExportPath(kind, options);
+    return RunExportTo(kind, data, options, ExportPath(kind, options), host);
+}
 
+ExportOutcome RunExportTo(ExportKind kind, const ExportData &data, const ExportOptions &options,
+                          const QString &path, ExportHost &host)
+{
+    ExportOutcome out;
+    out.Path = path;
     struct Reset {
         ExportHost &host;
         ~Reset() { host.ResetProgress(); }
     } reset{host};
     try {
         std::unique_ptr<ExportWriter> writer = MakeExportWriter(kind, data, options);
-        if (!writer) return refuse(textid::SpreadsheetUnavailable);
+        if (!writer) {
+            out.Status = ExportStatus::Refused;
+            out.Message = LangText(textid::SpreadsheetUnavailable);
+            return out;
+        }
         const int count = writer->Count();
         host.SetProgressMax(count);
         for (int i = 0; i < count; ++i) {
@@ -89,4 +100,22 @@ ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &
         out.Message = e.text();
     }
     return out;
+}
+
+ExportData MakeExportData(const JobDocument &doc, const JobResults &results, int precision, QChar sep)
+{
+    ExportData d;
+    d.Inputs = doc.Inputs;
+    d.Lines = results.Lines;
+    d.PairList = results.PairList;
+    d.Precision = precision;
+    d.DecimalSep = sep;
+    const PictureScale scale = NormalScale(doc.job.PitchDiameter, doc.job.HoleDiameter);
+    PictureSource p;
+    p.In = MakePictureInputs(doc.job, doc.CoordSystem);
+    p.Size = QSize(scale.Side, scale.Side);
+    p.Circle = scale.Circle;
+    p.Hole = scale.Hole;
+    d.Picture = p;
+    return d;
 }

@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 
+struct JobDocument;
+struct JobResults;
+
 // The export kinds of the wizard, numbered as its choice is.
 enum class ExportKind { Csv = 1, Text = 2, Xls = 3, Doc = 4 };
 
@@ -34,6 +37,11 @@ struct ExportData {
     QString SheetName = QStringLiteral("Kruhomer"); // the application title
     QString DefaultName = QStringLiteral("Export");  // ExportFile, for an empty name
 };
+
+// The export data of a computed job document, the picture at its normal scale. The main window
+// puts its own listing (with the user's edits), font and picture scale in place of these.
+ExportData MakeExportData(const JobDocument &doc, const JobResults &results, int precision,
+                          QChar sep);
 
 // One settings page of the wizard: the target and the switches of its kind.
 struct ExportOptions {
@@ -118,3 +126,6 @@ QString ExportPath(ExportKind kind, const ExportOptions &options);
 // question, and one atomic write of the whole file at the end.
 ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &options,
                         ExportHost &host);
+// The same run after the target check, writing to `path` as it stands (the command line).
+ExportOutcome RunExportTo(ExportKind kind, const ExportData &data, const ExportOptions &options,
+                          const QString &path, ExportHost &host);

@@ -10,6 +10,7 @@
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
+#include "export/ExportF.h"
 #include "common/focuscolors.h"
 #include "common/keyfilters.h"
 #include "common/numbers.h"
@@ -155,7 +156,7 @@ void TMainForm::BuildActions()
     aUlozit = make("aUlozit", ActSave, "save", Qt::CTRL | Qt::Key_S, &TMainForm::aUlozitExecute);
     aUlozitJako = make("aUlozitJako", ActSaveAs, "saveas", {}, &TMainForm::aUlozitJakoExecute);
     aVypocet = make("aVypocet", ActCompute, "compute", Qt::Key_F9, &TMainForm::aVypocetExecute);
-    aExport = make("aExport", ActExport, "export", Qt::CTRL | Qt::Key_E);
+    aExport = make("aExport", ActExport, "export", Qt::CTRL | Qt::Key_E, &TMainForm::aExportExecute);
     aNastaveni = make("aNastaveni", ActPageSetup, "pagesetup");
     aNahled = make("aNahled", ActPreview, "preview");
     aTisk = make("aTisk", ActPrint, "print", Qt::CTRL | Qt::Key_P);
@@ -798,6 +799,39 @@ void TMainForm::aVypocetExecute()
     Panel1->imgNahled->SetPicture(pictureInputs);
     ScrollBox1->ShowNormal(pictureInputs);
     if (PageControl1->currentWidget() == tsObrazek) StatusBar1->Set(StatusPanel::Position, ZoomText(ZoomPercent()));
+}
+
+// The listing tab runs the export wizard, the picture tab saves the picture.
+void TMainForm::aExportExecute()
+{
+    const QString listing = RichEdit1->toPlainText();
+    const bool onPicture = PageControl1->currentWidget() == tsObrazek;
+    if (listing.isEmpty() || (onPicture && !ScrollBox1->PictureValid())) {
+        m_dialogs.Warning(LangText(textid::Warning), LangText(textid::NothingToExport) + QLatin1Char('!'));
+        return;
+    }
+    ExportData data = MakeExportData(Document, Results, Settings().Precision, DecimalSeparator());
+    data.Inputs = Panel1->Read();
+    data.Lines = listing.split(QLatin1Char('\n'));
+    const FontDescriptor font = RichEdit1->ListingFont();
+    data.FontFace = font.Name;
+    data.FontSize = font.Size;
+    data.Picture->In = ScrollBox1->Inputs();
+    data.Picture->Size = ScrollBox1->Image()->size();
+    data.Picture->Circle = ScrollBox1->CircleSize();
+    data.Picture->Hole = ScrollBox1->HoleSize();
+    if (!QApplication::applicationDisplayName().isEmpty()) data.SheetName = QApplication::applicationDisplayName();
+    data.DefaultName = Settings().ExportFile;
+    if (!onPicture) {
+        if (!m_export) m_export = new TExportForm(this, m_dialogs);
+        m_export->Execute(data);
+        return;
+    }
+    try {
+        ExportPicture(this, m_dialogs, *data.Picture, Settings().ExportFile, Settings().JpgQuality);
+    } catch (const Error &e) {
+        m_dialogs.Error(QApplication::applicationDisplayName(), e.text());
+    }
 }
 
 void TMainForm::aKonecExecute() { close(); }

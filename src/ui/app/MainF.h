@@ -18,6 +18,7 @@ class THelpForm;
 class TPictureBox;
 class QAction;
 class QActionGroup;
+class TExportForm;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -98,6 +99,7 @@ public:
     void aUlozitExecute();
     void aUlozitJakoExecute();
     void aVypocetExecute();
+    void aExportExecute();
     void aKonecExecute();
     void aZpetExecute();
     void aVyjmoutExecute();
@@ -172,6 +174,7 @@ private:
     Dialogs &m_dialogs;
     QPointer<TAboutForm> m_about;
     QPointer<THelpForm> m_help;
+    QPointer<TExportForm> m_export; // made at the first export and kept
     QString m_hint;              // the status hint under the mouse
     QString m_textReady;         // text 1040
     QString m_textModified;      // text 1042
