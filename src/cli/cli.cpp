@@ -19,6 +19,8 @@ void PrintError(const QString &message)
     std::fprintf(stderr, "%s\n", m.toUtf8().constData());
 }
 
+void PrintWarning(const QString &text) { PrintError(QStringLiteral("warning: ") + text); }
+
 void PrintLine(const QString &line)
 {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -60,7 +62,9 @@ QChar DecimalSeparator(const Args &a)
 {
     if (a.has(QStringLiteral("decimal-separator"))) {
         QString s = a.value(QStringLiteral("decimal-separator"));
-        if (s.size() != 1) throw std::invalid_argument("--decimal-separator takes one character");
+        // Any other character would be read as part of the numbers (a '1' makes 100 mm 869 km).
+        if (s != QLatin1String(",") && s != QLatin1String("."))
+            throw std::invalid_argument("--decimal-separator takes ',' or '.'");
         return s[0];
     }
     QString dp = QLocale::system().decimalPoint();
@@ -72,12 +76,18 @@ void LoadSettingsForCli()
     QString message = LoadSettingsFile(Settings(), registry::DefaultPath());
     if (!message.isEmpty()) PrintError(message);
     Settings().PendingLanguage = Settings().Language;
+    const SettingsRecord &s = Settings();
+    if (s.HoleCountLimit() != s.HolesMax)
+        PrintWarning(QStringLiteral("HolesMax %1 in the settings file is outside 1 to 999: %2 is used")
+                         .arg(s.HolesMax).arg(s.HoleCountLimit()));
 }
 
 bool OpenForCli(JobDocument &doc, const QString &path, QChar sep)
 {
     try {
-        doc = OpenJobDocument(path, Settings(), sep);
+        QStringList warnings;
+        doc = OpenJobDocument(path, Settings(), sep, &warnings);
+        for (const QString &w : warnings) PrintWarning(w);
         return true;
     } catch (const Error &e) {
         PrintError(ErrorText(LangText(textid::OpenFailed), e.text()));

@@ -14,6 +14,8 @@ enum Exit { Done = 0, Failed = 1, Usage = 2 };
 // A message as the window would show it: a carriage return becomes a line break.
 void PrintError(const QString &message);
 void PrintLine(const QString &line);
+// "warning: " and the text on standard error: the run goes on with what the rules make of it.
+void PrintWarning(const QString &text);
 
 // Options of the form --name VALUE (or --name=VALUE) and bare --flags; the rest are positional.
 struct Args {
@@ -30,12 +32,13 @@ struct Args {
 // Throws std::invalid_argument with a message on an unknown option or a missing value.
 Args Parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
 
-// The decimal separator: the option's single character, else the system's.
+// The decimal separator: the option's ',' or '.', else the system's.
 QChar DecimalSeparator(const Args &a);
 // Settings from the settings file; a failed load prints its message and goes on.
 void LoadSettingsForCli();
 
-// Opens a job document into `doc`, or prints the open-failed message and returns false.
+// Opens a job document into `doc` and prints its warnings, or prints the open-failed message
+// and returns false.
 bool OpenForCli(JobDocument &doc, const QString &path, QChar sep);
 
 int Compute(const QStringList &args);

@@ -97,6 +97,9 @@ int Compute(const QStringList &argList)
     if (a.has(QStringLiteral("drawing"))) in.Drawing = a.value(QStringLiteral("drawing"));
     if (a.has(QStringLiteral("holes"))) {
         const QString text = a.value(QStringLiteral("holes"));
+        if (holes < 1 || holes > holesMax)
+            PrintWarning(QStringLiteral("--holes %1 is outside 1 to %2 (HolesMax): %3 is used")
+                             .arg(text).arg(holesMax).arg(qBound(1, holes, holesMax)));
         // the step's status text has no place here, so its label is not looked up
         const HoleCountResult r = SetHoleCount(
             doc, holes < 1 || holes > holesMax ? QString::number(qBound(1, holes, holesMax)) : text,

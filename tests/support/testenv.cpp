@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace testenv {
 
@@ -45,12 +47,28 @@ QByteArray Hex(const char *spaced)
 }
 
 ProcessResult RunProgram(const QString &program, const QStringList &args,
-                         const QList<std::pair<QString, QString>> &environment)
+                         const QList<std::pair<QString, QString>> &environment, ProcessLimits limits)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto &[name, value] : environment) env.insert(name, value);
     p.setProcessEnvironment(env);
+    if (limits.fileSize || limits.data)
+        p.setChildProcessModifier([limits] {
+            // between fork and exec: only calls that are safe there
+            struct rlimit rl;
+            if (limits.fileSize) {
+                signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &rl);
+                rl.rlim_cur = rlim_t(limits.fileSize);
+                setrlimit(RLIMIT_FSIZE, &rl);
+            }
+            if (limits.data) {
+                getrlimit(RLIMIT_DATA, &rl);
+                rl.rlim_cur = rlim_t(limits.data);
+                setrlimit(RLIMIT_DATA, &rl);
+            }
+        });
     p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -67,11 +85,13 @@ ScratchProgramFolder::ScratchProgramFolder(std::initializer_list<const char *> s
         std::abort();
     }
     SetProgramFolder(m_dir.path());
+    SetLibraryFolder(m_dir.path());
 }
 
 ScratchProgramFolder::~ScratchProgramFolder()
 {
     SetProgramFolder(QString());
+    SetLibraryFolder(QString());
     Settings().Language = m_language;
 }
 

@@ -27,11 +27,18 @@ struct ProcessResult {
     int exit = -1;
     QByteArray out, err;
 };
+// Limits for the child, in bytes; 0 means none. A file-size limit stands for a full disk: the
+// child ignores the signal the limit raises, so its writes fail as they would there.
+struct ProcessLimits {
+    quint64 fileSize = 0;
+    quint64 data = 0; // heap and other private memory
+};
 ProcessResult RunProgram(const QString &program, const QStringList &args,
-                         const QList<std::pair<QString, QString>> &environment = {});
+                         const QList<std::pair<QString, QString>> &environment = {},
+                         ProcessLimits limits = {});
 
-// A temporary program folder with the given subfolders, in force while the object lives; the
-// language setting comes back as it was. Aborts when the folder cannot be made.
+// A temporary program folder with the given subfolders, in force while the object lives for the
+// data and the libraries alike; the language setting comes back as it was. Aborts when the folder cannot be made.
 class ScratchProgramFolder {
 public:
     explicit ScratchProgramFolder(std::initializer_list<const char *> subfolders);

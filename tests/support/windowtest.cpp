@@ -77,6 +77,7 @@ void WindowTest::SetUp()
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     QFile::remove(registry::DefaultPath());
     SetProgramFolder(QString());
+    SetLibraryFolder(QString());
     Settings() = SettingsRecord();
     beeps = 0;
     SetBeepHook([this] { ++beeps; });
@@ -86,6 +87,7 @@ void WindowTest::TearDown()
 {
     SetBeepHook({});
     SetProgramFolder(QString());
+    SetLibraryFolder(QString());
 }
 
 void WindowTest::Idle(int ms)

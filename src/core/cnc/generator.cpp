@@ -11,8 +11,10 @@
 #include "settings/textids.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <limits>
 #include <span>
@@ -25,6 +27,11 @@ const QString kSection = QStringLiteral("Machine");
 // Guards against templates and texts that would make a run endless or exhaust the memory.
 constexpr long long kMaxLines = 1'000'000;
 constexpr qsizetype kMaxLineLength = qsizetype(1) << 20;
+// Characters of a whole program (one byte each in the file): many times any real program, yet
+// refused long before the memory runs short.
+constexpr qsizetype kMaxProgramSize = qsizetype(32) << 20;
+// A number of this size or more is no distance, speed or time a control reads.
+constexpr double kMaxMagnitude = 1e9;
 
 QString NoMachineText() { return LangText(textid::NoMachine) + QLatin1Char('.'); }
 
@@ -36,6 +43,70 @@ QString NoTemplateText(const QString &path)
 QString GenerateErrorText(const QString &reason)
 {
     return ErrorText(LangText(textid::GenerateFailed), reason);
+}
+
+QString ProgramTooLargeText()
+{
+    return GenerateErrorText(QStringLiteral("The program would be larger than %1 MB").arg(kMaxProgramSize >> 20));
+}
+
+// A field text that would reach the program as a number a control cannot read: not a number at
+// all (NAN, INF), one written with an exponent, or one of absurd size. Empty when the text is
+// fine; a text that is no number of any kind goes through as the rules say.
+QString NumberFault(const QString &text, QChar sep)
+{
+    if (text.isEmpty()) return {};
+    double v = 0;
+    if (numbers::TryReal(text, sep, v) || (sep != QLatin1Char('.') && numbers::TryReal(text, QLatin1Char('.'), v))) {
+        if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude) return QStringLiteral("is out of any reasonable range");
+        if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return QStringLiteral("is written with an exponent");
+        return {};
+    }
+    QString t = text.trimmed().toLower();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    if (t.startsWith(QLatin1String("nan")) || t.startsWith(QLatin1String("inf"))) return QStringLiteral("is not a number");
+    // Digits with an exponent that no double holds (the largest double cut to 15 digits is one).
+    static const QRegularExpression overflow(QStringLiteral("^[0-9.,]+e[+-]?[0-9]+$"));
+    if (overflow.match(t).hasMatch()) return QStringLiteral("is out of any reasonable range");
+    return {};
+}
+
+// The first number of the run that no control could read, as the message to show; empty when
+// there is none.
+QString CheckNumbers(const GeneratorInput &in)
+{
+    const CncDefinition &d = in.Definition;
+    const QChar sep = in.DecimalSeparator;
+    struct Field {
+        const char *name;
+        const QString &text;
+    };
+    QList<Field> fields = {{"pitch-circle diameter", in.Inputs.PitchDiameter},
+                           {"hole diameter", in.Inputs.HoleDiameter}};
+    if (d.chkVrtat)
+        fields += {{"drill diameter", d.edtVPrumer},         {"drilling cutting speed", d.edtVRychlost},
+                   {"drilling feed per revolution", d.edtVPosuv}, {"drilling approach", d.edtVNajezd},
+                   {"drilling depth", d.edtVHloubka},        {"drilling retract", d.edtVPrejezd},
+                   {"drilling dwell at the start", d.edtVProdlevaStart},
+                   {"drilling dwell at the bottom", d.edtVProdlevaKonec},
+                   {"first drilling depth", d.edtVPrvni},    {"drilling step", d.edtVUber}};
+    if (d.chkZavitovat)
+        fields += {{"tap diameter", d.edtZPrumer},           {"tapping cutting speed", d.edtZRychlost},
+                   {"thread pitch", d.edtZStoupani},         {"tapping approach", d.edtZNajezd},
+                   {"tapping depth", d.edtZHloubka},         {"tapping retract", d.edtZPrejezd},
+                   {"tapping dwell at the bottom", d.edtZProdlevaKonec},
+                   {"reverse rotation direction", d.edtZSmerZpet},
+                   {"rotation direction after the cycle", d.edtZSmerPo}};
+    for (const Field &f : fields) {
+        const QString fault = NumberFault(f.text, sep);
+        if (!fault.isEmpty())
+            return GenerateErrorText(QStringLiteral("The %1 '%2' %3").arg(QLatin1String(f.name), f.text, fault));
+    }
+    const QString safe = numbers::General(in.SafeDistance, QLatin1Char('.'));
+    const QString fault = NumberFault(safe, QLatin1Char('.'));
+    if (!fault.isEmpty())
+        return GenerateErrorText(QStringLiteral("The safe distance (SaveDist) '%1' %2").arg(safe, fault));
+    return {};
 }
 
 struct Range {
@@ -467,11 +538,22 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
 
     p.Assembled = true;
     p.Lines.reserve(qsizetype(total));
+    qsizetype size = 0; // of the program so far, line ends included
+    auto tooLarge = [&p] {
+        p.Lines.clear();
+        p.Assembled = false;
+        p.Refused = true;
+        p.Errors.append(ProgramTooLargeText());
+        return p;
+    };
     TStringCollection &sc = StringCollection();
     const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]");
     for (const Piece &piece : plan) {
         if (piece.coordinate < 0) {
-            for (long long n = piece.range.from; n <= piece.range.to; ++n) p.Lines.append(TemplateLine(tmpl, n));
+            for (long long n = piece.range.from; n <= piece.range.to; ++n) {
+                p.Lines.append(TemplateLine(tmpl, n));
+                if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
+            }
             continue;
         }
         const QString line = TemplateLine(tmpl, piece.coordinate);
@@ -484,22 +566,25 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             const QString number = QString::number(i + 1);
             if (CoordinateLine::Inert(x) && CoordinateLine::Inert(y)) {
                 p.Lines.append(split.fill(x, y, number));
-                continue;
+            } else {
+                QString l = sc.ReplaceAll(valueX, x, line);
+                l = sc.ReplaceAll(valueY, y, l);
+                p.Lines.append(sc.ReplaceAll(num, number, l));
             }
-            QString l = sc.ReplaceAll(valueX, x, line);
-            l = sc.ReplaceAll(valueY, y, l);
-            p.Lines.append(sc.ReplaceAll(num, number, l));
+            if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
         }
     }
 
     Expander expander(in, machine);
     for (QString &line : p.Lines) {
+        const qsizetype before = line.size();
         try {
             line = expander.expand(line);
         } catch (const Error &e) {
             p.Errors.append(GenerateErrorText(e.text()));
             break;
         }
+        if ((size += line.size() - before) > kMaxProgramSize) return tooLarge();
     }
     return p;
 }
@@ -507,6 +592,11 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
 Program BuildProgram(const GeneratorInput &in)
 {
     Program p;
+    if (const QString fault = CheckNumbers(in); !fault.isEmpty()) {
+        p.Errors.append(fault);
+        p.Refused = true;
+        return p;
+    }
     const QString machine = in.Definition.edtStroj;
     if (machine.isEmpty()) {
         p.Errors.append(NoMachineText());
@@ -522,7 +612,18 @@ Program BuildProgram(const GeneratorInput &in)
     profile::File tmpl;
     try {
         m = ReadMachine(machine, Machine(), MachinesPath());
-        tmpl = profile::File::Load(path);
+        const QByteArray bytes = ReadWholeFile(path, profile::MaxFileSize).value_or(QByteArray());
+        // Without its section a template gives a program of blank lines: refused instead.
+        QString fault;
+        if (bytes.isEmpty()) fault = QStringLiteral("The postprocessor file %1 is empty");
+        else if (bytes.contains('\0'))
+            fault = QStringLiteral("The postprocessor file %1 is no text in UTF-8 or Windows-1250 (binary or UTF-16)");
+        else if (!(tmpl = profile::File::FromBytes(bytes)).hasSection(kSection))
+            fault = QStringLiteral("The postprocessor file %1 has no [Machine] section");
+        if (!fault.isEmpty()) {
+            p.Errors.append(GenerateErrorText(fault.arg(path)));
+            return p;
+        }
     } catch (const Error &e) {
         p.Errors.append(ReadErrorText(e.text()));
         return p;
@@ -532,23 +633,29 @@ Program BuildProgram(const GeneratorInput &in)
 
 QByteArray EncodeProgram(const QStringList &lines)
 {
-    QString text;
+    // Line by line, so that the program is never held as one text besides its lines and bytes.
+    QByteArray bytes;
     qsizetype size = 0;
     for (const QString &l : lines) size += l.size() + 2;
-    text.reserve(size);
+    bytes.reserve(size);
     for (const QString &l : lines) {
-        text += l;
-        text += QLatin1String("\r\n");
+        bytes += codepage::ToCp1250(l);
+        bytes += "\r\n";
     }
-    return codepage::ToCp1250(text);
+    return bytes;
 }
 
 QStringList Generate(const QString &outputPath, const GeneratorInput &in)
 {
     const Program p = BuildProgram(in);
     QStringList messages = p.Errors;
-    // A run that failed before assembling anything keeps an existing file as it was.
-    if (!p.Assembled && QFileInfo::exists(outputPath)) return messages;
+    if (p.Refused) return messages;
+    // A failed run keeps an existing file as it was: a good program is not traded for an empty
+    // or half-expanded one.
+    if (!messages.isEmpty() && QFileInfo::exists(outputPath)) {
+        messages.last() += QStringLiteral("\rNothing was replaced: %1 is as it was.").arg(outputPath);
+        return messages;
+    }
     try {
         WriteAtomically(outputPath, p.Assembled ? EncodeProgram(p.Lines) : QByteArray());
     } catch (const Error &e) {

@@ -63,6 +63,9 @@ struct Program {
     QStringList Lines;
     QStringList Errors;
     bool Assembled = false;
+    // Nothing may be written, not even an empty file: a number no control could read, or a
+    // program beyond any sensible size.
+    bool Refused = false;
 };
 
 // Steps of one run on a template and a machine already read: assembles the ranges and expands
@@ -76,9 +79,10 @@ Program BuildProgram(const GeneratorInput &in);
 // The lines in Windows-1250, each followed by CR LF.
 QByteArray EncodeProgram(const QStringList &lines);
 
-// Builds the program and writes it to `outputPath` (atomically). A run that ends before any
-// line is assembled leaves an existing file as it is (a missing one is created empty). Returns
-// the messages to show, in order.
+// Builds the program and writes it to `outputPath` (atomically). A run that fails leaves an
+// existing file as it is (its last message then says so); where there was none, the program
+// as far as it came is written (an empty file when nothing was assembled). A refused run
+// writes nothing. Returns the messages to show, in order.
 QStringList Generate(const QString &outputPath, const GeneratorInput &in);
 
 // Program folder + "outputs/" + machine name + ".txt".

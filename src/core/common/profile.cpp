@@ -16,8 +16,6 @@ namespace profile {
 
 namespace {
 
-QString SystemText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
 bool IsBlank(QChar c) { return c.unicode() <= ' '; }
 
 QStringView Trimmed(QStringView s)
@@ -119,17 +117,8 @@ File File::FromBytes(const QByteArray &bytes)
 
 File File::Load(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) return File();
-    if (info.isDir()) throw Error(SystemText(EISDIR));
-    if (!info.isFile()) throw Error(SystemText(EINVAL));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(file.errorString());
-    if (file.size() > MaxFileSize) throw Error(SystemText(EFBIG));
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) throw Error(file.errorString());
-    if (bytes.size() > MaxFileSize) throw Error(SystemText(EFBIG));
-    return FromBytes(bytes);
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxFileSize);
+    return bytes ? FromBytes(*bytes) : File();
 }
 
 QByteArray File::toBytes() const

@@ -15,6 +15,12 @@ QString &Override()
     return folder;
 }
 
+QString &LibraryOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 QString WithSlash(QString folder)
 {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -56,9 +62,8 @@ void CopyOnce(const QString &shipped, const QString &user)
 }
 } // namespace
 
-QString ProgramFolder()
+static QString ExecutableFolder()
 {
-    if (!Override().isEmpty()) return Override();
     static const QString folder = [] {
         QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                    : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -68,9 +73,26 @@ QString ProgramFolder()
     return folder;
 }
 
+QString ProgramFolder()
+{
+    if (!Override().isEmpty()) return Override();
+    return ExecutableFolder();
+}
+
 void SetProgramFolder(const QString &folder)
 {
     Override() = folder.isEmpty() ? folder : WithSlash(folder);
+}
+
+QString LibraryFolder()
+{
+    if (!LibraryOverride().isEmpty()) return LibraryOverride();
+    return ExecutableFolder();
+}
+
+void SetLibraryFolder(const QString &folder)
+{
+    LibraryOverride() = folder.isEmpty() ? folder : WithSlash(folder);
 }
 
 QString UserProgramFolder()

@@ -1,11 +1,18 @@
 #pragma once
 #include <QString>
 
-// The program folder: the executable's folder with a trailing '/'. The language and print-text
-// libraries and the help pages are taken from here and nowhere else.
+// The program folder: the executable's folder with a trailing '/'. The help pages are taken
+// from here and nowhere else.
 QString ProgramFolder();
 // Points the core at another program folder (tests, tools); a trailing '/' is added when missing.
 void SetProgramFolder(const QString &folder);
+
+// The folder the program's own code is loaded from (the language and print-text libraries in
+// its lang/ and beside it): always the executable's folder with a trailing '/', whatever
+// program folder the data come from, so a folder handed to the program never runs code.
+QString LibraryFolder();
+// For test programs only, which live apart from the program folder they test.
+void SetLibraryFolder(const QString &folder);
 
 // The per-user program folder, $XDG_DATA_HOME/kruhomer/ (by default ~/.local/share/kruhomer/),
 // with a trailing '/'.

@@ -38,9 +38,9 @@ JobDocument NewJobDocument(const SettingsRecord &settings, QChar sep)
     return doc;
 }
 
-JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings, QChar sep)
+JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings, QChar sep, QStringList *warnings)
 {
-    JobDocument doc = ApplyJobRecord(ReadJobDocument(path), settings, sep);
+    JobDocument doc = ApplyJobRecord(ReadJobDocument(path, warnings), settings, sep, warnings);
     doc.Path = path;
     return doc;
 }

@@ -3,6 +3,7 @@
 #include "cnc/cncdef.h"
 
 #include <QString>
+#include <QStringList>
 
 struct SettingsRecord;
 
@@ -47,8 +48,10 @@ HoleCountResult SetHoleCount(JobDocument &doc, const QString &countText, int hol
 // record's order (the count, limited to the settings' hole-count limit, resets the selection and
 // the first angle before the selection and the first angle of the document apply). Path is set,
 // Changed is clear; nothing is computed. Throws Error with the system's reason when the file
-// cannot be read; the caller's current job is untouched then.
-JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings, QChar sep);
+// cannot be read; the caller's current job is untouched then. `warnings`, when given, gets what
+// the rules read otherwise than the file holds (a file cut short, a count beyond the limit).
+JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings, QChar sep,
+                            QStringList *warnings = nullptr);
 
 // Writes `doc` to `path` as one record, built whole before the file is touched and put in place
 // atomically. Empty program number, magazine positions and offset tables of the definition are

@@ -229,21 +229,25 @@ void WriteJobDocument(const QString &path, const JobRecord &record)
     WriteAtomically(path, bytes);
 }
 
-JobRecord ReadJobDocument(const QString &path)
+JobRecord ReadJobDocument(const QString &path, QStringList *warnings)
 {
+    CheckRegularFile(path); // a pipe or a device would block or never end
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw Error(f.errorString());
-    const qint64 records = f.size() / JobRecord::Size;
+    const qint64 size = f.size(), records = size / JobRecord::Size;
     // Every document ever written holds a whole record; a shorter file is something else, and
     // taking it as an empty job would pass a wrong choice off as an opened document.
     if (records < 1) throw Error(QStringLiteral("Not a job document"));
     QByteArray bytes(JobRecord::Size, '\0');
     if (!f.seek((records - 1) * JobRecord::Size)) throw Error(f.errorString());
     if (f.read(bytes.data(), JobRecord::Size) != JobRecord::Size) throw Error(f.errorString());
+    if (warnings && size % JobRecord::Size != 0)
+        warnings->append(QStringLiteral("'%1' ends in %2 bytes that make no whole job record: they are left out")
+                             .arg(path).arg(size % JobRecord::Size));
     return JobRecord::Decode(bytes.constData());
 }
 
-JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar sep)
+JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar sep, QStringList *warnings)
 {
     JobDocument a;
     a.Inputs.Order = r.Order;
@@ -251,6 +255,9 @@ JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar se
     a.Inputs.Drawing = r.Drawing;
     // the count first: its change resets the selection and the first angle
     const int32_t count = std::clamp<int32_t>(r.HoleCount, 1, s.HoleCountLimit());
+    if (warnings && count != r.HoleCount)
+        warnings->append(QStringLiteral("the hole count %1 is outside 1 to %2 (HolesMax): %3 is used")
+                             .arg(r.HoleCount).arg(s.HoleCountLimit()).arg(count));
     SetHoleCount(a, QString::number(count), s.HolePos, s.Precision, sep);
     a.job.LeftOutActive = r.LeftOutActive != 0;
     if (a.job.LeftOutActive) {

@@ -57,9 +57,13 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep);
 // Writes one record atomically; throws Error with the system's reason.
 void WriteJobDocument(const QString &path, const JobRecord &record);
 // The last complete record of the file; bytes after it are ignored. Throws Error with the
-// system's reason when the file cannot be read, and when it is shorter than one record.
-JobRecord ReadJobDocument(const QString &path);
+// system's reason when the file cannot be read, when it is no regular file (a pipe would block
+// the reader) and when it is shorter than one record. `warnings`, when given, gets what was
+// not read: bytes past the last whole record.
+JobRecord ReadJobDocument(const QString &path, QStringList *warnings = nullptr);
 
 // The job a record holds, applied in the record's order (see OpenJobDocument). Path and Changed
-// are left empty and clear.
-JobDocument ApplyJobRecord(const JobRecord &record, const SettingsRecord &settings, QChar sep);
+// are left empty and clear. `warnings`, when given, gets what was applied otherwise than the
+// record holds (a hole count outside 1 to the hole-count limit).
+JobDocument ApplyJobRecord(const JobRecord &record, const SettingsRecord &settings, QChar sep,
+                           QStringList *warnings = nullptr);

@@ -150,7 +150,7 @@ QString LanguageLibraryFile(int index)
 QString CurrentLanguageLibrary()
 {
     const QString file = LanguageLibraryFile(Settings().Language);
-    return file.isEmpty() ? QString() : ProgramFolder() + file;
+    return file.isEmpty() ? QString() : LibraryFolder() + file;
 }
 
 QString LangText(int number, const QString &builtin)
@@ -176,7 +176,7 @@ QString LibraryInfo(int kind, const QString &file)
 LanguageListing ListLanguageLibraries()
 {
     LanguageListing listing;
-    const QDir dir(ProgramFolder() + QStringLiteral("lang"));
+    const QDir dir(LibraryFolder() + QStringLiteral("lang"));
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &info : files) {
@@ -229,7 +229,7 @@ QString LibText(int language, int number, const QString &builtin, const QString 
 
 QString LibText(int language, int number, const QString &builtin)
 {
-    return LibText(language, number, builtin, ProgramFolder());
+    return LibText(language, number, builtin, LibraryFolder());
 }
 
 // Loading a library that is already loaded only counts it once more, so lookups made while a

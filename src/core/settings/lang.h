@@ -14,14 +14,14 @@
 #include <QStringList>
 
 // The numbered text `number` from the library of the current language (Settings().Language)
-// in the program folder's lang/, or `builtin` when there is no library, no such text or an
-// empty one.
+// in lang/ of the library folder (LibraryFolder), or `builtin` when there is no library, no
+// such text or an empty one.
 QString LangText(int number, const QString &builtin);
 // The same with the number's built-in Czech text (BuiltinText) as `builtin`.
 QString LangText(int number);
 
 // lang/ and the library file name of a language index ("lang/english.so"), relative to the
-// program folder; empty for an index outside 0 to 5.
+// library folder; empty for an index outside 0 to 5.
 QString LanguageLibraryFile(int index);
 // The full path of the current language's library; empty when the index has none.
 QString CurrentLanguageLibrary();
@@ -47,9 +47,9 @@ struct LanguageListing {
     QStringList errors; // one message for each library that could not be listed
 };
 
-// Lists the libraries lang/*.so in the program folder, by file name. A file that cannot be
-// loaded or lacks one of LibID, LibLanguage, LibAuthor and LibString gives a message (texts 101
-// and 102) instead of a row, and the listing goes on with the next file.
+// Lists the libraries lang/*.so of the library folder (LibraryFolder), by file name. A file
+// that cannot be loaded or lacks one of LibID, LibLanguage, LibAuthor and LibString gives a
+// message (texts 101 and 102) instead of a row, and the listing goes on with the next file.
 LanguageListing ListLanguageLibraries();
 
 // The help page of a language index (program folder + "lang/kruhomen.html"); any index outside
@@ -73,7 +73,7 @@ QString PrintLibraryFile(const QString &folder, int language);
 // Text `number` of the print-text library of `language` in `folder` (the print engine's
 // DllFolder), or `builtin`.
 QString LibText(int language, int number, const QString &builtin, const QString &folder);
-// The same with the program folder.
+// The same with the library folder (LibraryFolder).
 QString LibText(int language, int number, const QString &builtin);
 
 // Keeps one library loaded while it lives, so that a burst of lookups in it (one window's

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <cstring>
@@ -141,12 +142,8 @@ QString TypeError(const QString &name) { return QStringLiteral("Invalid data typ
 void File::load(const QString &path)
 {
     m_keys.clear();
-    QFile f(path);
-    if (!f.exists()) return;
-    if (!f.open(QIODevice::ReadOnly)) throw Error(f.errorString());
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) throw Error(f.errorString());
-    parse(bytes);
+    // Far beyond any real settings file: refused before it costs time or memory.
+    if (const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxFileSize)) parse(*bytes);
 }
 
 void File::parse(const QByteArray &bytes)
@@ -160,47 +157,92 @@ void File::parse(const QByteArray &bytes)
         // UTF-8, or the code page of the older 8-bit export (REGEDIT4)
         text = codepage::DecodeTextFile(bytes);
     }
+
+    // Keys and values found by their case-folded names, so that reading stays linear in the
+    // file however many there are. Removed ones are marked and dropped at the end.
+    struct OpenKey {
+        QHash<QString, qsizetype> values; // folded name -> index in the key's values
+        QList<bool> removed;
+    };
+    QHash<QString, qsizetype> keyIndex; // folded path -> index in m_keys
+    QList<OpenKey> open;
+    QList<bool> keyRemoved;
+    qsizetype current = -1;
+
     const QStringList lines = text.split(QLatin1Char('\n'));
-    Key *current = nullptr;
-    bool skipKey = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         // Long hex values are continued with a trailing backslash.
-        while (line.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()
-               && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
-            line.chop(1);
-            QString next = lines[++i];
-            if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
-            line += next.trimmed();
+        if (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
+            while (line.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
+                line.chop(1);
+                QStringView next = lines[++i];
+                if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
+                line += next.trimmed();
+            }
         }
         QString t = line.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             QString path = t.mid(1, t.size() - 2);
-            if (path.startsWith(QLatin1Char('-'))) {
-                path = path.mid(1);
-                m_keys.removeIf([&](const Key &k) { return k.path.compare(path, Qt::CaseInsensitive) == 0; });
-                current = nullptr;
-                skipKey = true;
+            const bool remove = path.startsWith(QLatin1Char('-'));
+            if (remove) path = path.mid(1);
+            const QString folded = path.toCaseFolded();
+            if (remove) {
+                if (const auto it = keyIndex.constFind(folded); it != keyIndex.cend()) {
+                    keyRemoved[*it] = true;
+                    keyIndex.erase(it);
+                }
+                current = -1;
                 continue;
             }
-            skipKey = false;
-            current = &openKey(path);
+            auto it = keyIndex.constFind(folded);
+            if (it == keyIndex.cend()) {
+                it = keyIndex.insert(folded, m_keys.size());
+                m_keys.append(Key{path, {}});
+                open.append(OpenKey());
+                keyRemoved.append(false);
+            }
+            current = *it;
             continue;
         }
-        if (!current || skipKey) continue;
+        if (current < 0) continue;
         Value v;
         bool remove = false;
         if (!ParseValue(t, v, remove)) continue; // not a value line: ignored, as the registry editor does
-        if (remove) { Delete(*current, v.name); continue; }
-        if (const Value *old = Find(*current, v.name)) {
-            auto idx = old - current->values.constData();
-            current->values[idx] = v;
+        Key &key = m_keys[current];
+        OpenKey &o = open[current];
+        const QString folded = v.name.toCaseFolded();
+        const auto it = o.values.constFind(folded);
+        if (remove) {
+            if (it != o.values.cend()) {
+                o.removed[*it] = true;
+                o.values.erase(it);
+            }
+        } else if (it != o.values.cend()) {
+            key.values[*it] = v;
         } else {
-            current->values.append(v);
+            o.values.insert(folded, key.values.size());
+            key.values.append(v);
+            o.removed.append(false);
         }
     }
+
+    QList<Key> kept;
+    kept.reserve(m_keys.size());
+    for (qsizetype k = 0; k < m_keys.size(); ++k) {
+        if (keyRemoved[k]) continue;
+        Key &key = m_keys[k];
+        if (open[k].removed.contains(true)) {
+            QList<Value> values;
+            for (qsizetype j = 0; j < key.values.size(); ++j)
+                if (!open[k].removed[j]) values.append(std::move(key.values[j]));
+            key.values = std::move(values);
+        }
+        kept.append(std::move(key));
+    }
+    m_keys = std::move(kept);
 }
 
 QByteArray File::serialize() const

@@ -33,7 +33,9 @@ QString DefaultPath();
 
 class File {
 public:
-    // A missing file is an empty registry; an unreadable one throws Error with the system's reason.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    // A missing file is an empty registry; an unreadable one, or one larger than MaxFileSize,
+    // throws Error with the system's reason.
     void load(const QString &path);
     void parse(const QByteArray &bytes);
     // Atomic write (UTF-8); throws Error with the system's reason.

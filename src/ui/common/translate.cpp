@@ -213,7 +213,7 @@ void TranslateForm(QWidget *window)
 
 void TranslateWindow(int language, QWidget *window, const QString &folder)
 {
-    const QString dir = folder.isEmpty() ? ProgramFolder() : folder;
+    const QString dir = folder.isEmpty() ? LibraryFolder() : folder;
     const LibraryHold hold(PrintLibraryFile(dir, language));
     Translate(
         window,

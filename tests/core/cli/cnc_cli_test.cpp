@@ -63,7 +63,7 @@ TEST_P(Golden, OutputAndMessages)
     const QByteArray exitText = testenv::ReadAll(dir + QStringLiteral("/exit")).trimmed();
     EXPECT_EQ(r.exit, exitText.isEmpty() ? 0 : exitText.toInt());
     QByteArray err = testenv::ReadAll(dir + QStringLiteral("/expected.err"));
-    err.replace("{program}", QFile::encodeName(folder) + "/");
+    err.replace("{program}", QFile::encodeName(folder) + "/").replace("{out}", QFile::encodeName(out));
     EXPECT_EQ(r.err, err);
     if (QFile::exists(dir + QStringLiteral("/expected.nc"))) {
         const QByteArray actual = testenv::ReadAll(out), expected = testenv::ReadAll(dir + QStringLiteral("/expected.nc"));
@@ -97,7 +97,9 @@ TEST(CliCnc, WrongUsageAndUnreadableJob)
         {{job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"), tmp.filePath(QStringLiteral("none"))},
          nullptr},
         {{job, QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"), QStringLiteral(",,")},
-         "--decimal-separator takes one character\n"},
+         "--decimal-separator takes ',' or '.'\n"},
+        {{job, QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"), QStringLiteral("1")},
+         "--decimal-separator takes ',' or '.'\n"},
         {{job, QStringLiteral("-o"), out, QStringLiteral("--unknown")}, "unknown option --unknown\n"},
     };
     for (const Case &c : cases) {
@@ -139,4 +141,21 @@ TEST(CliCnc, SettingsFileGivesSafeDistanceAndPrecision)
     program = testenv::ReadAll(out);
     EXPECT_TRUE(program.contains("\r\nG0 Z30\r\n"));
     EXPECT_TRUE(program.contains("\r\nG98 G83 X-30 Y10 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n")) << program.toStdString();
+}
+
+TEST(CliCnc, LibrariesComeOnlyFromTheProgramsOwnFolder)
+{
+    // A folder handed over for its data holds a "Czech" library that is really the English one:
+    // its code must not run, so the texts stay those of the program's own Czech library.
+    const QString english = testenv::BinaryDir() + QStringLiteral("/lang/english.so");
+    if (!QFile::exists(english)) GTEST_SKIP() << "no " << english.toStdString();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("lang")));
+    ASSERT_TRUE(QFile::copy(english, tmp.filePath(QStringLiteral("lang/czech.so"))));
+    const testenv::ProcessResult r =
+        Cli({GoldenDir() + QStringLiteral("/existing_output_kept/job.krd"), QStringLiteral("-o"),
+             tmp.filePath(QStringLiteral("out.nc")), QStringLiteral("--program-folder"), tmp.path()},
+            tmp.filePath(QStringLiteral("config")));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, QByteArray("Nelze identifikovat CNC stroj.\nGenerování CNC výstupu skončilo.\n"));
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <cmath>
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +377,8 @@ protected:
                           "[Machine]\r\nIniS=1\r\nIniF=1\r\nFinS=2\r\nFinF=2\r\nL1=<BN><CB>[ORDER] [AUTHOR]<CE>\r\nL2=M30\r\n");
         m_out = m_dir.filePath(QStringLiteral("out.nc"));
     }
+    // The note that ends the messages of a failed run when a file was there.
+    QString Kept() const { return S("\rNothing was replaced: ") + m_out + S(" is as it was."); }
     GeneratorInput off() const
     {
         GeneratorInput in = Input();
@@ -415,7 +418,7 @@ TEST_F(GenerateRun, FailuresBeforeAssemblingKeepAnExistingFile)
         in.Definition.edtStroj = S(c.machine);
         const QString message = S(c.message).replace(S("%1"), ProgramFolder());
         testenv::WriteAll(m_out, old);
-        EXPECT_EQ(Generate(m_out, in), QStringList{message});
+        EXPECT_EQ(Generate(m_out, in), QStringList{message + Kept()});
         EXPECT_EQ(testenv::ReadAll(m_out), old);
         // Without a file there, an empty one is made, as before.
         QFile::remove(m_out);
@@ -429,7 +432,7 @@ TEST_F(GenerateRun, FailuresBeforeAssemblingKeepAnExistingFile)
     QFile::remove(d.filePath(QStringLiteral("data/machines.txt")));
     ASSERT_TRUE(d.mkpath(QStringLiteral("data/machines.txt")));
     testenv::WriteAll(m_out, old);
-    EXPECT_EQ(Generate(m_out, off()), QStringList{S("Při čtení souboru nastala chyba:\rIs a directory.")});
+    EXPECT_EQ(Generate(m_out, off()), QStringList{S("Při čtení souboru nastala chyba:\rIs a directory.") + Kept()});
     EXPECT_EQ(testenv::ReadAll(m_out), old);
 }
 
@@ -442,12 +445,17 @@ TEST_F(GenerateRun, MissingMachineEntryAndFailedWrites)
     EXPECT_TRUE(Generate(m_out, in).isEmpty());
     EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("0    x\r\n"));
 
-    // An expansion error still writes the lines, expanded up to the error.
+    // An expansion error leaves a program that was there as it was...
     in = off();
     in.Definition.chkZavitovat = true;
     in.Definition.edtZPrumer.clear();
-    EXPECT_EQ(Generate(m_out, in), QStringList{S("Při generování výstupu nastala chyba:\r'' is not a valid floating point value.")});
-        // The template has no tapping keys: each of its ranges and coordinate lines is the empty L0.
+    const QString failed = S("Při generování výstupu nastala chyba:\r'' is not a valid floating point value.");
+    EXPECT_EQ(Generate(m_out, in), QStringList{failed + Kept()});
+    EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("0    x\r\n"));
+    // ...and where there was none, writes the lines, expanded up to the error.
+    QFile::remove(m_out);
+    EXPECT_EQ(Generate(m_out, in), QStringList{failed});
+    // The template has no tapping keys: each of its ranges and coordinate lines is the empty L0.
     EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("<BN><CB>[ORDER] [AUTHOR]<CE>\r\n\r\n\r\n\r\n\r\n\r\n\r\nM30\r\n"));
 
     const QStringList messages = Generate(m_dir.filePath(QStringLiteral("no/folder/out.nc")), off());
@@ -547,4 +555,96 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
         ASSERT_TRUE(p.Errors.isEmpty());
         ASSERT_EQ(p.Lines, Reference(lines, m, in)) << tmpl.constData();
     }
+}
+
+TEST_F(GenerateRun, NumbersNoControlCouldReadAreRefusedWithoutWriting)
+{
+    const QString failed = S("Při generování výstupu nastala chyba:\r");
+    struct Case {
+        void (*change)(GeneratorInput &);
+        const char *message; // empty: the run goes through
+    } cases[] = {
+        {[](GeneratorInput &in) { in.Definition.edtVHloubka = S("NAN"); }, "The drilling depth 'NAN' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.edtVNajezd = S("-INF"); }, "The drilling approach '-INF' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.edtVUber = S("-1.79769313486232E308"); },
+         "The drilling step '-1.79769313486232E308' is out of any reasonable range."},
+        {[](GeneratorInput &in) { in.Definition.edtVProdlevaStart = S("1E-7"); },
+         "The drilling dwell at the start '1E-7' is written with an exponent."},
+        {[](GeneratorInput &in) { in.Definition.edtVRychlost = S("inf"); }, "The drilling cutting speed 'inf' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.edtZHloubka = S("NAN"); }, "The tapping depth 'NAN' is not a number."},
+        {[](GeneratorInput &in) { in.Inputs.PitchDiameter = S("1000000000.000"); },
+         "The pitch-circle diameter '1000000000.000' is out of any reasonable range."},
+        {[](GeneratorInput &in) { in.SafeDistance = std::nan(""); }, "The safe distance (SaveDist) 'NAN' is not a number."},
+        {[](GeneratorInput &in) { in.SafeDistance = -HUGE_VAL; }, "The safe distance (SaveDist) '-INF' is not a number."},
+        {[](GeneratorInput &in) { in.SafeDistance = 1e300; }, "The safe distance (SaveDist) '1E300' is out of any reasonable range."},
+        // Fields of a switched-off operation never reach the program; large but sane numbers pass.
+        {[](GeneratorInput &in) {
+             in.Definition.chkZavitovat = false;
+             in.Definition.edtZHloubka = S("NAN");
+             in.Definition.edtVHloubka = S("-999999999.999");
+             in.SafeDistance = 0.0001;
+         },
+         ""},
+    };
+    const QByteArray old = "good program\r\n";
+    for (const Case &c : cases) {
+        GeneratorInput in = Input();
+        c.change(in);
+        testenv::WriteAll(m_out, old);
+        const QStringList messages = Generate(m_out, in);
+        if (!*c.message) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(S("|")).toStdString();
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{failed + S(c.message)});
+        EXPECT_EQ(testenv::ReadAll(m_out), old) << c.message;
+        QFile::remove(m_out);
+        EXPECT_EQ(Generate(m_out, in), QStringList{failed + S(c.message)});
+        EXPECT_FALSE(QFile::exists(m_out)) << c.message;
+    }
+}
+
+TEST_F(GenerateRun, TemplatesWithoutTheirSectionAreRefused)
+{
+    const QString path = TemplatePath(S("Mill"));
+    const QByteArray utf16 = QByteArray("\xFF\xFE") +
+        QByteArray(reinterpret_cast<const char *>(S("[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=G0\r\n").utf16()), 2 * 37);
+    struct Case {
+        QByteArray bytes;
+        const char *fault;
+    } cases[] = {
+        {"", "is empty"},
+        {QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[Machine]\nL1=x\n", 25), "is no text in UTF-8 or Windows-1250 (binary or UTF-16)"},
+        {utf16, "is no text in UTF-8 or Windows-1250 (binary or UTF-16)"},
+        {"[Mashine]\r\nIniS=1\r\nIniF=25\r\n", "has no [Machine] section"},
+        {"IniS=1\nIniF=25\nL1=G0\n", "has no [Machine] section"},
+    };
+    for (const Case &c : cases) {
+        testenv::WriteAll(path, c.bytes);
+        QFile::remove(m_out);
+        const QString message = S("Při generování výstupu nastala chyba:\rThe postprocessor file ") + path +
+                                QLatin1Char(' ') + S(c.fault) + QLatin1Char('.');
+        EXPECT_EQ(Generate(m_out, off()), QStringList{message});
+        EXPECT_EQ(QFileInfo(m_out).size(), 0) << c.fault; // nothing assembled: the empty file of such a run
+    }
+}
+
+TEST_F(GenerateRun, ProgramSizeIsBounded)
+{
+    // 4 kB of template and machine list that ask for a program of a gigabyte: refused quickly,
+    // nothing written.
+    testenv::WriteAll(MachinesPath(), "[Mill]\r\nCommentBegin=" + QByteArray(2047, 'c') + "\r\n");
+    QByteArray line;
+    for (int i = 0; i < 511; ++i) line += "<CB>";
+    testenv::WriteAll(TemplatePath(S("Mill")), "[Machine]\r\nDCoo=1\r\nL1=" + line + "\r\n");
+    GeneratorInput in = off();
+    in.Definition.chkVrtat = true;
+    in.Definition.edtVPosuv = S("0.15");
+    in.PairList.clear();
+    for (int i = 0; i < 999; ++i) in.PairList.append(S("X1.000;Y2.000"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Generate(m_out, in), QStringList{S("Při generování výstupu nastala chyba:\rThe program would be larger than 32 MB.")});
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(QFile::exists(m_out));
 }

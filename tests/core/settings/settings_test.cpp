@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 const char kHeader[] = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\n";
@@ -255,4 +257,45 @@ TEST(Colors, NamesHexAndDecimal)
     EXPECT_EQ(colors::StringToColor(QStringLiteral("$FF0000")), 0xFF0000);
     EXPECT_EQ(colors::StringToColor(QStringLiteral("-2147483640")), colors::clWindowText);
     EXPECT_THROW(colors::StringToColor(QStringLiteral("red")), Error);
+}
+
+// Reading is linear in the file: shapes that once took minutes (many values in one key, many
+// keys, long continued hex values) load in a moment, and with the registry's own rules for
+// repeated and removed names.
+TEST(Registry, LargeFilesReadInLinearTime)
+{
+    QByteArray body;
+    for (int i = 0; i < 50000; ++i) body += "\"Value" + QByteArray::number(i) + "\"=dword:00000001\r\n";
+    body += "\"value7\"=\"a value given again takes the first one's place\"\r\n\"VALUE8\"=-\r\n";
+    for (int i = 0; i < 5000; ++i) body += "[HKEY_CURRENT_USER\\Software\\Other\\K" + QByteArray::number(i) + "]\r\n\"A\"=\"a\"\r\n";
+    body += "[-HKEY_CURRENT_USER\\Software\\Other\\k3]\r\n\"B\"=\"ignored under a removed key\"\r\n";
+    body += "[HKEY_CURRENT_USER\\Software\\Other\\K4]\r\n\"A\"=-\r\n";
+    body += "[HKEY_CURRENT_USER\\Software\\Other\\Hex]\r\n\"Long\"=hex:01";
+    for (int i = 0; i < 100000; ++i) body += ",02,03,\\\r\n  04";
+    body += "\r\n";
+    ASSERT_GT(body.size(), 2 << 20);
+    registry::File reg;
+    const std::clock_t start = std::clock();
+    reg.parse(QByteArray(kHeader) + body);
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
+
+    const registry::Key *main = reg.findKey(registry::kMainKey);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->values.size(), 49999);
+    EXPECT_EQ(main->values[7].name, QStringLiteral("value7"));
+    EXPECT_EQ(registry::ReadString(*main, QStringLiteral("VALUE7")), QStringLiteral("a value given again takes the first one's place"));
+    EXPECT_FALSE(registry::Exists(main, QStringLiteral("Value8")));
+    EXPECT_EQ(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\K3")), nullptr);
+    EXPECT_TRUE(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\K4"))->values.isEmpty());
+    EXPECT_EQ(reg.keys().size(), 1 + 4999 + 1);
+    EXPECT_EQ(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\Hex"))->values[0].bytes.size(), 1 + 300000);
+}
+
+TEST(Registry, FileFarBeyondAnySettingsFileIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = WriteReg(dir, "\"HolesMax\"=dword:00000005\r\n" + QByteArray(registry::File::MaxFileSize, ';'));
+    SettingsRecord s;
+    EXPECT_EQ(LoadSettingsFile(s, path), QStringLiteral("Při čtení z registrů nastala chyba:\rFile too large."));
+    EXPECT_EQ(s.HolesMax, SettingsRecord().HolesMax);
 }

@@ -100,6 +100,7 @@ TEST_F(ScreenshotTest, English)
     const QString library = testenv::BinaryDir() + QStringLiteral("/lang/english.so");
     if (!QFile::exists(library)) GTEST_SKIP() << "no " << library.toStdString();
     SetProgramFolder(testenv::BinaryDir());
+    SetLibraryFolder(testenv::BinaryDir());
     QDir().mkpath(QFileInfo(registry::DefaultPath()).path());
     testenv::WriteAll(registry::DefaultPath(),
                       "Windows Registry Editor Version 5.00\r\n\r\n"

@@ -1,0 +1,159 @@
+// Hostile inputs of kruhomer-cli: the cases of tests/hostile, and those that git cannot hold.
+#include "settings/registry.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+QString HostileDir() { return testenv::SourceDir() + S("/tests/hostile"); }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr quint64 kDataLimit = 0; // the sanitizer's shadow memory counts as data
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr quint64 kDataLimit = 0;
+#else
+constexpr quint64 kDataLimit = 100 << 20;
+#endif
+#else
+constexpr quint64 kDataLimit = 100 << 20;
+#endif
+
+double ChildSeconds()
+{
+    struct rusage u;
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the program with a settings folder of its own in `tmp`, holding `registry` when given.
+testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp, const QByteArray &registry = {},
+                           testenv::ProcessLimits limits = {0, kDataLimit})
+{
+    const QString config = tmp.filePath(S("config"));
+    QDir().mkpath(config + S("/kruhomer"));
+    if (!registry.isNull()) testenv::WriteAll(config + S("/kruhomer/registry.reg"), registry);
+    else QFile::remove(config + S("/kruhomer/registry.reg"));
+    return testenv::RunProgram(S(KRUHOMER_CLI), args,
+                               {{S("XDG_CONFIG_HOME"), config}, {S("LC_ALL"), S("C")}}, limits);
+}
+
+std::vector<std::string> Cases()
+{
+    std::vector<std::string> names;
+    for (const QString &name : QDir(HostileDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+class Hostile : public ::testing::TestWithParam<std::string> {};
+
+QByteArray Fill(QByteArray text, const QString &dir, const QString &out)
+{
+    return text.replace("{case}", QFile::encodeName(dir)).replace("{out}", QFile::encodeName(out));
+}
+
+} // namespace
+
+TEST_P(Hostile, EndsWithItsMessage)
+{
+    const QString dir = HostileDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString out = tmp.filePath(S("out.nc"));
+    const QString existing = dir + S("/existing");
+    if (QFile::exists(existing)) {
+        ASSERT_TRUE(QFile::copy(existing, out));
+    }
+    QStringList args;
+    for (const QByteArray &line : testenv::ReadAll(dir + S("/args")).split('\n'))
+        if (!line.isEmpty())
+            args.append(QString::fromUtf8(Fill(line, dir, out)).replace(S("{program}"), testenv::BinaryDir()));
+    const QString registry = dir + S("/registry.reg");
+
+    const double before = ChildSeconds();
+    const testenv::ProcessResult r = Cli(args, tmp, QFile::exists(registry) ? testenv::ReadAll(registry) : QByteArray());
+    EXPECT_LT(ChildSeconds() - before, 1.0);
+
+    const QByteArray exitText = testenv::ReadAll(dir + S("/exit")).trimmed();
+    EXPECT_EQ(r.exit, exitText.isEmpty() ? 0 : exitText.toInt());
+    EXPECT_EQ(r.err, Fill(testenv::ReadAll(dir + S("/expected.err")), dir, out));
+    EXPECT_EQ(r.out, Fill(testenv::ReadAll(dir + S("/expected.out")), dir, out));
+    if (QFile::exists(dir + S("/expected.file")))
+        EXPECT_EQ(testenv::ReadAll(out), testenv::ReadAll(dir + S("/expected.file")));
+    else if (QFile::exists(existing))
+        EXPECT_EQ(testenv::ReadAll(out), testenv::ReadAll(existing));
+    else
+        EXPECT_FALSE(QFile::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Hostile, ::testing::ValuesIn(Cases()), [](const auto &info) { return info.param; });
+
+TEST(HostileFiles, PipesAndDevicesAreNoJobDocuments)
+{
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath(S("job.krd"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &job : {fifo, S("/dev/zero")}) {
+        for (const QStringList &args : {QStringList{S("compute"), job}, QStringList{S("cnc"), job, S("-o"), tmp.filePath(S("out.nc"))}}) {
+            const testenv::ProcessResult r = Cli(args, tmp);
+            EXPECT_EQ(r.exit, 1) << job.toStdString();
+            EXPECT_EQ(r.err, QByteArray("Při otevírání souboru nastala chyba:\nNot a regular file.\n")) << r.err.toStdString();
+        }
+    }
+}
+
+TEST(HostileFiles, SettingsFileFarTooLargeIsRefused)
+{
+    QTemporaryDir tmp;
+    // A file of 17 MB: one hex value continued over many lines.
+    QByteArray reg = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                     "\"HolesMax\"=dword:00000003\r\n\"Junk\"=hex:00";
+    const QByteArray line = ",00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n  00";
+    while (reg.size() < (17 << 20)) reg += line;
+    reg += "\r\n";
+    const double before = ChildSeconds();
+    const testenv::ProcessResult r = Cli({S("compute"), S("--holes"), S("5"), S("--diameter"), S("10"),
+                                          S("--decimal-separator"), S("."), S("--pairs")},
+                                         tmp, reg);
+    EXPECT_LT(ChildSeconds() - before, 1.0);
+    EXPECT_EQ(r.exit, 0);
+    // The defaults hold: 5 holes, not the 3 of the refused file.
+    EXPECT_EQ(r.err, QByteArray("Při čtení z registrů nastala chyba:\nFile too large.\n"));
+    EXPECT_EQ(r.out.count('\n'), 5) << r.out.toStdString();
+}
+
+TEST(HostileFiles, FullDiskKeepsTheOldFiles)
+{
+    QTemporaryDir tmp;
+    const QByteArray old = "old contents\r\n";
+    const QString job = testenv::SourceDir() + S("/tests/golden/linuxcnc_drill_only/job.krd");
+    const QString saved = tmp.filePath(S("saved.krd")), program = tmp.filePath(S("out.nc"));
+    struct Case {
+        QStringList args;
+        const QString &file;
+        const char *message;
+    } cases[] = {
+        {{S("compute"), job, S("--save"), saved}, saved, "Při ukládání souboru nastala chyba:\nFile too large.\n"},
+        {{S("cnc"), job, S("-o"), program, S("--program-folder"), testenv::BinaryDir()}, program,
+         "Při zápisu do souboru nastala chyba:\nFile too large.\nGenerování CNC výstupu skončilo.\n"},
+    };
+    for (const Case &c : cases) {
+        // Room for one byte (the least a limit can give), and for a little less than the file.
+        for (quint64 space : {quint64(1), quint64(300)}) {
+            testenv::WriteAll(c.file, old);
+            const testenv::ProcessResult r = Cli(c.args, tmp, {}, {space, kDataLimit});
+            EXPECT_EQ(r.exit, 1) << c.args.join(' ').toStdString();
+            EXPECT_TRUE(r.err.endsWith(c.message)) << r.err.toStdString();
+            EXPECT_EQ(testenv::ReadAll(c.file), old);
+        }
+    }
+}
