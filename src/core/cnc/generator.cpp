@@ -129,6 +129,22 @@ QString ZeroIfEmpty(const QString &text, QChar sep)
     return text.isEmpty() ? QStringLiteral("0") : PointText(text, sep);
 }
 
+// The depth without its sign: the whole depth as one step, for a cycle that wants the distance
+// from the surface (0) down to the bottom.
+QString Unsigned(const QString &number)
+{
+    return number.startsWith(QLatin1Char('-')) || number.startsWith(QLatin1Char('+')) ? number.mid(1) : number;
+}
+
+// Seconds as whole milliseconds, for controls whose dwell word takes no decimal point. A text
+// that is no number stays as it is.
+QString Milliseconds(const QString &seconds)
+{
+    double v = 0;
+    if (!numbers::TryReal(seconds, QLatin1Char('.'), v) || !(std::abs(v) < 1e12)) return seconds;
+    return QString::number(numbers::RoundEven(v * 1000));
+}
+
 int32_t ToInt32(long long v)
 {
     return int32_t(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -185,7 +201,7 @@ QString Fill(QStringView line, std::span<const Cut> cuts, ValueOf valueOf, qsize
 class Expander {
 public:
     Expander(const GeneratorInput &in, const Machine &machine)
-        : m_counter(machine), m_blockLetters(machine.Block.size())
+        : m_machine(machine), m_counter(machine), m_blockLetters(machine.Block.size())
     {
         const CncDefinition &d = in.Definition;
         const QChar sep = in.DecimalSeparator;
@@ -207,7 +223,7 @@ public:
         add("<A2>", QString(in.Axis2));
         add("<A3>", QString(in.ToolAxis));
         add("<PLANE>", in.PlaneCode);
-        add("<SDIST>", numbers::General(in.SafeDistance, QLatin1Char('.')));
+        measure("<SDIST>", numbers::General(in.SafeDistance, QLatin1Char('.')));
         try {
             if (d.chkVrtat) {
                 const auto [speed, feed] = SpeedAndFeed(d.edtVRychlost, d.edtVPrumer, d.edtVPosuv, sep);
@@ -216,15 +232,17 @@ public:
                 add("[DOFFSET]", d.seVTabulka);
                 add("[DSPEED]", speed);
                 add("[DFEED]", feed);
-                add("[DBDWELL]", ZeroIfEmpty(d.edtVProdlevaStart, sep));
-                add("[DFDEPTH]", ZeroIfEmpty(d.edtVPrvni, sep));
-                add("[DREFER]", ZeroIfEmpty(d.edtVNajezd, sep));
-                add("[DDEPTH]", ZeroIfEmpty(d.edtVHloubka, sep));
-                add("[DEDWELL]", ZeroIfEmpty(d.edtVProdlevaKonec, sep));
-                add("[DAMOUNT]", ZeroIfEmpty(d.edtVUber, sep));
-                add("[DRETRACT]", ZeroIfEmpty(d.edtVPrejezd, sep));
+                measure("[DBDWELL]", ZeroIfEmpty(d.edtVProdlevaStart, sep));
+                measure("[DFDEPTH]", ZeroIfEmpty(d.edtVPrvni, sep));
+                measure("[DREFER]", ZeroIfEmpty(d.edtVNajezd, sep));
+                measure("[DDEPTH]", ZeroIfEmpty(d.edtVHloubka, sep));
+                measure("[DEDWELL]", ZeroIfEmpty(d.edtVProdlevaKonec, sep));
+                measure("[DAMOUNT]", ZeroIfEmpty(d.edtVUber, sep));
+                measure("[DRETRACT]", ZeroIfEmpty(d.edtVPrejezd, sep));
                 add("[DTYPE]", QString::number(d.rgVrtani));
                 add("[DRILLSPRG]", d.edtVPodprogram);
+                measure("[DWHOLEDEPTH]", Unsigned(ZeroIfEmpty(d.edtVHloubka, sep)));
+                add("[DEDWELLMS]", Milliseconds(ZeroIfEmpty(d.edtVProdlevaKonec, sep)));
             }
             if (d.chkZavitovat) {
                 const auto [speed, feed] = SpeedAndFeed(d.edtZRychlost, d.edtZPrumer, d.edtZStoupani, sep);
@@ -233,14 +251,14 @@ public:
                 add("[TOFFSET]", d.seZTabulka);
                 add("[TSPEED]", speed);
                 add("[TFEED]", feed);
-                add("[TREFER]", ZeroIfEmpty(d.edtZNajezd, sep));
-                add("[TDEPTH]", ZeroIfEmpty(d.edtZHloubka, sep));
-                add("[TEDWELL]", ZeroIfEmpty(d.edtZProdlevaKonec, sep));
+                measure("[TREFER]", ZeroIfEmpty(d.edtZNajezd, sep));
+                measure("[TDEPTH]", ZeroIfEmpty(d.edtZHloubka, sep));
+                measure("[TEDWELL]", ZeroIfEmpty(d.edtZProdlevaKonec, sep));
                 add("[TTYPE]", QString::number(d.rgZavitovani));
                 add("[TRETDIR]", ZeroIfEmpty(d.edtZSmerZpet, sep));
                 add("[TAFTDIR]", ZeroIfEmpty(d.edtZSmerPo, sep));
-                add("[TPITCH]", ZeroIfEmpty(d.edtZStoupani, sep));
-                add("[TRETRACT]", ZeroIfEmpty(d.edtZPrejezd, sep));
+                measure("[TPITCH]", ZeroIfEmpty(d.edtZStoupani, sep));
+                measure("[TRETRACT]", ZeroIfEmpty(d.edtZPrejezd, sep));
                 add("[TAPSPRG]", d.edtZPodprogram);
             }
         } catch (const Error &e) {
@@ -259,8 +277,9 @@ public:
     // Throws Error when the line cannot be expanded.
     QString expand(const QString &assembled)
     {
-        // A number is drawn for every line, whether or not it holds "<BN>".
-        m_number = m_counter.next();
+        // A number is drawn for every line, whether or not it holds "<BN>", unless the machine
+        // numbers only the lines that hold one (numberBlock draws it then).
+        if (!m_machine.BlockMarkedOnly) m_number = m_counter.next();
         m_numbered = false;
         if (!m_failure.isNull()) throw Error(m_failure);
         QString line = assembled;
@@ -292,10 +311,26 @@ private:
         m_steps.push_back({QString::fromLatin1(find), value, HasBracket(value)});
     }
 
+    // A length or a time, written as the machine wants its numbers.
+    void measure(const char *find, const QString &value) { add(find, MeasureText(value, m_machine)); }
+
+public:
+    // The value of a placeholder given by its name inside the brackets ("DAMOUNT" for
+    // "[DAMOUNT]", "PLANE" for "<PLANE>"), or null when it has none in this run.
+    const QString *value(QStringView name) const
+    {
+        for (const Step &s : m_steps)
+            if (s.find.size() == name.size() + 2 && QStringView(s.find).sliced(1, name.size()) == name) return &s.value;
+        return nullptr;
+    }
+
+private:
+
     // "<BN>" stands for the text of the line's number, made only for a line that holds it.
     void numberBlock()
     {
         if (m_numbered) return;
+        if (m_machine.BlockMarkedOnly) m_number = m_counter.next();
         // Rewritten behind the machine's block letters, in the same buffer line after line.
         QString &text = m_steps[m_blockStep].value;
         text.truncate(m_blockLetters);
@@ -381,6 +416,7 @@ private:
         return found;
     }
 
+    Machine m_machine;
     BlockCounter m_counter;
     qsizetype m_blockLetters = 0; // the length of the machine's block address
     long long m_number = 0; // of the line being expanded
@@ -437,7 +473,64 @@ private:
     std::vector<Cut> m_cuts;
 };
 
+// A template line may open with conditions, each a placeholder's name in brackets after "?"
+// (kept when the value is set) or "!" (kept when it is not), with "=text" to compare the value
+// with a text instead: "[?DAMOUNT]", "[!DAMOUNT]", "[!PLANE=G17]". A value is set when it is a
+// number other than 0, or any other text that is not empty; the placeholder of an operation
+// switched off has no value. Returns false when the line is to be left out, else strips the
+// conditions from it.
+bool KeepLine(QString &line, const Expander &values)
+{
+    qsizetype at = 0;
+    while (line.size() - at >= 4 && line[at] == QLatin1Char('[') &&
+           (line[at + 1] == QLatin1Char('?') || line[at + 1] == QLatin1Char('!'))) {
+        const qsizetype close = line.indexOf(QLatin1Char(']'), at + 2);
+        if (close < 0) break;
+        const QStringView body = QStringView(line).sliced(at + 2, close - at - 2);
+        const qsizetype eq = body.indexOf(QLatin1Char('='));
+        const QString *v = values.value(eq < 0 ? body : body.first(eq));
+        bool holds;
+        if (eq >= 0) {
+            holds = v && *v == body.sliced(eq + 1);
+        } else {
+            double number = 0;
+            holds = v && (numbers::TryReal(*v, QLatin1Char('.'), number) ? number != 0 : !v->isEmpty());
+        }
+        if (holds != (line[at + 1] == QLatin1Char('?'))) return false;
+        at = close + 1;
+    }
+    line.remove(0, at);
+    return true;
+}
+
 } // namespace
+
+QString MeasureText(const QString &number, const Machine &machine)
+{
+    if (!machine.DecimalPoint && !machine.ExplicitSign) return number;
+    // Only a plain number: a sign, digits and at most one point.
+    const qsizetype n = number.size();
+    qsizetype i = n > 0 && (number[0] == QLatin1Char('-') || number[0] == QLatin1Char('+')) ? 1 : 0;
+    const bool sign = i == 1;
+    int digits = 0, points = 0;
+    for (; i < n; ++i) {
+        const char16_t c = number[i].unicode();
+        if (c >= u'0' && c <= u'9') ++digits;
+        else if (c == u'.' && points == 0) ++points;
+        else return number;
+    }
+    if (digits == 0) return number;
+    QString out = number;
+    if (machine.DecimalPoint && points == 0) out += QLatin1Char('.');
+    if (machine.ExplicitSign && !sign) out.prepend(QLatin1Char('+'));
+    return out;
+}
+
+QString PlaneWarning(const GeneratorInput &in)
+{
+    if (in.PlaneCode == QLatin1String("G17")) return QString();
+    return LangText(textid::OtherPlaneTool).arg(in.PlaneCode, QString(in.Axis1) + QString(in.Axis2), QString(in.ToolAxis));
+}
 
 QString DateTimeText(const QDateTime &when, const QLocale &locale)
 {
@@ -511,26 +604,37 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     // line is assembled.
     struct Piece {
         Range range;
-        long long coordinate = -1; // line number of a coordinate line, else -1
+        bool perHole = false; // the range is repeated for every hole
+    };
+    // The coordinate lines: the one line DCoo, or the lines DCoo to DCoF when the template has
+    // DCoF (likewise TCoo and TCoF), repeated for every hole.
+    const auto perHole = [&](const char *start, const char *finish) {
+        const long long from = tmpl.readInt(kSection, QLatin1String(start), 0);
+        return Piece{{from, tmpl.readInt(kSection, QLatin1String(finish), int32_t(from))}, true};
     };
     std::vector<Piece> plan;
     plan.push_back({ReadRange(tmpl, "IniS", "IniF")});
     if (drill) {
         plan.push_back({ReadRange(tmpl, "DriS", "DriF")});
         plan.push_back({ReadRange(tmpl, "DPaS", "DPaF")});
-        plan.push_back({{}, tmpl.readInt(kSection, QStringLiteral("DCoo"), 0)});
+        plan.push_back(perHole("DCoo", "DCoF"));
         plan.push_back({ReadRange(tmpl, "DFiS", "DFiF")});
     }
     if (tap) {
         if (drill) plan.push_back({ReadRange(tmpl, "TChS", "TChF")});
         plan.push_back({ReadRange(tmpl, "TapS", "TapF")});
         plan.push_back({ReadRange(tmpl, "TPaS", "TPaF")});
-        plan.push_back({{}, tmpl.readInt(kSection, QStringLiteral("TCoo"), 0)});
+        plan.push_back(perHole("TCoo", "TCoF"));
         plan.push_back({ReadRange(tmpl, "TFiS", "TFiF")});
     }
     plan.push_back({ReadRange(tmpl, "FinS", "FinF")});
     long long total = 0;
-    for (const Piece &piece : plan) total += piece.coordinate >= 0 ? in.PairList.size() : piece.range.count();
+    for (const Piece &piece : plan) {
+        const long long count = piece.range.count();
+        if (piece.perHole && count > kMaxLines) total = kMaxLines + 1;
+        else total += piece.perHole ? in.PairList.size() * count : count;
+        if (total > kMaxLines) break;
+    }
     if (total > kMaxLines) {
         p.Errors.append(GenerateErrorText(QStringLiteral("The template asks for more than %1 lines").arg(kMaxLines)));
         return p;
@@ -546,36 +650,50 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
         p.Errors.append(ProgramTooLargeText());
         return p;
     };
+    Expander expander(in, machine);
+    // The pair list's coordinates as the machine writes numbers.
+    std::vector<std::pair<QString, QString>> coordinates;
     TStringCollection &sc = StringCollection();
     const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]");
     for (const Piece &piece : plan) {
-        if (piece.coordinate < 0) {
-            for (long long n = piece.range.from; n <= piece.range.to; ++n) {
-                p.Lines.append(TemplateLine(tmpl, n));
+        std::vector<std::pair<QString, CoordinateLine>> lines; // the kept lines of a coordinate range
+        for (long long n = piece.range.from; n <= piece.range.to; ++n) {
+            QString line = TemplateLine(tmpl, n);
+            if (!KeepLine(line, expander)) continue;
+            if (piece.perHole) {
+                lines.emplace_back(line, CoordinateLine(line));
+                continue;
+            }
+            p.Lines.append(line);
+            if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
+        }
+        if (lines.empty()) continue;
+        if (coordinates.empty()) {
+            coordinates.reserve(size_t(in.PairList.size()));
+            for (const QString &item : in.PairList) {
+                const qsizetype semi = item.indexOf(QLatin1Char(';'));
+                coordinates.emplace_back(
+                    MeasureText(PointText(semi < 1 ? QString() : item.mid(1, semi - 1), in.DecimalSeparator), machine),
+                    MeasureText(PointText(item.mid(semi < 0 ? 1 : semi + 2), in.DecimalSeparator), machine));
+            }
+        }
+        for (qsizetype i = 0; i < in.PairList.size(); ++i) {
+            const auto &[x, y] = coordinates[size_t(i)];
+            const QString number = QString::number(i + 1);
+            const bool inert = CoordinateLine::Inert(x) && CoordinateLine::Inert(y);
+            for (const auto &[line, split] : lines) {
+                if (inert) {
+                    p.Lines.append(split.fill(x, y, number));
+                } else {
+                    QString l = sc.ReplaceAll(valueX, x, line);
+                    l = sc.ReplaceAll(valueY, y, l);
+                    p.Lines.append(sc.ReplaceAll(num, number, l));
+                }
                 if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
             }
-            continue;
-        }
-        const QString line = TemplateLine(tmpl, piece.coordinate);
-        const CoordinateLine split(line);
-        for (qsizetype i = 0; i < in.PairList.size(); ++i) {
-            const QString &item = in.PairList[i];
-            const qsizetype semi = item.indexOf(QLatin1Char(';'));
-            const QString x = PointText(semi < 1 ? QString() : item.mid(1, semi - 1), in.DecimalSeparator);
-            const QString y = PointText(item.mid(semi < 0 ? 1 : semi + 2), in.DecimalSeparator);
-            const QString number = QString::number(i + 1);
-            if (CoordinateLine::Inert(x) && CoordinateLine::Inert(y)) {
-                p.Lines.append(split.fill(x, y, number));
-            } else {
-                QString l = sc.ReplaceAll(valueX, x, line);
-                l = sc.ReplaceAll(valueY, y, l);
-                p.Lines.append(sc.ReplaceAll(num, number, l));
-            }
-            if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
         }
     }
 
-    Expander expander(in, machine);
     for (QString &line : p.Lines) {
         const qsizetype before = line.size();
         try {

@@ -44,6 +44,29 @@ QString DateTimeText(const QDateTime &when, const QLocale &locale);
 // A text that is no number under `sep` stays as typed.
 QString PointText(const QString &text, QChar sep);
 
+// The placeholders whose values are lengths and times: "<SDIST>", "[DBDWELL]", "[DFDEPTH]",
+// "[DREFER]", "[DDEPTH]", "[DEDWELL]", "[DAMOUNT]", "[DRETRACT]", "[DWHOLEDEPTH]", "[TREFER]",
+// "[TDEPTH]", "[TEDWELL]", "[TPITCH]", "[TRETRACT]", and the hole coordinates "[VALUEX]" and
+// "[VALUEY]". Their numbers are written as the machine's DecimalPoint and ExplicitSign keys ask:
+// MeasureText. Two placeholders beyond the classic set serve the shipped templates:
+// "[DWHOLEDEPTH]" is the drilling depth without its sign (the whole depth as one step) and
+// "[DEDWELLMS]" the dwell at the bottom in whole milliseconds (a dwell word without a point).
+//
+// A template line may open with conditions that decide whether it is assembled at all:
+// "[?NAME]" keeps it when the placeholder "[NAME]" or "<NAME>" has a value other than 0 (or any
+// text that is not empty), "[!NAME]" when it has not, and "[?NAME=text]" or "[!NAME=text]"
+// compare the value with the text: "[?DAMOUNT]<BN>G83 ...", "[!PLANE=G17]<CB>...<CE>". A
+// placeholder of an operation switched off has no value.
+
+// `number` with a point after a whole number (DecimalPoint) and a "+" before a number that has
+// no sign (ExplicitSign). A text that is not a plain number stays as it is.
+QString MeasureText(const QString &number, const Machine &machine);
+
+// What the CNC output window tells the user about a job outside the XY plane: the templates
+// move the tool along the job's tool axis and leave it to the machine which axis the tool
+// length applies to. Empty for the XY plane.
+QString PlaneWarning(const GeneratorInput &in);
+
 // The next block number, with the machine's first number, increment, last number and restart
 // switch. The counter starts at 0 for every run.
 class BlockCounter {

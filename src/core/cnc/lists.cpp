@@ -41,6 +41,9 @@ Machine ReadMachine(const QString &name, const Machine &d, const QString &path)
     m.BlockIncrement = f.readInt(name, BlockIncrement, d.BlockIncrement);
     m.BlockLast = f.readInt(name, BlockLast, d.BlockLast);
     m.StartAfterOverStep = f.readBool(name, StartAfterOverStep, d.StartAfterOverStep);
+    m.DecimalPoint = f.readBool(name, DecimalPoint, d.DecimalPoint);
+    m.ExplicitSign = f.readBool(name, ExplicitSign, d.ExplicitSign);
+    m.BlockMarkedOnly = f.readBool(name, BlockMarkedOnly, d.BlockMarkedOnly);
     return m;
 }
 
@@ -70,6 +73,15 @@ void WriteMachine(const QString &name, const Machine &m, const QString &path, co
     f.writeInt(name, BlockIncrement, m.BlockIncrement);
     f.writeInt(name, BlockLast, m.BlockLast);
     f.writeBool(name, StartAfterOverStep, m.StartAfterOverStep);
+    // The optional keys only where they are on or already there: a list that never used them
+    // keeps its bytes.
+    const QStringList present = f.keys(name);
+    const auto optional = [&](const QString &key, bool on) {
+        if (on || present.contains(key, Qt::CaseInsensitive)) f.writeBool(name, key, on);
+    };
+    optional(DecimalPoint, m.DecimalPoint);
+    optional(ExplicitSign, m.ExplicitSign);
+    optional(BlockMarkedOnly, m.BlockMarkedOnly);
     f.save(path);
 }
 

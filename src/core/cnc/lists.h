@@ -18,6 +18,19 @@ struct Machine {
     int32_t BlockLast = 0;
     bool StartAfterOverStep = false;
 
+    // Optional keys for what some control families need, each off by default, so that a list
+    // without them gives the programs it always gave. A key that is off is not written to the
+    // list unless the section holds it already. The number keys touch only the numbers that
+    // stand for lengths and times (MeasurePlaceholders in generator.h): hole coordinates, the
+    // safe distance, approach, depth, first depth, step, retract, dwells and pitch; speeds,
+    // feeds, tool, offset and program numbers stay as they are.
+    bool DecimalPoint = false;    // "DecimalPoint": a whole number gets a point (Z50.): a Fanuc
+                                  // reads Z50 in least input increments, 0.05 mm
+    bool ExplicitSign = false;    // "ExplicitSign": a number that is not negative gets a "+"
+                                  // (X+46.194), as a Heidenhain control writes it
+    bool BlockMarkedOnly = false; // "BlockMarkedOnly": only a line that holds "<BN>" uses up a
+                                  // block number, so continuation lines leave no gaps
+
     bool operator==(const Machine &) const = default;
 };
 
@@ -46,6 +59,9 @@ inline const QString BlockFirst = QStringLiteral("BlockFirst");
 inline const QString BlockIncrement = QStringLiteral("BlockIncrement");
 inline const QString BlockLast = QStringLiteral("BlockLast");
 inline const QString StartAfterOverStep = QStringLiteral("StartAfterOverStep");
+inline const QString DecimalPoint = QStringLiteral("DecimalPoint");
+inline const QString ExplicitSign = QStringLiteral("ExplicitSign");
+inline const QString BlockMarkedOnly = QStringLiteral("BlockMarkedOnly");
 inline const QString Diameter = QStringLiteral("Diameter");
 inline const QString Position = QStringLiteral("Position");
 inline const QString Offset = QStringLiteral("Offset");

@@ -53,6 +53,7 @@
     X(NothingToExport, 301, "Není co exportovat")                                                  \
     X(CannotSplitQuadrants, 302, "Nelze rozdělit otvory mezi jednotlivé kvadranty")                \
     X(NothingToPrint, 303, "Není co tisknout")                                                     \
+    X(OtherPlaneTool, 304, "Rovina %2 (%1): nástroj pracuje v ose %3. Program počítá s vřetenem v ose %3 a s délkovou korekcí nástroje v této ose; před spuštěním to ověřte na stroji") \
     X(ColorSample, 308, "Ukázkový text")                                                           \
     X(Information, 500, "Informace")                                                               \
     X(CncOutputDone, 501, "Generování CNC výstupu skončilo")                                       \

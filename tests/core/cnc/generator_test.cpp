@@ -253,6 +253,134 @@ TEST(Generator, NumbersWrittenWithAPoint)
                                             S("35.355 35.355"), S("-35.355 -35.355"), S("35.355 -35.355"), S("-0.5 1.000")}));
 }
 
+// A template of Ini lines only, with its drilling and tapping ranges empty.
+profile::File IniOnly(const QStringList &lines)
+{
+    QByteArray text = "[Machine]\nIniS=1\nIniF=" + QByteArray::number(lines.size()) +
+                      "\nFinS=1\nFinF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDCoo=1\nDCoF=0\nDFiS=1\nDFiF=0\n"
+                      "TChS=1\nTChF=0\nTapS=1\nTapF=0\nTPaS=1\nTPaF=0\nTCoo=1\nTCoF=0\nTFiS=1\nTFiF=0\n";
+    for (qsizetype i = 0; i < lines.size(); ++i) text += "L" + QByteArray::number(i + 1) + "=" + lines[i].toUtf8() + "\n";
+    return profile::File::FromBytes(text);
+}
+
+TEST(Generator, OptionalNumberKeys)
+{
+    GeneratorInput in = Input(QLatin1Char(','));
+    CncDefinition &d = in.Definition;
+    d.edtVNajezd = S("2");
+    d.edtVHloubka = S("-25,5");
+    d.edtVUber = S("");
+    d.edtVProdlevaKonec = S("0,25");
+    d.edtZHloubka = S("-0");
+    d.edtVNastroj = S("T8"); // not a measure
+    in.SafeDistance = 50;
+    in.PairList = {S("X46,194;Y-19,134"), S("X0,000;Y50,000")};
+    const QStringList lines = {S("<SDIST> [DREFER] [DDEPTH] [DAMOUNT] [DRETRACT] [DEDWELL] [DWHOLEDEPTH] [DEDWELLMS]"),
+                               S("[TDEPTH] [TPITCH] [TREFER] [DSPEED] [DFEED] [DTOOLPOS] [PRGNUM] [DRILLTOOL]")};
+    struct Case {
+        bool point, sign;
+        QStringList expected;
+    } cases[] = {
+        {false, false,
+         {S("50 2 -25.5 0 0 0.25 25.5 250"), S("-0 1.5 0 936 140 4 1234 T8"), S("X46.194 Y-19.134"), S("X0.000 Y50.000")}},
+        {true, false,
+         {S("50. 2. -25.5 0. 0. 0.25 25.5 250"), S("-0. 1.5 0. 936 140 4 1234 T8"), S("X46.194 Y-19.134"),
+          S("X0.000 Y50.000")}},
+        {false, true,
+         {S("+50 +2 -25.5 +0 +0 +0.25 +25.5 250"), S("-0 +1.5 +0 936 140 4 1234 T8"), S("X+46.194 Y-19.134"),
+          S("X+0.000 Y+50.000")}},
+        {true, true,
+         {S("+50. +2. -25.5 +0. +0. +0.25 +25.5 250"), S("-0. +1.5 +0. 936 140 4 1234 T8"), S("X+46.194 Y-19.134"),
+          S("X+0.000 Y+50.000")}},
+    };
+    for (const Case &c : cases) {
+        Machine m;
+        m.DecimalPoint = c.point;
+        m.ExplicitSign = c.sign;
+        QByteArray text = IniOnly(lines).toBytes();
+        text.replace("DCoo=1\r\nDCoF=0", "DCoo=9\r\nDCoF=9\r\nL9=X[VALUEX] Y[VALUEY]");
+        const Program p = Assemble(profile::File::FromBytes(text), m, in);
+        EXPECT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(p.Lines, c.expected) << c.point << c.sign;
+    }
+    // A text that is no plain number stays as typed.
+    Machine both;
+    both.DecimalPoint = both.ExplicitSign = true;
+    for (const char *same : {"", "-", ".", "1e5", "2,5", " 5", "+-1", "abc"})
+        EXPECT_EQ(MeasureText(S(same), both), S(same)) << same;
+    EXPECT_EQ(MeasureText(S(".5"), both), S("+.5"));
+    EXPECT_EQ(MeasureText(S("+7"), both), S("+7."));
+}
+
+TEST(Generator, BlockNumbersOnlyForMarkedLines)
+{
+    Machine m = Numbered(0, 1, 9999, false);
+    m.Block.clear();
+    m.BlockMarkedOnly = true;
+    GeneratorInput in = Input();
+    in.Definition.chkVrtat = in.Definition.chkZavitovat = false;
+    in.Inputs.Order = S("<BN>"); // a number where a value brings the mark in, and only there
+    const Program p = Assemble(IniOnly({S("0  BEGIN"), S("<BN>a ~"), S("  cont ~"), S("  cont"), S("<BN>b"), S("[ORDER]c"), S("plain"),
+                                        S("<BN>d <BN>")}),
+                               m, in);
+    EXPECT_EQ(p.Lines, (QStringList{S("0  BEGIN"), S("1    a ~"), S("  cont ~"), S("  cont"), S("2    b"), S("3    c"),
+                                    S("plain"), S("4    d 4    ")}));
+    // Off, every line uses up a number.
+    m.BlockMarkedOnly = false;
+    EXPECT_EQ(Assemble(IniOnly({S("x"), S("<BN>a"), S("y"), S("<BN>b")}), m, in).Lines,
+              (QStringList{S("x"), S("2    a"), S("y"), S("4    b")}));
+}
+
+TEST(Generator, LineConditions)
+{
+    GeneratorInput in = Input();
+    CncDefinition &d = in.Definition;
+    d.chkZavitovat = false;
+    d.edtVUber = S("5");
+    d.edtVProdlevaKonec = S("");
+    d.edtVPrvni = S("0,0"); // no number under the point: a text, so set
+    d.rgVrtani = 0;
+    in.PlaneCode = S("G18");
+    const QStringList lines = {
+        S("[?DAMOUNT]step"),           S("[!DAMOUNT]no step"),     S("[?DEDWELL]dwell"),
+        S("[!DEDWELL]no dwell"),       S("[?DTYPE]flush"),         S("[!DTYPE]break"),
+        S("[?DAMOUNT][!DTYPE]both"),   S("[?DAMOUNT][?DTYPE]not"), S("[!PLANE=G17]other plane"),
+        S("[?PLANE=G17]xy"),           S("[?TPITCH]tapping off"),  S("[!TPITCH]no tapping"),
+        S("[?UNKNOWN]unknown"),        S("[?DFDEPTH]text"),        S("[?DAMOUNT=5][!DRILLTOOL=]equal"),
+        S("[?DAMOUNT] [!DAMOUNT]kept as is"), S("x[!DAMOUNT]inside"), S("[?DAMOUNT"),
+        S("[NUM]stays"),
+    };
+    const Program p = Assemble(IniOnly(lines), Machine(), in);
+    EXPECT_EQ(p.Lines, (QStringList{S("step"), S("no dwell"), S("break"), S("both"), S("other plane"), S("no tapping"),
+                                    S("text"), S("equal"), S(" [!DAMOUNT]kept as is"), S("x[!DAMOUNT]inside"),
+                                    S("[?DAMOUNT"), S("[NUM]stays")}));
+}
+
+TEST(Generator, SeveralLinesPerHole)
+{
+    GeneratorInput in = Input();
+    in.Definition.edtVUber = S("");
+    const char *text = "[Machine]\nIniS=1\nIniF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nTChS=1\nTChF=0\n"
+                       "TapS=1\nTapF=0\nTPaS=1\nTPaF=0\nTFiS=1\nTFiF=0\nFinS=1\nFinF=0\n"
+                       "DCoo=5\nDCoF=7\nL5=a[NUM] [VALUEX]\nL6=[?DAMOUNT]peck [NUM]\nL7=[!DAMOUNT]b[NUM] [VALUEY]\n"
+                       "TCoo=8\nTCoF=7\nL8=never\n";
+    const Program p = Assemble(Template(text), Machine(), in);
+    EXPECT_EQ(p.Lines, (QStringList{S("a1 35.355"), S("b1 35.355"), S("a2 -35.355"), S("b2 -35.355"), S("a3 35.355"),
+                                    S("b3 -35.355")}));
+}
+
+TEST(Generator, PlaneWarning)
+{
+    GeneratorInput in = Input();
+    EXPECT_TRUE(PlaneWarning(in).isEmpty());
+    in.Axis1 = QLatin1Char('Y');
+    in.Axis2 = QLatin1Char('Z');
+    in.ToolAxis = QLatin1Char('X');
+    in.PlaneCode = S("G19");
+    EXPECT_EQ(PlaneWarning(in), S("Rovina YZ (G19): nástroj pracuje v ose X. Program počítá s vřetenem v ose X a s délkovou "
+                                  "korekcí nástroje v této ose; před spuštěním to ověřte na stroji"));
+}
+
 TEST(Generator, PointTextChangesOnlyNumbers)
 {
     const char *cases[][2] = {{"12,5", "12.5"},   {"-0,000", "-0.000"}, {"7", "7"},         {"1,2,3", "1,2,3"},
