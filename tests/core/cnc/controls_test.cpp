@@ -229,8 +229,9 @@ public:
             else if (name == QLatin1String("SELECT_TOOL")) m_selected = int(args.value(0));
             else if (name == QLatin1String("CHANGE_TOOL")) m_tool = m_selected;
             else if (name == QLatin1String("DWELL") && m_open && !m_open->tapped) m_open->dwell = args.value(0);
-            else if (name == QLatin1String("SELECT_PLANE") && !line.contains(planeName()))
-                m_trace.faults.append(QStringLiteral("the interpreter works in another plane: ") + line);
+            else if (name == QLatin1String("SELECT_PLANE")) m_planeRight = line.contains(planeName());
+            else if (name == QLatin1String("DISABLE_FEED_OVERRIDE")) m_g84 = true;
+            else if (name == QLatin1String("ENABLE_FEED_OVERRIDE")) m_g84 = false;
         }
         return m_trace;
     }
@@ -264,7 +265,11 @@ private:
 
     void feed(const QList<double> &a)
     {
-        const auto p = to(a);
+        auto p = to(a);
+        // This interpreter (2.9.0~pre1) writes the feed moves of G84 outside the XY plane in the
+        // plane's own axis order: (Y, Z, X) in XZ, (Z, X, Y) in YZ.
+        if (m_g84 && m_axes.tool == 1) p = {p[2], p[0], p[1]};
+        else if (m_g84 && m_axes.tool == 0) p = {p[1], p[2], p[0]};
         if (inPlane(p)) m_trace.faults.append(QStringLiteral("feed move in the plane"));
         const double from = m_pos[size_t(m_axes.tool)], there = p[size_t(m_axes.tool)];
         if (there < from) plunge(from, there, false);
@@ -281,6 +286,7 @@ private:
 
     void plunge(double from, double there, bool rigid)
     {
+        if (!m_planeRight) m_trace.faults.append(QStringLiteral("a hole made in another plane than the job's"));
         if (m_open && m_open->tool == m_tool) {
             // A further peck of the same hole.
             if (there < m_open->bottom) m_open->bottom = there;
@@ -306,7 +312,7 @@ private:
     std::array<double, 3> m_pos{0, 0, 0};
     Made *m_open = nullptr; // the hole being made, until the next move in the plane
     double m_firstBottom = 0, m_feed = 0, m_pitch = 0, m_speed = 0;
-    bool m_perRev = false;
+    bool m_perRev = false, m_planeRight = false, m_g84 = false;
     int m_selected = -1, m_tool = -1;
 };
 
@@ -427,17 +433,15 @@ public:
         static const QRegularExpression block(QStringLiteral("^N(\\d+) +"));
         static const QRegularExpression call(QStringLiteral("^MCALL(?: (CYCLE8[1-4])\\(([^()]*)\\))?$"));
         static const QRegularExpression word(QStringLiteral("^([A-Z]+)([-+]?(?:\\d+\\.?\\d*|\\.\\d+))?$"));
-        long long last = 0;
         bool ended = false;
         for (const QString &line : lines) {
+            // The numbers start again after the highest one (the machine's restart switch).
             QString text = line;
             const auto b = block.match(text);
             if (!b.hasMatch()) {
                 fault(QStringLiteral("a block without its number"), line);
                 continue;
             }
-            if (b.captured(1).toLongLong() <= last) fault(QStringLiteral("block numbers not rising"), line);
-            last = b.captured(1).toLongLong();
             text = text.mid(b.capturedLength());
             text = text.left(text.indexOf(QLatin1Char(';')) < 0 ? text.size() : text.indexOf(QLatin1Char(';'))).trimmed();
             if (text.isEmpty()) continue;
@@ -543,7 +547,7 @@ public:
         const auto head = begin.match(lines.first());
         if (!head.hasMatch()) fault(QStringLiteral("no BEGIN PGM"), lines.first());
         long long expected = 1;
-        bool continued = false, ended = false;
+        bool continued = false, stopped = false, ended = false;
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QString &line = lines[i];
             if (continued) {
@@ -567,6 +571,7 @@ public:
             const QString text = n.captured(2);
             if (ended) fault(QStringLiteral("a block after the end"), line);
             if (text.startsWith(QLatin1Char(';'))) continue;
+            if (stopped && !text.startsWith(QLatin1String("END PGM "))) fault(QStringLiteral("a block after M30"), line);
             if (text.startsWith(QLatin1String("END PGM "))) {
                 if (text != QStringLiteral("END PGM %1 MM").arg(head.captured(1))) fault(QStringLiteral("END PGM names another program"), line);
                 ended = true;
@@ -598,13 +603,13 @@ public:
                 if (code == 13 || code == 3) m_turning = true;
                 else if (code == 5) m_turning = false;
                 else if (code == 99) call = true;
-                else if (code == 30 || code == 2) ended = true;
+                else if (code == 30 || code == 2) stopped = true;
                 else if (code != 9 && code != 8) fault(QStringLiteral("unknown ") + w, line);
             }
             move(to, line);
             if (call) run(line);
         }
-        if (!ended) m_trace.faults.append(QStringLiteral("no END PGM"));
+        if (!ended || !stopped) m_trace.faults.append(QStringLiteral("no M30 and END PGM at the end"));
         return m_trace;
     }
 

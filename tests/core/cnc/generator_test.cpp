@@ -253,13 +253,15 @@ TEST(Generator, NumbersWrittenWithAPoint)
                                             S("35.355 35.355"), S("-35.355 -35.355"), S("35.355 -35.355"), S("-0.5 1.000")}));
 }
 
-// A template of Ini lines only, with its drilling and tapping ranges empty.
-profile::File IniOnly(const QStringList &lines)
+// A template of Ini lines only, with its other ranges empty, and a drilling coordinate line
+// when one is given.
+profile::File IniOnly(const QStringList &lines, const char *coordinate = nullptr)
 {
     QByteArray text = "[Machine]\nIniS=1\nIniF=" + QByteArray::number(lines.size()) +
-                      "\nFinS=1\nFinF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDCoo=1\nDCoF=0\nDFiS=1\nDFiF=0\n"
+                      "\nFinS=1\nFinF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\n"
                       "TChS=1\nTChF=0\nTapS=1\nTapF=0\nTPaS=1\nTPaF=0\nTCoo=1\nTCoF=0\nTFiS=1\nTFiF=0\n";
     for (qsizetype i = 0; i < lines.size(); ++i) text += "L" + QByteArray::number(i + 1) + "=" + lines[i].toUtf8() + "\n";
+    text += coordinate ? "DCoo=99\nL99=" + QByteArray(coordinate) + "\n" : QByteArray("DCoo=1\nDCoF=0\n");
     return profile::File::FromBytes(text);
 }
 
@@ -297,9 +299,7 @@ TEST(Generator, OptionalNumberKeys)
         Machine m;
         m.DecimalPoint = c.point;
         m.ExplicitSign = c.sign;
-        QByteArray text = IniOnly(lines).toBytes();
-        text.replace("DCoo=1\r\nDCoF=0", "DCoo=9\r\nDCoF=9\r\nL9=X[VALUEX] Y[VALUEY]");
-        const Program p = Assemble(profile::File::FromBytes(text), m, in);
+        const Program p = Assemble(IniOnly(lines, "X[VALUEX] Y[VALUEY]"), m, in);
         EXPECT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(p.Lines, c.expected) << c.point << c.sign;
     }
@@ -320,7 +320,7 @@ TEST(Generator, BlockNumbersOnlyForMarkedLines)
     GeneratorInput in = Input();
     in.Definition.chkVrtat = in.Definition.chkZavitovat = false;
     in.Inputs.Order = S("<BN>"); // a number where a value brings the mark in, and only there
-    const Program p = Assemble(IniOnly({S("0  BEGIN"), S("<BN>a ~"), S("  cont ~"), S("  cont"), S("<BN>b"), S("[ORDER]c"), S("plain"),
+    const Program p = Assemble(IniOnly({S("0  BEGIN"), S("<BN>a ~"), S("\"  cont ~\""), S("\"  cont\""), S("<BN>b"), S("[ORDER]c"), S("plain"),
                                         S("<BN>d <BN>")}),
                                m, in);
     EXPECT_EQ(p.Lines, (QStringList{S("0  BEGIN"), S("1    a ~"), S("  cont ~"), S("  cont"), S("2    b"), S("3    c"),
