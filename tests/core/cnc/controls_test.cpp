@@ -91,7 +91,7 @@ JobCase JobFor(int coordSystem)
     case 0: return {QStringLiteral("8"), QStringLiteral("100"), 3, {true, true, true, false, true, true, true, true}, QLatin1Char('.')};
     case 1: return {QStringLiteral("12"), QStringLiteral("80"), 3, {}, QLatin1Char('.')};
     case 2: return {QStringLiteral("12"), QStringLiteral("250,5"), 2, {}, QLatin1Char(',')};
-    case 3: return {QStringLiteral("999"), QStringLiteral("2000"), 4, {}, QLatin1Char('.')};
+    case 3: return {QStringLiteral("250"), QStringLiteral("2000"), 4, {}, QLatin1Char('.')};
     default: return {QStringLiteral("6"), QStringLiteral("64"), 3, {true, false, true, true, true, true}, QLatin1Char('.')};
     }
 }
@@ -211,14 +211,16 @@ public:
 
     Trace read(const QString &text)
     {
-        static const QRegularExpression call(QStringLiteral("^\\s*\\d+ N\\S*\\s+([A-Z_]+)\\((.*)\\)\\s*$"));
-        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const auto m = call.match(line);
-            if (!m.hasMatch()) continue;
-            const QString name = m.captured(1);
+        // "   23 N..... NAME(arguments)": the name is the word before the opening bracket.
+        for (QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype open = line.indexOf(QLatin1Char('(')), close = line.lastIndexOf(QLatin1Char(')'));
+            if (open < 0 || close < open) continue;
+            const qsizetype blank = line.first(open).lastIndexOf(QLatin1Char(' '));
+            const QStringView name = line.sliced(blank + 1, open - blank - 1);
             QList<double> args;
-            for (const QString &a : m.captured(2).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
-                args.append(a.toDouble());
+            for (QStringView a : line.sliced(open + 1, close - open - 1).split(QLatin1Char(','))) {
+                for (QStringView b : a.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts)) args.append(b.toDouble());
+            }
             if (name == QLatin1String("STRAIGHT_TRAVERSE")) traverse(args);
             else if (name == QLatin1String("STRAIGHT_FEED")) feed(args);
             else if (name == QLatin1String("RIGID_TAP")) rigidTap(args);
@@ -230,9 +232,11 @@ public:
             else if (name == QLatin1String("CHANGE_TOOL")) m_tool = m_selected;
             else if (name == QLatin1String("DWELL") && m_open && !m_open->tapped) m_open->dwell = args.value(0);
             else if (name == QLatin1String("SELECT_PLANE")) m_planeRight = line.contains(planeName());
+            else if (name == QLatin1String("PROGRAM_END")) m_ended = true;
             else if (name == QLatin1String("DISABLE_FEED_OVERRIDE")) m_g84 = true;
             else if (name == QLatin1String("ENABLE_FEED_OVERRIDE")) m_g84 = false;
         }
+        if (!m_ended) m_trace.faults.append(QStringLiteral("the program does not end"));
         return m_trace;
     }
 
@@ -312,7 +316,7 @@ private:
     std::array<double, 3> m_pos{0, 0, 0};
     Made *m_open = nullptr; // the hole being made, until the next move in the plane
     double m_firstBottom = 0, m_feed = 0, m_pitch = 0, m_speed = 0;
-    bool m_perRev = false, m_planeRight = false, m_g84 = false;
+    bool m_perRev = false, m_planeRight = false, m_g84 = false, m_ended = false;
     int m_selected = -1, m_tool = -1;
 };
 
@@ -346,9 +350,7 @@ Trace RunRs274(const QStringList &lines, int plane, QString &canon)
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !said.isEmpty())
         t.faults.append(QStringLiteral("rs274 refused the program (exit %1): %2").arg(p.exitCode()).arg(said));
     if (!t.faults.isEmpty()) return t;
-    t = Canon(plane).read(canon);
-    if (!canon.contains(QLatin1String("PROGRAM_END()"))) t.faults.append(QStringLiteral("the program does not end"));
-    return t;
+    return Canon(plane).read(canon);
 }
 
 // A Fanuc program as LinuxCNC can run it: "M29 S..." (rigid mode, which takes the standing

@@ -80,6 +80,33 @@ TEST_F(ListsTest, RenamingWritesEveryKeyUnderTheNewName)
     EXPECT_EQ(ReadTool(S("B")), a);
 }
 
+TEST_F(ListsTest, OptionalKeysOffByDefaultAndWrittenOnlyWhenUsed)
+{
+    testenv::WriteAll(MachinesPath(), "[Fanuc]\r\nDecimalPoint=1\r\nExplicitSign=0x1\r\n[TNC]\r\nBlockMarkedOnly=1\r\n[Old]\r\nBlock=N\r\n");
+    const Machine fanuc = ReadMachine(S("Fanuc")), tnc = ReadMachine(S("TNC")), old = ReadMachine(S("Old"));
+    EXPECT_TRUE(fanuc.DecimalPoint && fanuc.ExplicitSign && !fanuc.BlockMarkedOnly);
+    EXPECT_TRUE(!tnc.DecimalPoint && !tnc.ExplicitSign && tnc.BlockMarkedOnly);
+    EXPECT_TRUE(!old.DecimalPoint && !old.ExplicitSign && !old.BlockMarkedOnly);
+
+    // A machine that does not use them is written as it always was; one that does gets them, and
+    // a key once there is kept, switched off as 0.
+    testenv::WriteAll(MachinesPath(), "");
+    Machine m = NewMachine();
+    WriteMachine(S("M"), m);
+    const QByteArray classic = "[M]\r\nSystem=\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\nBlockFirst=10\r\n"
+                               "BlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n";
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()), classic);
+    m.ExplicitSign = true;
+    WriteMachine(S("M"), m);
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()), classic + "ExplicitSign=1\r\n");
+    EXPECT_EQ(ReadMachine(S("M")), m);
+    m.ExplicitSign = false;
+    m.BlockMarkedOnly = true;
+    WriteMachine(S("M"), m);
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()), classic + "ExplicitSign=0\r\nBlockMarkedOnly=1\r\n");
+    EXPECT_EQ(ReadMachine(S("M")), m);
+}
+
 TEST_F(ListsTest, UnreadableListGivesTheMessage)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("data/machines.txt")));
