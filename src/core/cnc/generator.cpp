@@ -300,6 +300,15 @@ public:
         return line;
     }
 
+    // The value of a placeholder given by its name inside the brackets ("DAMOUNT" for
+    // "[DAMOUNT]", "PLANE" for "<PLANE>"), or null when it has none in this run.
+    const QString *value(QStringView name) const
+    {
+        for (const Step &s : m_steps)
+            if (s.find.size() == name.size() + 2 && QStringView(s.find).sliced(1, name.size()) == name) return &s.value;
+        return nullptr;
+    }
+
 private:
     struct Step {
         QString find, value;
@@ -313,18 +322,6 @@ private:
 
     // A length or a time, written as the machine wants its numbers.
     void measure(const char *find, const QString &value) { add(find, MeasureText(value, m_machine)); }
-
-public:
-    // The value of a placeholder given by its name inside the brackets ("DAMOUNT" for
-    // "[DAMOUNT]", "PLANE" for "<PLANE>"), or null when it has none in this run.
-    const QString *value(QStringView name) const
-    {
-        for (const Step &s : m_steps)
-            if (s.find.size() == name.size() + 2 && QStringView(s.find).sliced(1, name.size()) == name) return &s.value;
-        return nullptr;
-    }
-
-private:
 
     // "<BN>" stands for the text of the line's number, made only for a line that holds it.
     void numberBlock()

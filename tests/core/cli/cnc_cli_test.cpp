@@ -132,15 +132,15 @@ TEST(CliCnc, SettingsFileGivesSafeDistanceAndPrecision)
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     QByteArray program = testenv::ReadAll(out);
     EXPECT_TRUE(program.contains("\r\nG0 Z12.5\r\n")) << program.toStdString();
-    EXPECT_TRUE(program.contains("\r\nG98 G83 X-30.2 Y9.8 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n")) << program.toStdString();
-    // Options win over the settings.
+    EXPECT_TRUE(program.contains("\r\nG98 G73 X-30.2 Y9.8 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n")) << program.toStdString();
+    // (The job drills with chip breaking: G73.) Options win over the settings.
     r = Cli({job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"), testenv::BinaryDir(),
              QStringLiteral("--safe-distance"), QStringLiteral("30"), QStringLiteral("--precision"), QStringLiteral("0")},
             config);
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     program = testenv::ReadAll(out);
     EXPECT_TRUE(program.contains("\r\nG0 Z30\r\n"));
-    EXPECT_TRUE(program.contains("\r\nG98 G83 X-30 Y10 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n")) << program.toStdString();
+    EXPECT_TRUE(program.contains("\r\nG98 G73 X-30 Y10 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n")) << program.toStdString();
 }
 
 TEST(CliCnc, LibrariesComeOnlyFromTheProgramsOwnFolder)
