@@ -5,7 +5,7 @@
 // small readers of their own. Each run must drill and tap exactly the kept holes where the
 // job puts them, with the tools, speeds, feeds and depths of the definition, and travel in
 // the plane only at the safe distance.
-#include "calc/job.h"
+#include "doc/document.h"
 #include "cnc/cutting.h"
 #include "cnc/generator.h"
 #include "common/programdir.h"
@@ -105,29 +105,26 @@ Computed Compute(int coordSystem, const Variant &s, const char *machine)
 {
     const JobCase c = JobFor(coordSystem);
     Computed out;
-    Job job;
-    InputTexts in;
-    in.HoleCount = c.count;
+    JobDocument doc;
+    doc.CoordSystem = coordSystem;
+    InputTexts &in = doc.Inputs;
     in.PitchDiameter = c.pitch;
     in.HoleKind = QStringLiteral("M");
     in.HoleDiameter = QStringLiteral("10");
     in.Order = QStringLiteral("Z-1");
-    HoleCountResult r = HoleCountChange(job, in.HoleCount, 0, c.precision, c.sep, QString());
-    in.FirstAngle = r.FirstAngleText;
+    SetHoleCount(doc, c.count, 0, c.precision, c.sep);
     if (!c.kept.isEmpty()) {
-        job.LeftOutActive = true;
-        job.Kept = c.kept;
+        doc.job.LeftOutActive = true;
+        doc.job.Kept = c.kept;
     }
-    NormalizeInputs(in, job, c.precision, c.sep);
-    SetupAxes(job, coordSystem);
-    const ComputeResult result = ComputeHoles(job, in.HoleCount, in.PitchDiameter, coordSystem, c.precision, c.sep);
+    const JobResults result = ComputeJob(doc, c.precision, c.sep);
     for (const ::Hole &h : result.Holes)
         if (h.Kept) out.holes.append(h);
 
     GeneratorInput &g = out.input;
     g.Inputs = in;
     g.PairList = result.PairList;
-    g.TakeAxes(job);
+    g.TakeAxes(doc.job);
     g.DecimalSeparator = c.sep;
     g.SafeDistance = kSafe;
     g.DateText = QStringLiteral("24.12.2024 8:05:09");
