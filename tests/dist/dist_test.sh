@@ -38,7 +38,7 @@ check_program_folder() {
 # A CNC program made through the launcher from the shipped lists and templates of the folder
 # equals the golden one (the date aside).
 check_runs() {
-  local launcher=$1 case=$source/tests/golden/linuxcnc_drill_only out=$scratch/out.nc
+  local launcher=$1 case=$source/tests/golden/shipped_linuxcnc_drill out=$scratch/out.nc
   rm -f "$out"
   mkdir -p "$scratch/config"
   local args=()
