@@ -44,7 +44,7 @@ QImage RenderPicture(const PictureSource &source, int maxSide)
         scale = double(maxSide) / side;
         size = QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
     }
-    QImage image(size, QImage::Format_RGB888);
+    QImage image(size, QImage::Format_RGB888); // as PNG, JPEG and BMP take it
     if (image.isNull() || size.isEmpty())
         throw Error(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
                         .arg(source.Size.width())
@@ -148,7 +148,8 @@ QByteArray EncodePng(const QImage &image)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) throw Error(QStringLiteral("The picture cannot be encoded as PNG"));
+    // The quickest zlib level: a line drawing on white packs well at any level.
+    if (!image.save(&buffer, "PNG", 80)) throw Error(QStringLiteral("The picture cannot be encoded as PNG"));
     return bytes;
 }
 

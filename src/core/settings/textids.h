@@ -265,6 +265,7 @@
     X(ExpOrdinals, 7020, "Pořadní souřadnic")                                                      \
     X(ExpOpenWord, 7021, "Otevřít aplikaci MS Word")                                               \
     X(ExpPicture, 7022, "Obrázek")                                                                 \
+    X(ExpReplacePicture, 7023, "Soubor již existuje. Přejete si jej nahradit")                     \
     /* CNC program definition dialog (the drilling and tapping pages share their labels) */        \
     X(CncDefTitle, 8000, "Definice CNC programu")                                                  \
     X(CncProgramNumber, 8001, "Číslo programu")                                                    \

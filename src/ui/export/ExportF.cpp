@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -457,12 +458,23 @@ void TExportForm::ResetProgress() { ProgressBar1->setValue(0); }
 QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &source,
                       const QString &exportFile, int jpgQuality)
 {
-    int type = 0;
-    const QString chosen = dialogs.SaveFileNameOfType(parent, LangText(textid::ExpTitle), exportFile,
-                                                      PictureFilters(), type);
-    if (chosen.isEmpty()) return {};
-    const PictureType kind = PictureType(std::clamp(type, 0, 3) + 1);
-    const QString path = PicturePath(chosen, kind);
-    SavePicture(kind, path, source, jpgQuality);
-    return path;
+    QString proposal = exportFile;
+    for (;;) {
+        int type = 0;
+        const QString chosen =
+            dialogs.SaveFileNameOfType(parent, LangText(textid::ExpTitle), proposal, PictureFilters(), type);
+        if (chosen.isEmpty()) return {};
+        const PictureType kind = PictureType(std::clamp(type, 0, 3) + 1);
+        const QString path = PicturePath(chosen, kind);
+        // The dialog asked about the name as typed; the file written may be another one.
+        if (path != chosen && QFileInfo::exists(path) &&
+            dialogs.Question(LangText(textid::Confirmation),
+                             path + QLatin1Char('\r') + LangText(textid::ExpReplacePicture) + QLatin1Char('?'),
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+            proposal = chosen;
+            continue;
+        }
+        SavePicture(kind, path, source, jpgQuality);
+        return path;
+    }
 }

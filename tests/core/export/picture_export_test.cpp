@@ -284,7 +284,7 @@ TEST(PictureExport, MetafilesRenderTheDrawing)
 TEST(PictureExport, BitmapsHoldThePicture)
 {
     const PictureSource source = FourHoles();
-    const QImage screen = RenderPicture(source);
+    const QImage screen = RenderPicture(source).convertToFormat(QImage::Format_RGB888);
     QTemporaryDir dir;
 
     const QString bmpPath = dir.filePath(QStringLiteral("p.bmp"));

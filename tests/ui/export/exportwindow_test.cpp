@@ -25,7 +25,7 @@ public:
     };
     QList<Box> boxes;
     QMessageBox::StandardButton answer = QMessageBox::No;
-    QString savePath;
+    QStringList savePaths; // the answers of the save dialog, one a showing
     int saveType = 0;
     QStringList typesOffered;
     QString proposed;
@@ -46,7 +46,7 @@ public:
         typesOffered = types;
         EXPECT_EQ(type, 0) << "the first type comes preselected";
         type = saveType;
-        return savePath;
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
     QString Folder(QWidget *, const QString &, const QString &) override { return {}; }
     bool ChooseColor(QWidget *, QColor &) override { return false; }
@@ -247,7 +247,7 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
     QTemporaryDir dir;
     FakeDialogs dialogs;
     const PictureSource source = *SampleData().Picture;
-    dialogs.savePath = dir.filePath(QStringLiteral("plate.bmp"));
+    dialogs.savePaths = {dir.filePath(QStringLiteral("plate.bmp"))};
     dialogs.saveType = 0;
     EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("plate.jpg")));
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Export"));
@@ -255,11 +255,38 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
     EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("plate.jpg"))).startsWith("\xFF\xD8"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("plate.bmp"))));
 
-    dialogs.savePath = dir.filePath(QStringLiteral("plate"));
+    dialogs.savePaths = {dir.filePath(QStringLiteral("plate"))};
     dialogs.saveType = 3;
     EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("plate.wmf")));
     EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("plate.wmf"))).startsWith("\xD7\xCD\xC6\x9A"));
 
-    dialogs.savePath.clear(); // cancelled
+    dialogs.savePaths.clear(); // cancelled
     EXPECT_TRUE(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75).isEmpty());
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+// The dialog asks about the name as typed; when the type's extension makes it another file that
+// exists, that file is asked about too, and No returns to the dialog.
+TEST(PictureExportDialog, ReplacingTheFileTheExtensionMakesIsAsked)
+{
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    const PictureSource source = *SampleData().Picture;
+    const QString jpg = dir.filePath(QStringLiteral("plate.jpg"));
+    testenv::WriteAll(jpg, "old");
+    dialogs.savePaths = {dir.filePath(QStringLiteral("plate")), dir.filePath(QStringLiteral("other"))};
+    dialogs.answer = QMessageBox::No;
+    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("other.jpg")));
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Potvrzení"));
+    EXPECT_EQ(dialogs.boxes[0].text, jpg + QStringLiteral("\rSoubor již existuje. Přejete si jej nahradit?"));
+    EXPECT_EQ(dialogs.proposed, dir.filePath(QStringLiteral("plate")));
+    EXPECT_EQ(testenv::ReadAll(jpg), QByteArray("old"));
+
+    dialogs.boxes.clear();
+    dialogs.savePaths = {dir.filePath(QStringLiteral("plate"))};
+    dialogs.answer = QMessageBox::Yes;
+    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), jpg);
+    EXPECT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_TRUE(testenv::ReadAll(jpg).startsWith("\xFF\xD8"));
 }
