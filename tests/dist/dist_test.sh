@@ -61,7 +61,7 @@ check_share() {
   local desktop=$share/applications/$app_id.desktop
   local said
   said=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$said" ] || fail "desktop-file-validate: $said"
-  grep -qxF "Exec=\"$launcher\" %f" "$desktop" || fail "$desktop: Exec is not \"$launcher\" %f"
+  grep -qxF "Exec=$launcher %f" "$desktop" || fail "$desktop: Exec is not $launcher %f"
   grep -qxF "MimeType=application/x-kruhomer-job;" "$desktop" || fail "$desktop: no job document type"
   check "appstreamcli validate" appstreamcli validate --no-net --pedantic --explain \
     "$share/metainfo/$app_id.metainfo.xml"
@@ -88,6 +88,14 @@ install)
   check_program_folder "$prefix"
   check_runs "$prefix/bin/kruhomer-cli"
   check_share "$prefix/share" "$prefix/bin/kruhomer"
+  # a prefix with a blank: the launcher's path is quoted
+  spaced="$scratch/with space"
+  cmake --install "$build" --component desktop --prefix "$spaced" > "$scratch/install.log" ||
+    fail "install into $spaced"
+  said=$(desktop-file-validate "$spaced/share/applications/$app_id.desktop" 2>&1) && [ -z "$said" ] ||
+    fail "desktop-file-validate: $said"
+  grep -qxF "Exec=\"$spaced/bin/kruhomer\" %f" "$spaced/share/applications/$app_id.desktop" ||
+    fail "the launcher's path is not quoted"
   [ ! -e "$prefix/usr" ] && [ ! -e "$prefix/share/applications/kruhomer.desktop" ] || fail "stray files"
   ;;
 package)
