@@ -28,6 +28,8 @@ TDegreesForm::TDegreesForm(QWidget *parent) : QDialog(parent)
         f->setRange(0, max);
         f->setMaxLength(digits);
         f->setText(QStringLiteral("0"));
+        // three columns across the window's 234 pixels
+        f->setFixedWidth(qMax(67, f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 36));
         InstallKeyFilter(f, KeyFilter::SignedWholeNumber);
         InstallFocusColors(f);
         return f;

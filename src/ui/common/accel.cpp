@@ -27,7 +27,7 @@ void AssignDialogMnemonics(QWidget *window)
         for (int i = 0; i < tabs->count(); ++i)
             tabs->setTabText(i, WithMnemonic(tabs->tabText(i), taken));
     for (QLabel *label : Own<QLabel>(window))
-        if (label->buddy()) label->setText(WithMnemonic(label->text(), taken));
+        if (label->buddy() && !label->isHidden()) label->setText(WithMnemonic(label->text(), taken));
     for (QGroupBox *box : Own<QGroupBox>(window))
         if (!box->title().isEmpty()) box->setTitle(WithMnemonic(box->title(), taken));
     for (QCheckBox *check : Own<QCheckBox>(window))

@@ -278,8 +278,11 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl1->widget(index) == tsJazyky) tsJazykyShow();
     });
-    connect(lvJazyky, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *item) { lvJazykySelectItem(item); });
+    // the selection, not the current row: a list given the focus makes a row current unselected
+    connect(lvJazyky, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = lvJazyky->selectedItems();
+        if (!selected.isEmpty()) lvJazykySelectItem(selected.first());
+    });
     connect(btnText, &QPushButton::clicked, this, &TOptionsForm::btnTextClick);
     connect(btnPozadi, &QPushButton::clicked, this, &TOptionsForm::btnPozadiClick);
     connect(btnPuvodni, &QPushButton::clicked, this, &TOptionsForm::btnPuvodniClick);
@@ -386,16 +389,15 @@ void TOptionsForm::rgSystemClick()
 // this run, which a visit of the page must not undo.
 void TOptionsForm::tsJazykyShow()
 {
-    lvJazyky->setFocus();
     const QString id = QString::number(m_settings.PendingLanguage);
-    for (int i = 0; i < lvJazyky->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = lvJazyky->topLevelItem(i);
-        if (item->text(0) == id) {
-            lvJazyky->setCurrentItem(item);
-            return;
-        }
-    }
-    lvJazyky->setCurrentItem(nullptr);
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < lvJazyky->topLevelItemCount() && !row; ++i)
+        if (lvJazyky->topLevelItem(i)->text(0) == id) row = lvJazyky->topLevelItem(i);
+    if (row)
+        lvJazyky->setCurrentItem(row);
+    else
+        lvJazyky->clearSelection();
+    lvJazyky->setFocus();
 }
 
 void TOptionsForm::lvJazykySelectItem(QTreeWidgetItem *item)
