@@ -408,9 +408,7 @@ void TMainForm::FormCreate()
         bar->setWindowTitle(LangText(tag, bar->windowTitle()));
     }
     // the panel's buttons show their hint as a tool tip as well
-    for (QToolButton *b : {Panel1->sbVybrat, Panel1->sbZrusit, Panel1->sbUhel})
-        b->setToolTip(b->statusTip() + QStringLiteral(" (") +
-                      b->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    for (QToolButton *b : {Panel1->sbVybrat, Panel1->sbZrusit, Panel1->sbUhel}) b->setToolTip(b->statusTip());
     AssignMnemonics(this, {mnuSoubor, mnuUpravy, mnuFormat, mnuZobrazit, mnuObrabeni,
                            mnuNastroje, mnuNapoveda});
     HelpFile = HelpFileName(s.Language);

@@ -37,15 +37,18 @@ QString WithMnemonic(const QString &text, QSet<QChar> &taken)
         return text;
     }
     auto wordStart = [&](qsizetype i) { return i == 0 || !text[i - 1].isLetterOrNumber(); };
-    // passes: word starts on plain keys, any letter on a plain key, any other letter
-    for (int pass = 0; pass < 3; ++pass) {
+    // passes: word starts on plain keys ("Ú" of "Úpravy" too), other plain letters, other
+    // letters on plain keys, any other letter
+    for (int pass = 0; pass < 4; ++pass) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             const QChar key = KeyOf(c);
             if (!c.isLetterOrNumber() || taken.contains(key)) continue;
-            if (pass < 2 && !Plain(key)) continue;
-            if (pass == 2 && Plain(key)) continue;
-            if (pass == 0 && !wordStart(i)) continue;
+            const bool fits = pass == 0   ? Plain(key) && wordStart(i)
+                              : pass == 1 ? Plain(c)
+                              : pass == 2 ? Plain(key)
+                                          : !Plain(key);
+            if (!fits) continue;
             taken.insert(key);
             return text.left(i) + QLatin1Char('&') + text.mid(i);
         }

@@ -35,8 +35,6 @@
 #include <memory>
 #include <ostream>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // Runs `act` on the modal window once it is up; a button's key clicks it a moment later.

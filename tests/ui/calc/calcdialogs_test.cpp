@@ -22,8 +22,6 @@
 #include <functional>
 #include <ostream>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // "1,2,5": the ticked lines.

@@ -25,8 +25,6 @@
 #include <functional>
 #include <ostream>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 void WhenModal(std::function<void(TOptionsForm *)> act)
