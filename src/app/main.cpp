@@ -10,11 +10,7 @@
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kruhomer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kruhomer"));
-    QApplication::setApplicationVersion(ProductVersion());
-    // the menu entry's name, by which the desktop ties the windows to it and its icon
-    QGuiApplication::setDesktopFileName(QStringLiteral(KRUHOMER_APP_ID));
+    SetApplicationNames(ProductVersion(), QStringLiteral(KRUHOMER_APP_ID));
 
     std::unique_ptr<TMainForm> mainForm;
     std::unique_ptr<TAboutForm> aboutForm;

@@ -99,26 +99,33 @@ void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int
     const int w = extent.width();
     const int h = extent.height();
     const double q = count / 4.0;
+    // A number is drawn whole or not at all: one that would cross the picture's edge (many
+    // holes, a narrow margin) is moved inside it; one larger than the picture is left out.
+    const QSize size = canvas.Size();
+    auto text = [&](int tx, int ty) {
+        if (w > size.width() || h > size.height()) return;
+        canvas.Text(std::clamp(tx, 0, size.width() - w), std::clamp(ty, 0, size.height() - h), t);
+    };
 
     // The quarter goes by the number, not by the angle.
     if (n <= q && d != -270) {
-        canvas.Text(x + 5, y - h - 5, t);
+        text(x + 5, y - h - 5);
     } else if (q < n && n <= 2 * q && d != -180) {
-        canvas.Text(x - w - 5, y - h - 5, t);
+        text(x - w - 5, y - h - 5);
     } else if (2 * q < n && n <= 3 * q && d != -90) {
-        canvas.Text(x - w - 5, y + 5, t);
+        text(x - w - 5, y + 5);
     } else if (3 * q < n && n <= count && d != 0) {
-        canvas.Text(x + 5, y + 5, t);
+        text(x + 5, y + 5);
     }
 
     if (d == 0) {
-        canvas.Text(x - w / 2, y + 5, t);
+        text(x - w / 2, y + 5);
     } else if (d == -270) {
-        canvas.Text(x + 5, y - h / 2, t);
+        text(x + 5, y - h / 2);
     } else if (d == -180) {
-        canvas.Text(x - w / 2, y - h - 5, t);
+        text(x - w / 2, y - h - 5);
     } else if (d == -90) {
-        canvas.Text(x - w - 5, y - h / 2, t);
+        text(x - w - 5, y - h / 2);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "MainF.h"
 #include "AboutF.h"
+#include "application.h"
 #include "HelpF.h"
 #include "controlbar.h"
 #include "lockkeys.h"
 #include "mnemonics.h"
 
 #include "calc/drawing.h"
+#include "calc/DegreesF.h"
+#include "calc/HoleSelF.h"
 #include "calc/picture.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
@@ -21,6 +24,7 @@
 #include "print/pagesetup.h"
 #include "print/printing.h"
 #include "print/report.h"
+#include "settings/OptionsF.h"
 #include "settings/lang.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
@@ -198,7 +202,7 @@ void TMainForm::BuildActions()
     aStroje = make("aStroje", ActMachines, "machines");
     aNastroje = make("aNastroje", ActTools, "tools");
     aGenerovat = make("aGenerovat", ActGenerate, "generate", Qt::CTRL | Qt::Key_F9);
-    aMoznosti = make("aMoznosti", ActOptions, "options", Qt::Key_F10);
+    aMoznosti = make("aMoznosti", ActOptions, "options", Qt::Key_F10, &TMainForm::aMoznostiExecute);
     aTemata = make("aTemata", ActHelpTopics, "help", {}, &TMainForm::aTemataExecute);
     aNovinky = make("aNovinky", ActWhatsNew, "news", {}, &TMainForm::aNovinkyExecute);
     aEmail = make("aEmail", ActEmail, "email", Qt::CTRL | Qt::Key_H, &TMainForm::aEmailExecute);
@@ -360,7 +364,13 @@ void TMainForm::ConnectHandlers()
     typed << Panel1->cbOtvor->lineEdit() << RichEdit1;
     for (QWidget *w : typed) w->installEventFilter(keysFirst);
 
+    // the small buttons are not on the Tab path: their keys reach them from anywhere
+    Panel1->sbVybrat->setShortcut(Qt::Key_F7);
+    Panel1->sbZrusit->setShortcut(Qt::SHIFT | Qt::Key_F7);
+    Panel1->sbUhel->setShortcut(Qt::Key_F6);
+    connect(Panel1->sbVybrat, &QToolButton::clicked, this, &TMainForm::sbVybratClick);
     connect(Panel1->sbZrusit, &QToolButton::clicked, this, &TMainForm::sbZrusitClick);
+    connect(Panel1->sbUhel, &QToolButton::clicked, this, &TMainForm::sbUhelClick);
     connect(Panel1->imgNahled, &TPreview::Clicked, this, &TMainForm::imgNahledClick);
     connect(RichEdit1, &QTextEdit::textChanged, this, &TMainForm::RichEdit1Change);
     connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
@@ -574,7 +584,38 @@ void TMainForm::sePocetChange()
     Document.Changed = true;
 }
 
+void TMainForm::sbVybratClick()
+{
+    SetupAxes(Document.job, Document.CoordSystem);
+    const std::optional<QList<bool>> kept = EditKeptHoles(this, m_dialogs, CurrentPictureInputs());
+    if (!kept) return;
+    ClearResults();
+    Document.job.Kept = *kept;
+    Document.job.LeftOutActive = true;
+    // the selection is part of the job document: leaving it unsaved unasked would lose it
+    Document.Changed = true;
+}
+
 void TMainForm::sbZrusitClick() { Document.job.LeftOutActive = false; }
+
+void TMainForm::sbUhelClick()
+{
+    QLineEdit *edtUhel = Panel1->edtUhel;
+    if (edtUhel->text().isEmpty()) edtUhel->setText(QStringLiteral("0"));
+    const QChar sep = DecimalSeparator();
+    double angle = 0;
+    try {
+        angle = numbers::ToReal(edtUhel->text(), sep);
+    } catch (const Error &e) {
+        // the general error display's box: the reader's own text under the application's title
+        m_dialogs.Error(ApplicationTitle(), e.text());
+        return;
+    }
+    const std::optional<double> entered = EditDegrees(this, angle);
+    if (!entered) return;
+    edtUhel->setText(numbers::Fixed(*entered, Settings().Precision, sep));
+    edtUhel->setFocus();
+}
 
 void TMainForm::imgNahledClick()
 {
@@ -926,14 +967,23 @@ void TMainForm::aNormalniExecute()
 
 void TMainForm::aCelyObrazekExecute() { ScrollBox1->ZoomFit(); }
 
+void TMainForm::aMoznostiExecute()
+{
+    const OptionsResult r = EditOptions(this, m_dialogs, Settings());
+    Settings() = r.Settings; // after Storno too: it carries the language chosen
+    if (r.Accepted) OptionsAccepted();
+}
+
 void TMainForm::OptionsAccepted()
 {
     const SettingsRecord &s = Settings();
     const bool changed = Document.Changed;
     SpinField *count = Panel1->sePocet;
     count->setMaximum(Settings().HoleCountLimit());
+    // a lowered count is a count change (selection and first angle start again); a count that
+    // stays keeps them
     if (count->value() > count->maximum()) count->setValue(count->maximum());
-    sePocetChange();
+    ClearResults();
     Document.CoordSystem = s.CoordSystem;
     StatusBar1->Set(StatusPanel::CoordSystem, CoordSystemName(s.CoordSystem));
     ApplyFlatButtons();

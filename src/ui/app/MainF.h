@@ -134,6 +134,9 @@ public:
     // What follows a confirmed options dialog: the new limits, coordinate system and button
     // styles are applied and the results cleared, while Document.Changed keeps its value.
     void OptionsAccepted();
+    void aMoznostiExecute();
+    void sbVybratClick();
+    void sbUhelClick();
 
     // The file commands. An abort (the user cancelled, or a Save As failed and was shown by the
     // general error display) stops the command that asked, silently.

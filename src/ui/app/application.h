@@ -12,3 +12,9 @@ public:
 
 // The general error display: an error box with `text` and the application's title.
 void ShowUncaughtError(const QString &text);
+
+// The application's title, the caption of the general error display.
+QString ApplicationTitle();
+// Names the application (title, version, desktop entry) without a display name, so the toolkit
+// adds nothing to the windows' titles.
+void SetApplicationNames(const QString &version, const QString &desktopFileName);

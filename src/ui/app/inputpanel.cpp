@@ -71,9 +71,6 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     QFont degrees = sbUhel->font();
     degrees.setPixelSize(16);
     sbUhel->setFont(degrees);
-    // The hole selection and angle entry dialogs come with their own part of the program.
-    sbVybrat->setEnabled(false);
-    sbUhel->setEnabled(false);
 
     lblZakazka->setBuddy(edtZakazka);
     lblAutor->setBuddy(edtAutor);
@@ -141,9 +138,9 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     setTabOrder(edtPrumer, cbOtvor);
     setTabOrder(cbOtvor, edtOtvor);
     setTabOrder(edtOtvor, edtUhel);
-    setTabOrder(edtUhel, sbVybrat);
-    setTabOrder(sbVybrat, sbZrusit);
-    setTabOrder(sbZrusit, sbUhel);
+    // Tab walks the eight fields only; the small buttons answer their keys (the main window's
+    // F7, Shift+F7, F6) and the mouse
+    for (QToolButton *b : {sbVybrat, sbZrusit, sbUhel}) b->setFocusPolicy(Qt::NoFocus);
 
     for (QLineEdit *e : {edtZakazka, edtAutor, edtVykres, edtPrumer, edtOtvor, edtUhel})
         connect(e, &QLineEdit::textChanged, this, &TInputPanel::InputChanged);

@@ -134,6 +134,10 @@ void TListing::ApplyListingAlignment(int alignment)
     QTextBlockFormat block;
     block.setAlignment(a);
     all.mergeBlockFormat(block);
+    // Unwrapped lines are laid out on a page as wide as the widest line until the widget next
+    // lays its document out (a resize), and the first alignment ever set would not show before
+    // that: the page takes the viewport's width at once, as the widget's own layout would.
+    document()->setPageSize(QSizeF(a == Qt::AlignLeft ? 0 : viewport()->width(), -1));
 }
 
 void TListing::AlignCommand(int alignment)

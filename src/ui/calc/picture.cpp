@@ -115,6 +115,10 @@ TPictureBox::TPictureBox(QWidget *parent) : QScrollArea(parent), m_image(new TPi
     viewport()->setCursor(PictureCursor(crImgZoom));
     m_image->installEventFilter(this);
     viewport()->installEventFilter(this);
+    // A click on the picture is a command (fit, normal size), not a move into it: the field
+    // being edited keeps the focus, so its leaving does not wipe the results the click acts on.
+    for (QWidget *w : {static_cast<QWidget *>(this), viewport(), static_cast<QWidget *>(m_image)})
+        w->setFocusPolicy(Qt::NoFocus);
 }
 
 void TPictureBox::Apply(const PictureScale &scale)

@@ -3,12 +3,21 @@
 // text number as the "tag" property and its built-in Czech text, ready for TranslateForm.
 #include <QIcon>
 #include <QKeySequence>
+#include <QVariant>
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
+
+// Gives any control its object name and, when not 0, its text number.
+template <typename T> T *Named(T *control, const char *name, int tag = 0)
+{
+    control->setObjectName(QLatin1String(name));
+    if (tag) control->setProperty("tag", tag);
+    return control;
+}
 
 // A label showing text `tag`.
 QLabel *MakeLabel(QWidget *parent, const char *name, int tag);

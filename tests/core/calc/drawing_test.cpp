@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QStringList>
 #include <cmath>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,8 +163,9 @@ TEST(Drawing, NumberPlacements)
         // the summed steps of 360/28 land exactly on 90 degrees but miss 180 and 270, which
         // then get only their quarter placement
         {28, 0, "1:R 8:T 15:BL 22:BR"},
-        // a step of 0.1 never sums to an axis again
-        {3600, 0, "1:R 901:AL 1801:BL 2701:BR"},
+        // a step of 0.1 never sums to an axis again (1801's number, at the left edge, is moved
+        // inside the picture: NumbersAtTheEdgeAreDrawnWhole)
+        {3600, 0, "1:R 901:AL 2701:BR"},
     };
     for (const auto &c : cases) {
         const QMap<int, Mark> marks = Marks(Draw(Inputs(c.count, c.firstAngle)));
@@ -181,6 +183,32 @@ TEST(Drawing, NumberPlacements)
                 << c.count << " holes, hole " << n;
         }
     }
+}
+
+TEST(Drawing, NumbersAtTheEdgeAreDrawnWhole)
+{
+    // 999 holes at one pixel a unit with the normal margin: numbers of three digits beside the
+    // holes at the left and top would cross the edge
+    const QSize size(100 + 2 + 35, 100 + 2 + 35);
+    const QStringList log = Draw(Inputs(999, 0), size, 100, 2, 14);
+    int texts = 0;
+    for (const QString &line : log) {
+        if (!line.startsWith(QStringLiteral("text "))) continue;
+        const QStringList parts = line.split(QLatin1Char(' '));
+        const int x = parts[1].toInt(), y = parts[2].toInt(), w = 7 * int(parts[3].size());
+        EXPECT_GE(x, 0) << line.toStdString();
+        EXPECT_GE(y, 0) << line.toStdString();
+        EXPECT_LE(x + w, size.width()) << line.toStdString();
+        EXPECT_LE(y + 15, size.height()) << line.toStdString();
+        ++texts;
+    }
+    EXPECT_GE(texts, 999 + 3); // every number and the three labels
+    // 499, beside the leftmost hole, moved to the edge rather than cut to "99"
+    EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^text 0 \\d+ 499$"))).size(), 1);
+
+    // a number wider than the picture is left out
+    const QStringList tiny = Draw(Inputs(12, 0), QSize(10, 10), 4, 1, 14);
+    EXPECT_TRUE(tiny.filter(QRegularExpression(QStringLiteral("^text \\d+ \\d+ 1[0-2]$"))).isEmpty());
 }
 
 TEST(Drawing, AxisLabelsFollowTheCoordinateSystem)

@@ -190,13 +190,20 @@ TEST(MnemonicTest, OneLetterPerTextOfAScope)
 {
     QSet<QChar> taken;
     EXPECT_EQ(WithMnemonic("Soubor", taken), "&Soubor");
-    EXPECT_EQ(WithMnemonic("Úpravy", taken), "Ú&pravy"); // plain letters first
+    EXPECT_EQ(WithMnemonic("Úpravy", taken), "&Úpravy"); // Ú is on the U key
+    EXPECT_EQ(WithMnemonic("Autor", taken), "&Autor");
     EXPECT_EQ(WithMnemonic("Stroje", taken), "S&troje");
-    EXPECT_EQ(WithMnemonic("Průměr kružnice", taken), "Průměr &kružnice"); // a word's start
+    EXPECT_EQ(WithMnemonic("Zúžit", taken), "&Zúžit");
+    EXPECT_EQ(WithMnemonic("Průměr kružnice", taken), "&Průměr kružnice"); // a word's start
     EXPECT_EQ(WithMnemonic("O&pen", taken), "O&pen");                       // kept as it is
-    EXPECT_EQ(WithMnemonic("ŠŠ", taken), "&ŠŠ");                          // no plain letter left
+    EXPECT_EQ(WithMnemonic("ŠŮ", taken), "ŠŮ"); // S and U taken: no key of its own is left
+    EXPECT_EQ(WithMnemonic("ß", taken), "&ß");   // no plain key at all
     EXPECT_EQ(WithMnemonic("???", taken), "???");
+    EXPECT_TRUE(taken.contains(QLatin1Char('u')));
     EXPECT_TRUE(taken.contains(QLatin1Char('p')));
+    EXPECT_EQ(PlainMnemonicKey("&Úpravy"), int(Qt::Key_U));
+    EXPECT_EQ(PlainMnemonicKey("&Autor"), 0);
+    EXPECT_EQ(PlainMnemonicKey("&ß"), 0);
 }
 
 TEST(SystemFigureTest, MemoryFromProcMeminfo)

@@ -1,0 +1,510 @@
+#include "OptionsF.h"
+#include "common/accel.h"
+#include "common/controls.h"
+#include "common/dialogs.h"
+#include "common/error.h"
+#include "common/focuscolors.h"
+#include "common/keyfilters.h"
+#include "common/numbers.h"
+#include "common/radiogroup.h"
+#include "common/spinfield.h"
+#include "common/translate.h"
+#include "settings/colors.h"
+#include "settings/lang.h"
+#include "settings/options.h"
+#include "settings/textids.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+// outside any namespace, as Q_INIT_RESOURCE requires
+static void RegisterSettingsResources() { Q_INIT_RESOURCE(settings); }
+
+namespace {
+
+QLabel *Label(QWidget *parent, const char *name, int tag, QWidget *buddy = nullptr)
+{
+    QLabel *l = MakeLabel(parent, name, tag);
+    if (buddy) l->setBuddy(buddy);
+    return l;
+}
+
+SpinField *Spin(QWidget *parent, const char *name, int min, int max, int digits)
+{
+    auto *f = Named(new SpinField(parent), name);
+    f->setRange(min, max);
+    f->setMaxLength(digits);
+    f->setFixedWidth(f->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0'))) + 36);
+    InstallKeyFilter(f, KeyFilter::WholeNumber);
+    InstallFocusColors(f);
+    return f;
+}
+
+QLineEdit *Edit(QWidget *parent, const char *name, bool readOnly)
+{
+    auto *e = Named(new QLineEdit(parent), name);
+    e->setReadOnly(readOnly);
+    InstallFocusColors(e);
+    return e;
+}
+
+QString WithoutMnemonic(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+} // namespace
+
+TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs)
+{
+    static const bool resources = (RegisterSettingsResources(), true);
+    Q_UNUSED(resources);
+    setObjectName(QStringLiteral("OptionsForm"));
+    setProperty("tag", textid::OptionsTitle);
+    setWindowTitle(BuiltinText(textid::OptionsTitle));
+    setModal(true);
+
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    auto page = [this](const char *name, int tag) {
+        auto *w = Named(new QWidget, name, tag);
+        PageControl1->addTab(w, BuiltinText(tag));
+        return w;
+    };
+    tsObecne = page("tsObecne", textid::OptPageGeneral);
+    tsJazyky = page("tsJazyky", textid::OptPageLanguages);
+    tsBarvy = page("tsBarvy", textid::OptPageColors);
+    tsVystup = page("tsVystup", textid::OptPageOutput);
+
+    // --- general ---
+    rgSystem = Named(new RadioGroup(BuiltinText(textid::OptCoordSystem),
+                                    {BuiltinText(textid::OptCoordXY),
+                                     BuiltinText(textid::OptCoordXZPlus),
+                                     BuiltinText(textid::OptCoordXZMinus),
+                                     BuiltinText(textid::OptCoordYZPlus),
+                                     BuiltinText(textid::OptCoordYZMinus)},
+                                    tsObecne),
+                     "rgSystem", textid::OptCoordSystem);
+    rgPozice = Named(new RadioGroup(BuiltinText(textid::OptHolePos),
+                                    {BuiltinText(textid::OptHolePosOffAxes),
+                                     BuiltinText(textid::OptHolePosOnAxes)},
+                                    tsObecne),
+                     "rgPozice", textid::OptHolePos);
+    for (RadioGroup *g : {rgSystem, rgPozice}) MarkItemsTranslated(g);
+    sePresnost = Spin(tsObecne, "sePresnost", 0, 15, 2);
+    sePocet = Spin(tsObecne, "sePocet", 1, 999, 3);
+    seKrok = Spin(tsObecne, "seKrok", 5, 100, 3);
+    edtBezpVzd = Edit(tsObecne, "edtBezpVzd", false);
+    edtBezpVzd->setFixedWidth(sePocet->width() + 40);
+    InstallKeyFilter(edtBezpVzd, KeyFilter::SignedDecimalNumber);
+    lblPresnost = Label(tsObecne, "lblPresnost", textid::OptPrecision, sePresnost);
+    lblPocet = Label(tsObecne, "lblPocet", textid::OptHolesMax, sePocet);
+    lblKrok = Label(tsObecne, "lblKrok", textid::OptScaleStep, seKrok);
+    lblBezpVzd = Label(tsObecne, "lblBezpVzd", textid::OptSafeDistance, edtBezpVzd);
+    // the scale step is kept but not offered
+    lblKrok->hide();
+    seKrok->hide();
+    chkPlochaNastroje = Named(new QCheckBox(BuiltinText(textid::OptFlatToolBar), tsObecne),
+                              "chkPlochaNastroje", textid::OptFlatToolBar);
+    chkPlochaPanel = Named(new QCheckBox(BuiltinText(textid::OptFlatPanel), tsObecne),
+                           "chkPlochaPanel", textid::OptFlatPanel);
+    {
+        auto *numbers = new QGridLayout;
+        int row = 0;
+        for (auto [label, field] : {std::pair<QLabel *, QWidget *>{lblPresnost, sePresnost},
+                                    {lblPocet, sePocet},
+                                    {lblBezpVzd, edtBezpVzd}}) {
+            numbers->addWidget(label, row, 0);
+            numbers->addWidget(field, row++, 1, Qt::AlignLeft);
+        }
+        numbers->setColumnStretch(2, 1);
+        auto *right = new QVBoxLayout;
+        right->addWidget(rgPozice);
+        right->addStretch(1);
+        auto *top = new QHBoxLayout;
+        top->addWidget(rgSystem, 1);
+        top->addLayout(right, 1);
+        auto *layout = new QVBoxLayout(tsObecne);
+        layout->addLayout(top);
+        layout->addLayout(numbers);
+        layout->addWidget(chkPlochaNastroje);
+        layout->addWidget(chkPlochaPanel);
+        layout->addStretch(1);
+    }
+
+    // --- languages ---
+    lvJazyky = Named(new QTreeWidget(tsJazyky), "lvJazyky");
+    lvJazyky->setRootIsDecorated(false);
+    lvJazyky->setItemsExpandable(false);
+    lvJazyky->setUniformRowHeights(true);
+    lvJazyky->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvJazyky->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvJazyky->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvJazyky->setIconSize(QSize(24, 16));
+    lvJazyky->setHeaderLabels({BuiltinText(textid::OptColId), BuiltinText(textid::OptColLanguage),
+                               BuiltinText(textid::OptColLibrary), BuiltinText(textid::OptColVersion),
+                               BuiltinText(textid::OptColAuthor)});
+    for (int c = 0; c < 5; ++c) SetColumnTag(lvJazyky->model(), c, textid::OptColId + c);
+    lblJazyky1 = Label(tsJazyky, "lblJazyky1", textid::OptLangIntro);
+    lblJazyky2 = Label(tsJazyky, "lblJazyky2", textid::OptLangMissing);
+    lblVarovani = Label(tsJazyky, "lblVarovani", textid::OptLangWarning);
+    lblZvolte = Label(tsJazyky, "lblZvolte", textid::OptLangChoose, lvJazyky);
+    for (QLabel *l : {lblJazyky1, lblJazyky2, lblVarovani}) l->setWordWrap(true);
+    QFont bold = lblVarovani->font();
+    bold.setBold(true);
+    lblVarovani->setFont(bold);
+    {
+        auto *layout = new QVBoxLayout(tsJazyky);
+        layout->addWidget(lblJazyky1);
+        layout->addWidget(lblJazyky2);
+        layout->addWidget(lblVarovani);
+        layout->addSpacing(4);
+        layout->addWidget(lblZvolte);
+        layout->addWidget(lvJazyky, 1);
+    }
+
+    // --- colours ---
+    gbAktivni = Named(new QGroupBox(BuiltinText(textid::OptActiveField), tsBarvy), "gbAktivni",
+                      textid::OptActiveField);
+    btnText = Named(new QPushButton(BuiltinText(textid::OptTextColor), gbAktivni), "btnText",
+                    textid::OptTextColor);
+    btnPozadi = Named(new QPushButton(BuiltinText(textid::OptBackColor), gbAktivni), "btnPozadi",
+                      textid::OptBackColor);
+    edtUkazka = Named(new QLineEdit(gbAktivni), "edtUkazka");
+    edtUkazka->setReadOnly(true);
+    edtUkazka->setFocusPolicy(Qt::NoFocus);
+    lblUkazka = Label(gbAktivni, "lblUkazka", textid::OptSample);
+    btnPuvodni = Named(new QPushButton(BuiltinText(textid::OptDefaultColors), tsBarvy),
+                       "btnPuvodni", textid::OptDefaultColors);
+    {
+        auto *buttons = new QVBoxLayout;
+        buttons->addWidget(btnText);
+        buttons->addWidget(btnPozadi);
+        buttons->addStretch(1);
+        auto *sample = new QVBoxLayout;
+        sample->addWidget(lblUkazka);
+        sample->addWidget(edtUkazka);
+        sample->addStretch(1);
+        auto *group = new QHBoxLayout(gbAktivni);
+        group->addLayout(buttons);
+        group->addSpacing(12);
+        group->addLayout(sample, 1);
+        auto *bottom = new QHBoxLayout;
+        bottom->addWidget(btnPuvodni);
+        bottom->addStretch(1);
+        auto *layout = new QVBoxLayout(tsBarvy);
+        layout->addWidget(gbAktivni);
+        layout->addLayout(bottom);
+        layout->addStretch(1);
+    }
+
+    // --- output ---
+    gbExport = Named(new QGroupBox(BuiltinText(textid::OptExportGroup), tsVystup), "gbExport",
+                     textid::OptExportGroup);
+    edtExpSlozka = Edit(gbExport, "edtExpSlozka", true);
+    btnProchazet = Named(new QPushButton(BuiltinText(textid::Browse), gbExport), "btnProchazet",
+                         textid::Browse);
+    edtExpSoubor = Edit(gbExport, "edtExpSoubor", false);
+    InstallKeyFilter(edtExpSoubor, KeyFilter::FileName);
+    lblExpSlozka = Label(gbExport, "lblExpSlozka", textid::OptExportFolder, edtExpSlozka);
+    lblExpSoubor = Label(gbExport, "lblExpSoubor", textid::OptExportFile, edtExpSoubor);
+    seJpegKvalita = Spin(tsVystup, "seJpegKvalita", 1, 100, 3);
+    lblJpegKvalita = Label(tsVystup, "lblJpegKvalita", textid::OptJpegQuality, seJpegKvalita);
+    lblJpegKvalita->setWordWrap(true);
+    edtExterniEditor = Edit(tsVystup, "edtExterniEditor", true);
+    btnEditor = Named(new QPushButton(QStringLiteral("..."), tsVystup), "btnEditor");
+    btnEditor->setFixedWidth(btnEditor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    lblExterniEditor = Label(tsVystup, "lblExterniEditor", textid::OptExtEditor, edtExterniEditor);
+    gbTisk = Named(new QGroupBox(BuiltinText(textid::OptPrintGroup), tsVystup), "gbTisk",
+                   textid::OptPrintGroup);
+    chkTiskObrazku = Named(new QCheckBox(BuiltinText(textid::OptPrintPicture), gbTisk),
+                           "chkTiskObrazku", textid::OptPrintPicture);
+    chkPouzeSouradnice = Named(new QCheckBox(BuiltinText(textid::OptCoordsOnly), gbTisk),
+                               "chkPouzeSouradnice", textid::OptCoordsOnly);
+    {
+        auto *exportLayout = new QGridLayout(gbExport);
+        exportLayout->addWidget(lblExpSlozka, 0, 0, 1, 2);
+        exportLayout->addWidget(edtExpSlozka, 1, 0);
+        exportLayout->addWidget(btnProchazet, 1, 1);
+        exportLayout->addWidget(lblExpSoubor, 2, 0, 1, 2);
+        exportLayout->addWidget(edtExpSoubor, 3, 0);
+        exportLayout->setColumnStretch(0, 1);
+        auto *jpeg = new QHBoxLayout;
+        jpeg->addWidget(lblJpegKvalita, 1);
+        jpeg->addWidget(seJpegKvalita);
+        auto *editor = new QHBoxLayout;
+        editor->addWidget(edtExterniEditor, 1);
+        editor->addWidget(btnEditor);
+        auto *print = new QVBoxLayout(gbTisk);
+        print->addWidget(chkTiskObrazku);
+        print->addWidget(chkPouzeSouradnice);
+        auto *layout = new QVBoxLayout(tsVystup);
+        layout->addWidget(gbExport);
+        layout->addLayout(jpeg);
+        layout->addWidget(lblExterniEditor);
+        layout->addLayout(editor);
+        layout->addWidget(gbTisk);
+        layout->addStretch(1);
+    }
+
+    btnOK = Named(new QPushButton(BuiltinText(textid::Ok), this), "btnOK", textid::Ok);
+    btnOK->setDefault(true);
+    btnStorno = Named(new QPushButton(BuiltinText(textid::Cancel), this), "btnStorno",
+                      textid::Cancel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnStorno);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(buttons);
+
+    connect(rgSystem, &RadioGroup::itemIndexChanged, this, [this] { rgSystemClick(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) == tsJazyky) tsJazykyShow();
+    });
+    // the selection, not the current row: a list given the focus makes a row current unselected
+    connect(lvJazyky, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = lvJazyky->selectedItems();
+        if (!selected.isEmpty()) lvJazykySelectItem(selected.first());
+    });
+    connect(btnText, &QPushButton::clicked, this, &TOptionsForm::btnTextClick);
+    connect(btnPozadi, &QPushButton::clicked, this, &TOptionsForm::btnPozadiClick);
+    connect(btnPuvodni, &QPushButton::clicked, this, &TOptionsForm::btnPuvodniClick);
+    connect(btnProchazet, &QPushButton::clicked, this, &TOptionsForm::btnProchazetClick);
+    connect(btnEditor, &QPushButton::clicked, this, &TOptionsForm::btnEditorClick);
+    connect(btnOK, &QPushButton::clicked, this, &TOptionsForm::btnOKClick);
+    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(PageControl1, rgSystem->item(0));
+    setTabOrder(btnOK, btnStorno);
+
+    TranslateForm(this);
+    AssignDialogMnemonics(this);
+    // on Linux a program is any executable file, whatever its name
+    m_editorFilter = LangText(textid::OptEditorFilter) + QStringLiteral(" (*)");
+    edtUkazka->setText(LangText(textid::ColorSample));
+    PageControl1->setCurrentWidget(tsObecne);
+    setFixedSize(QSize(460, 380).expandedTo(sizeHint()));
+}
+
+QIcon TOptionsForm::Flag(int language)
+{
+    if (language < 0 || language > 5) return {};
+    RegisterSettingsResources();
+    return QIcon(QStringLiteral(":/flags/%1.svg").arg(language));
+}
+
+void TOptionsForm::Fill(const SettingsRecord &settings)
+{
+    m_filling = true;
+    m_settings = settings;
+    const QChar sep = DecimalSeparator();
+    edtBezpVzd->setText(numbers::General(settings.SaveDist, sep));
+    rgSystem->setItemIndex(settings.CoordSystem);
+    rgPozice->setItemIndex(settings.HolePos);
+    sePresnost->setValue(settings.Precision);
+    sePocet->setValue(settings.HolesMax);
+    seKrok->setValue(settings.ScaleStep);
+    chkPlochaNastroje->setChecked(settings.FlatToolBar);
+    chkPlochaPanel->setChecked(settings.FlatPanel);
+    m_fg = settings.FgColor;
+    m_bg = settings.BgColor;
+    ShowSample();
+    edtExpSlozka->setText(ExportFolderShown(settings.ExportPath));
+    edtExpSoubor->setText(settings.ExportFile);
+    seJpegKvalita->setValue(settings.JpgQuality);
+    edtExterniEditor->setText(settings.ExtEditor);
+    chkTiskObrazku->setChecked(settings.PrintPicture);
+    chkPouzeSouradnice->setChecked(settings.CoordsOnly);
+    m_filling = false;
+    FillLanguages();
+    ShowWarning();
+    if (PageControl1->currentWidget() == tsJazyky) tsJazykyShow();
+}
+
+SettingsRecord TOptionsForm::Confirmed() const
+{
+    SettingsRecord s = m_settings;
+    if (rgSystem->itemIndex() >= 0) s.CoordSystem = int8_t(rgSystem->itemIndex());
+    if (rgPozice->itemIndex() >= 0) s.HolePos = int8_t(rgPozice->itemIndex());
+    // a value typed beyond its limits and confirmed with Enter never left its field
+    s.Precision = int8_t(sePresnost->bounded(sePresnost->value()));
+    s.HolesMax = sePocet->bounded(sePocet->value());
+    s.ScaleStep = seKrok->bounded(seKrok->value());
+    s.FlatToolBar = chkPlochaNastroje->isChecked();
+    s.FlatPanel = chkPlochaPanel->isChecked();
+    s.SaveDist = SafeDistanceValue(edtBezpVzd->text(), DecimalSeparator());
+    s.FgColor = m_fg;
+    s.BgColor = m_bg;
+    s.ExportPath = edtExpSlozka->text();
+    s.ExportFile = edtExpSoubor->text();
+    s.PrintPicture = chkTiskObrazku->isChecked();
+    s.JpgQuality = seJpegKvalita->bounded(seJpegKvalita->value());
+    s.ExtEditor = edtExterniEditor->text();
+    s.CoordsOnly = chkPouzeSouradnice->isChecked();
+    return s;
+}
+
+void TOptionsForm::FillLanguages()
+{
+    m_filling = true;
+    lvJazyky->clear();
+    const LanguageListing listing = ListLanguageLibraries();
+    for (const LanguageRow &row : listing.rows) {
+        auto *item = new QTreeWidgetItem(
+            lvJazyky, {row.id, row.language, row.file, row.version, row.author});
+        int32_t id = 0;
+        if (numbers::TryInt(row.id, id)) item->setIcon(0, Flag(id));
+    }
+    for (int c = 0; c < lvJazyky->columnCount(); ++c) lvJazyky->resizeColumnToContents(c);
+    m_filling = false;
+    for (const QString &message : listing.errors)
+        m_dialogs.Error(LangText(textid::Error), message);
+}
+
+void TOptionsForm::rgSystemClick()
+{
+    if (m_filling) return;
+    edtBezpVzd->setText(
+        SafeDistanceForCoordSystem(edtBezpVzd->text(), rgSystem->itemIndex(), DecimalSeparator()));
+}
+
+// The row of the language chosen is selected: the one in use, or the one chosen earlier in
+// this run, which a visit of the page must not undo.
+void TOptionsForm::tsJazykyShow()
+{
+    const QString id = QString::number(m_settings.PendingLanguage);
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < lvJazyky->topLevelItemCount() && !row; ++i)
+        if (lvJazyky->topLevelItem(i)->text(0) == id) row = lvJazyky->topLevelItem(i);
+    if (row)
+        lvJazyky->setCurrentItem(row);
+    else
+        lvJazyky->clearSelection();
+    lvJazyky->setFocus();
+}
+
+void TOptionsForm::lvJazykySelectItem(QTreeWidgetItem *item)
+{
+    if (m_filling || !item) return;
+    int32_t id = 0;
+    if (!numbers::TryInt(item->text(0), id) || id < 0 || id > 255) {
+        m_dialogs.Error(LangText(textid::Error), numbers::IntError(item->text(0)));
+        return;
+    }
+    m_settings.PendingLanguage = uint8_t(id);
+    ShowWarning();
+}
+
+void TOptionsForm::ShowWarning()
+{
+    QPalette palette = lblVarovani->palette();
+    palette.setColor(QPalette::WindowText,
+                     m_settings.PendingLanguage != m_settings.Language
+                         ? QColor(Qt::red)
+                         : this->palette().color(QPalette::WindowText));
+    lblVarovani->setPalette(palette);
+}
+
+void TOptionsForm::ShowSample()
+{
+    QPalette palette = edtUkazka->palette();
+    const QColor fg = ToQColor(m_fg, this->palette());
+    const QColor bg = ToQColor(m_bg, this->palette());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, fg);
+        palette.setColor(group, QPalette::Base, bg);
+    }
+    edtUkazka->setPalette(palette);
+}
+
+void TOptionsForm::btnTextClick()
+{
+    QColor color = ToQColor(m_fg, palette());
+    if (!m_dialogs.ChooseColor(this, color)) return;
+    m_fg = FromQColor(color);
+    ShowSample();
+}
+
+void TOptionsForm::btnPozadiClick()
+{
+    QColor color = ToQColor(m_bg, palette());
+    if (!m_dialogs.ChooseColor(this, color)) return;
+    m_bg = FromQColor(color);
+    ShowSample();
+}
+
+void TOptionsForm::btnPuvodniClick()
+{
+    m_fg = colors::clWindowText;
+    m_bg = colors::clInfoBk;
+    ShowSample();
+}
+
+void TOptionsForm::btnProchazetClick()
+{
+    const QString folder = m_dialogs.Folder(
+        this, LangText(textid::ChooseExportFolder) + QLatin1Char(':'), edtExpSlozka->text());
+    if (!folder.isEmpty()) edtExpSlozka->setText(ExportFolderPicked(folder));
+}
+
+void TOptionsForm::btnEditorClick()
+{
+    // a bare program name is proposed where the system finds it
+    QString proposed = edtExterniEditor->text();
+    if (!proposed.isEmpty() && !QFileInfo(proposed).isAbsolute()) {
+        const QString found = QStandardPaths::findExecutable(proposed);
+        if (!found.isEmpty()) proposed = found;
+    }
+    const QString file = m_dialogs.OpenFileName(this, WithoutMnemonic(lblExterniEditor->text()),
+                                                proposed, m_editorFilter, QString());
+    if (!file.isEmpty()) edtExterniEditor->setText(file);
+}
+
+void TOptionsForm::btnOKClick()
+{
+    try {
+        (void)Confirmed();
+    } catch (const Error &e) {
+        m_dialogs.Error(LangText(textid::Error), e.text());
+        PageControl1->setCurrentWidget(tsObecne);
+        edtBezpVzd->setFocus();
+        edtBezpVzd->selectAll();
+        return;
+    }
+    accept();
+}
+
+OptionsResult EditOptions(QWidget *parent, Dialogs &dialogs, const SettingsRecord &settings)
+{
+    static int lastPage = 0;
+    TOptionsForm form(dialogs, parent);
+    form.PageControl1->setCurrentIndex(lastPage);
+    form.Fill(settings);
+    OptionsResult result;
+    result.Accepted = form.exec() == QDialog::Accepted;
+    lastPage = form.PageControl1->currentIndex();
+    if (result.Accepted) {
+        result.Settings = form.Confirmed();
+    } else {
+        result.Settings = settings;
+        result.Settings.PendingLanguage = form.PendingLanguage();
+    }
+    return result;
+}

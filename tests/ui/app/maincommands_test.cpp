@@ -1,0 +1,316 @@
+// The main window's hole selection, angle entry and options commands, and the rough edges a new
+// user met: the alignment after the first computation, the picture and the focus, the access
+// letters, the tab order, the window titles.
+#include "app/MainF.h"
+#include "app/application.h"
+#include "app/inputpanel.h"
+#include "app/listing.h"
+#include "app/statusbar.h"
+#include "calc/DegreesF.h"
+#include "calc/HoleSelF.h"
+#include "calc/picture.h"
+#include "common/radiogroup.h"
+#include "common/spinfield.h"
+#include "settings/OptionsF.h"
+#include "settings/settings.h"
+#include "support/windowtest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// Runs `act` on the modal window once it is up; a button's key clicks it a moment later.
+template <typename Form> void WhenModal(std::function<void(Form *)> act, int tries = 200)
+{
+    QTimer::singleShot(10, [act, tries] {
+        auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
+        if (!form) {
+            ASSERT_GT(tries, 0) << "no window opened";
+            WhenModal<Form>(act, tries - 1);
+            return;
+        }
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        act(form);
+    });
+}
+
+// Presses a key and waits until the command it starts has run (a button's key clicks it after
+// a short animation).
+void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(w, key, modifiers);
+    QTest::qWait(250);
+}
+
+class MainCommandsTest : public testenv::WindowTest {
+protected:
+    TMainForm &Open()
+    {
+        window = std::make_unique<TMainForm>(dialogs);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Idle();
+        return *window;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WindowTest::TearDown();
+    }
+    // After a modal window the main window is active again, as the desktop makes it.
+    void Reactivate()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void Compute(const QString &count, const QString &pitch)
+    {
+        window->Panel1->sePocet->setText(count);
+        window->Panel1->edtPrumer->setText(pitch);
+        QTest::keyClick(window.get(), Qt::Key_F9);
+    }
+    QStringList Numbers() const
+    {
+        QStringList out;
+        for (const QString &line : window->RichEdit1->toPlainText().split(QLatin1Char('\n')))
+            if (!line.isEmpty()) out << line.section(QLatin1Char('.'), 0, 0);
+        return out;
+    }
+    std::unique_ptr<TMainForm> window;
+};
+
+TEST_F(MainCommandsTest, HoleSelectionLeavesHolesOutAtTheNextComputation)
+{
+    TMainForm &w = Open();
+    Compute(QStringLiteral("8"), QStringLiteral("100"));
+    ASSERT_EQ(Numbers().size(), 8);
+    w.Document.Changed = false;
+
+    // Storno: nothing changes
+    WhenModal<THoleSelForm>([](THoleSelForm *f) {
+        f->chkPrvni->click();
+        f->reject();
+    });
+    Press(&w, Qt::Key_F7);
+    Reactivate();
+    EXPECT_EQ(Numbers().size(), 8);
+    EXPECT_FALSE(w.Document.job.LeftOutActive);
+    EXPECT_FALSE(w.Document.Changed);
+
+    WhenModal<THoleSelForm>([](THoleSelForm *f) {
+        EXPECT_EQ(f->CheckListBox1->count(), 8);
+        f->chkDruhy->click();
+        f->accept();
+    });
+    w.Panel1->sbVybrat->click();
+    Reactivate();
+    EXPECT_TRUE(w.RichEdit1->toPlainText().isEmpty());
+    EXPECT_FALSE(w.PictureValid());
+    EXPECT_FALSE(w.Panel1->imgNahled->HasPicture());
+    EXPECT_TRUE(w.Document.job.LeftOutActive);
+    EXPECT_TRUE(w.Document.Changed);
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2", "5", "6", "7", "8"}));
+
+    Press(&w, Qt::Key_F7, Qt::ShiftModifier); // sbZrusit
+    EXPECT_FALSE(w.Document.job.LeftOutActive);
+    EXPECT_EQ(Numbers().size(), 6); // the listing stays until the next computation
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(Numbers().size(), 8);
+}
+
+TEST_F(MainCommandsTest, AngleEntryWritesTheAngleBack)
+{
+    TMainForm &w = Open();
+    QLineEdit *edtUhel = w.Panel1->edtUhel;
+    edtUhel->clear();
+    WhenModal<TDegreesForm>([](TDegreesForm *f) {
+        EXPECT_EQ(f->seStupne->text() + f->seMinuty->text() + f->seVteriny->text(), "000");
+        f->reject();
+    });
+    w.Panel1->sbUhel->click();
+    Reactivate();
+    EXPECT_EQ(edtUhel->text(), "0"); // the "0" stays after Storno
+
+    edtUhel->setText(QStringLiteral("22,5"));
+    w.Document.Changed = false;
+    WhenModal<TDegreesForm>([](TDegreesForm *f) {
+        EXPECT_EQ(f->seStupne->text(), "22");
+        EXPECT_EQ(f->seMinuty->text(), "30");
+        EXPECT_EQ(f->seVteriny->text(), "0");
+        f->seVteriny->setText(QStringLiteral("36"));
+        f->accept();
+    });
+    Press(&w, Qt::Key_F6);
+    Reactivate();
+    EXPECT_EQ(edtUhel->text(), "22,510");
+    EXPECT_EQ(QApplication::focusWidget(), edtUhel);
+    EXPECT_TRUE(w.Document.Changed);
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+
+    edtUhel->setText(QStringLiteral("1,2,3"));
+    w.Panel1->sbUhel->click(); // no window opens
+    ASSERT_EQ(dialogs.Kinds(), QStringList{"error"});
+    EXPECT_EQ(dialogs.boxes[0].caption, "Kruhomer");
+    EXPECT_EQ(dialogs.boxes[0].text, "'1,2,3' is not a valid floating point value");
+}
+
+TEST_F(MainCommandsTest, ConfirmedOptionsApplyAndKeepChanged)
+{
+    TMainForm &w = Open();
+    Compute(QStringLiteral("80"), QStringLiteral("100"));
+    ASSERT_FALSE(w.RichEdit1->toPlainText().isEmpty());
+    w.Document.Changed = false;
+    WhenModal<TOptionsForm>([](TOptionsForm *f) {
+        f->sePocet->setText(QStringLiteral("50"));
+        f->rgSystem->item(1)->click();
+        f->chkPlochaPanel->setChecked(true);
+        f->btnOK->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F10);
+    Reactivate();
+    EXPECT_EQ(Settings().HolesMax, 50);
+    EXPECT_EQ(Settings().SaveDist, -50.0);
+    EXPECT_EQ(w.Panel1->sePocet->maximum(), 50);
+    EXPECT_EQ(w.Panel1->sePocet->text(), "50");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::CoordSystem), "XZ +");
+    EXPECT_TRUE(w.Panel1->sbVybrat->autoRaise());
+    EXPECT_TRUE(w.RichEdit1->toPlainText().isEmpty());
+    EXPECT_FALSE(w.PictureValid());
+    EXPECT_FALSE(w.Document.Changed);
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(Numbers().size(), 50);
+    EXPECT_TRUE(w.RichEdit1->toPlainText().contains(QStringLiteral("Z"))) << "XZ +";
+
+    // a count within the new limit keeps its first angle; Storno keeps the language chosen
+    w.Panel1->sePocet->setText(QStringLiteral("8"));
+    w.Panel1->edtUhel->setText(QStringLiteral("10"));
+    WhenModal<TOptionsForm>([](TOptionsForm *f) {
+        f->sePocet->setText(QStringLiteral("99"));
+        f->btnOK->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "10");
+}
+
+TEST_F(MainCommandsTest, AlignmentShowsAtOnceAfterTheFirstComputation)
+{
+    TMainForm &w = Open();
+    Compute(QStringLiteral("8"), QStringLiteral("100"));
+    auto firstLineLeft = [&w] {
+        QTextCursor c(w.RichEdit1->document()->firstBlock());
+        return w.RichEdit1->cursorRect(c).left();
+    };
+    const int left = firstLineLeft();
+    QTest::keyClick(w.RichEdit1, Qt::Key_R, Qt::ControlModifier);
+    Idle();
+    const int right = firstLineLeft();
+    EXPECT_GT(right, left + 100);
+    QTest::keyClick(w.RichEdit1, Qt::Key_M, Qt::ControlModifier);
+    Idle();
+    EXPECT_GT(firstLineLeft(), left + 40);
+    EXPECT_LT(firstLineLeft(), right);
+    QTest::keyClick(w.RichEdit1, Qt::Key_L, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(firstLineLeft(), left);
+}
+
+TEST_F(MainCommandsTest, ClickOnThePictureLeavesTheFocusInTheField)
+{
+    TMainForm &w = Open();
+    Compute(QStringLiteral("8"), QStringLiteral("100"));
+    w.PageControl1->setCurrentWidget(w.tsObrazek);
+    Idle();
+    ASSERT_TRUE(w.PictureValid());
+    w.Panel1->sePocet->setFocus();
+    QTest::mouseClick(w.ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    Idle();
+    EXPECT_EQ(QApplication::focusWidget(), w.Panel1->sePocet);
+    EXPECT_TRUE(w.PictureValid());
+    EXPECT_NE(w.ZoomPercent(), 100); // the fit happened
+    EXPECT_EQ(w.ScrollBox1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.ScrollBox1->Image()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainCommandsTest, TabWalksTheEightFieldsAndAltLettersAreOnePerWindow)
+{
+    TMainForm &w = Open();
+    w.Panel1->edtZakazka->setFocus();
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QWidget *f = QApplication::focusWidget();
+        order << (f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName()
+                                                                  : f->objectName());
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order.mid(0, 8), (QStringList{"edtZakazka", "edtAutor", "edtVykres", "sePocet",
+                                            "edtPrumer", "cbOtvor", "edtOtvor", "edtUhel"}));
+    for (const char *button : {"sbVybrat", "sbZrusit", "sbUhel"})
+        EXPECT_FALSE(order.contains(QLatin1String(button)));
+
+    // menu titles, tabs and labels share one scope: one key each
+    QSet<QChar> keys;
+    QStringList texts;
+    for (QAction *a : w.menuBar()->actions()) texts << a->text();
+    for (int i = 0; i < w.PageControl1->count(); ++i) texts << w.PageControl1->tabText(i);
+    for (QLabel *l : w.findChildren<QLabel *>()) if (l->buddy()) texts << l->text();
+    for (const QString &t : texts) {
+        const qsizetype i = t.indexOf(QLatin1Char('&'));
+        if (i < 0 || i + 1 >= t.size()) continue;
+        const QChar key = QString(t[i + 1]).normalized(QString::NormalizationForm_D)[0].toLower();
+        EXPECT_FALSE(keys.contains(key)) << t.toStdString();
+        keys.insert(key);
+    }
+    EXPECT_TRUE(w.mnuUpravy->title().startsWith(QStringLiteral("&Ú")));
+
+    // Alt+U opens the edit menu; the author's letter goes to the author
+    w.Panel1->edtZakazka->setFocus();
+    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
+    Idle();
+    EXPECT_TRUE(w.mnuUpravy->isVisible());
+    QTest::keyClick(w.mnuUpravy, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Idle();
+    EXPECT_FALSE(w.mnuUpravy->isVisible());
+    const QString author = w.Panel1->lblAutor->text();
+    const qsizetype amp = author.indexOf(QLatin1Char('&'));
+    ASSERT_GE(amp, 0);
+    ASSERT_NE(author[amp + 1].toLower(), QLatin1Char('u'));
+    QTest::keyClick(&w, Qt::Key(author[amp + 1].toUpper().unicode()), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Panel1->edtAutor);
+}
+
+TEST(ApplicationNames, TheToolkitAddsNothingToTitles)
+{
+    const QString name = QApplication::applicationName();
+    SetApplicationNames(QStringLiteral("5.0.0"), QStringLiteral("cz.velmora.kruhomer"));
+    EXPECT_EQ(QApplication::applicationName(), "Kruhomer");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Kruhomer");
+    // no display name of its own: it follows the name, so none is added to a window's title
+    QApplication::setApplicationName(QStringLiteral("Probe"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Probe");
+    QApplication::setApplicationName(name);
+}
+
+} // namespace
