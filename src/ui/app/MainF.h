@@ -1,4 +1,5 @@
 #pragma once
+#include "cnc/cncoutput.h"
 #include "doc/document.h"
 #include "inputpanel.h"
 #include "listing.h"
@@ -72,6 +73,7 @@ public:
     JobDocument Document;
     JobResults Results; // of the last computation
     QString HelpFile;     // the help page of the language
+    CncOutputChoice m_cncOutput; // the output window's values, kept between its showings
 
     bool PictureValid() const;
     int ZoomPercent() const;
@@ -119,6 +121,11 @@ public:
     void aZvetsitExecute();
     void aNormalniExecute();
     void aCelyObrazekExecute();
+    void mnuObrabeniPopup();
+    void aDefiniceExecute();
+    void aStrojeExecute();
+    void aNastrojeExecute();
+    void aGenerovatExecute();
     void aTemataExecute();
     void aNovinkyExecute();
     void aEmailExecute();
