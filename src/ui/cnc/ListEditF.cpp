@@ -359,7 +359,8 @@ TListEditForm::Rename TListEditForm::RenameEntry(int row, const QString &from, c
     try {
         // every field of the page goes under the new name
         if (m_page == Machines) {
-            Machine m;
+            // the keys the page does not show go along with the entry
+            Machine m = ReadMachine(from, NewMachine(), Path());
             m.System = edtSystem->text();
             m.CommentBegin = edtZacatekKomentare->text();
             m.CommentEnd = edtKonecKomentare->text();

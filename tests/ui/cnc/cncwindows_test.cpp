@@ -406,6 +406,13 @@ TEST_F(ListEditorTest, RenameToATakenNameIsRefused)
     EXPECT_EQ(Names(), (QStringList{S("Fanuc"), S("TNC")}));
     EXPECT_EQ(ReadMachine(S("TNC")).System, S("TNC 640"));
     EXPECT_FALSE(ListNames(MachinesPath()).contains(S("Heidenhain")));
+    // keys the page does not show go along with a rename
+    WriteListInt(MachinesPath(), S("TNC"), S("ExplicitSign"), 1);
+    form->aUpravit->trigger();
+    TypeName(S("TNC 640"));
+    EXPECT_TRUE(ReadMachine(S("TNC 640")).ExplicitSign);
+    form->aUpravit->trigger();
+    TypeName(S("TNC"));
     // the entry's own name in another case is its own
     form->aUpravit->trigger();
     TypeName(S("tnc"));
