@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     in.SafeDistance = part(10).size();
     CncDefinition &d = in.Definition;
     d.edtStroj = QStringLiteral("Fuzz");
-    d.chkVrtat = flags & 1;
-    d.chkZavitovat = flags & 2;
-    d.edtVRychlost = part(7);
-    d.edtVPrumer = part(8);
-    d.edtVPosuv = QStringLiteral("0,1");
-    d.edtZRychlost = QStringLiteral("10");
-    d.edtZPrumer = QStringLiteral("8");
-    d.edtZStoupani = part(9);
+    d.Drill.Used = flags & 1;
+    d.Tap.Used = flags & 2;
+    d.Drill.Speed = part(7);
+    d.Drill.Diameter = part(8);
+    d.Drill.Feed = QStringLiteral("0,1");
+    d.Tap.Speed = QStringLiteral("10");
+    d.Tap.Diameter = QStringLiteral("8");
+    d.Tap.Feed = part(9);
 
     Machine m;
     m.CommentBegin = part(4);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <map>
 
+struct CncDefinition;
 struct JobDocument;
 
 // Shared by the subcommands of kruhomer-cli.
@@ -40,6 +41,27 @@ void LoadSettingsForCli();
 // Opens a job document into `doc` and prints its warnings, or prints the open-failed message
 // and returns false.
 bool OpenForCli(JobDocument &doc, const QString &path, QChar sep);
+
+// The options of the CNC definition: --machine, --program, --drill TOOL, --tap TOOL (the tool's
+// values from the tool list), --no-drill, --no-tap and one option per field (--drill-depth, ...).
+QStringList CncValueOptions();
+QStringList CncFlagOptions();
+// Applies them to `d` as the definition window would take them. Throws std::invalid_argument on
+// a value the field would not take, Error when a list cannot be read.
+void ApplyCncOptions(const Args &a, CncDefinition &d, QChar sep);
+// The field options alone, without the lists: what was typed over the picked values.
+void ApplyCncValues(const Args &a, CncDefinition &d, QChar sep);
+
+// The job options compute takes (--holes, --diameter, ..., --keep, --decimal-separator).
+QStringList JobValueOptions();
+// Throws std::invalid_argument on job options that exclude each other.
+void CheckJobOptions(const Args &a);
+// The job of the optional document with those options over it, and the settings' overrides
+// (--coord-system, --hole-pos, --precision) in force. Returns -1 when done, else the exit code
+// after printing why.
+int PrepareJob(const Args &a, JobDocument &doc, QChar sep);
+// --save OUT.krd: writes the job as the Save command would. Returns the exit code.
+int SaveForCli(const Args &a, JobDocument &doc, QChar sep);
 
 int Compute(const QStringList &args);
 int Cnc(const QStringList &args);

@@ -43,30 +43,25 @@ QList<bool> KeepList(const QString &text, int holeCount)
 
 } // namespace
 
-int Compute(const QStringList &argList)
+QStringList JobValueOptions()
 {
-    const QStringList valueOptions = {
-        QStringLiteral("holes"), QStringLiteral("diameter"), QStringLiteral("hole-kind"),
-        QStringLiteral("hole-diameter"), QStringLiteral("first-angle"), QStringLiteral("order"),
-        QStringLiteral("author"), QStringLiteral("drawing"), QStringLiteral("coord-system"),
-        QStringLiteral("hole-pos"), QStringLiteral("precision"), QStringLiteral("keep"),
-        QStringLiteral("decimal-separator"), QStringLiteral("save"),
-        QStringLiteral("first-angle-dms"), QStringLiteral("quadrants")};
-    Args a;
-    QChar sep;
-    try {
-        a = Parse(argList, valueOptions, {QStringLiteral("pairs")});
-        if (a.positional.size() > 1) throw std::invalid_argument("compute takes at most one job document");
-        if (a.has(QStringLiteral("first-angle")) && a.has(QStringLiteral("first-angle-dms")))
-            throw std::invalid_argument("--first-angle and --first-angle-dms exclude each other");
-        if (a.has(QStringLiteral("keep")) && a.has(QStringLiteral("quadrants")))
-            throw std::invalid_argument("--keep and --quadrants exclude each other");
-        sep = DecimalSeparator(a);
-    } catch (const std::invalid_argument &e) {
-        PrintError(QString::fromUtf8(e.what()));
-        return Usage;
-    }
+    return {QStringLiteral("holes"),         QStringLiteral("diameter"),        QStringLiteral("hole-kind"),
+            QStringLiteral("hole-diameter"), QStringLiteral("first-angle"),     QStringLiteral("order"),
+            QStringLiteral("author"),        QStringLiteral("drawing"),         QStringLiteral("coord-system"),
+            QStringLiteral("hole-pos"),      QStringLiteral("precision"),       QStringLiteral("keep"),
+            QStringLiteral("decimal-separator"), QStringLiteral("first-angle-dms"), QStringLiteral("quadrants")};
+}
 
+void CheckJobOptions(const Args &a)
+{
+    if (a.has(QStringLiteral("first-angle")) && a.has(QStringLiteral("first-angle-dms")))
+        throw std::invalid_argument("--first-angle and --first-angle-dms exclude each other");
+    if (a.has(QStringLiteral("keep")) && a.has(QStringLiteral("quadrants")))
+        throw std::invalid_argument("--keep and --quadrants exclude each other");
+}
+
+int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
+{
     LoadSettingsForCli();
     SettingsRecord &s = Settings();
     const int holesMax = s.HoleCountLimit();
@@ -83,7 +78,6 @@ int Compute(const QStringList &argList)
     }
     const int precision = s.Precision;
 
-    JobDocument doc;
     if (a.positional.isEmpty()) {
         doc = NewJobDocument(s, sep);
     } else {
@@ -143,22 +137,43 @@ int Compute(const QStringList &argList)
             return Usage;
         }
     }
+    return -1;
+}
 
-    const JobResults result = ComputeJob(doc, precision, sep);
+int Compute(const QStringList &argList)
+{
+    Args a;
+    QChar sep;
+    try {
+        a = Parse(argList, JobValueOptions() << QStringLiteral("save"), {QStringLiteral("pairs")});
+        if (a.positional.size() > 1) throw std::invalid_argument("compute takes at most one job document");
+        CheckJobOptions(a);
+        sep = DecimalSeparator(a);
+    } catch (const std::invalid_argument &e) {
+        PrintError(QString::fromUtf8(e.what()));
+        return Usage;
+    }
+
+    JobDocument doc;
+    if (const int exit = PrepareJob(a, doc, sep); exit >= 0) return exit;
+    const JobResults result = ComputeJob(doc, Settings().Precision, sep);
     if (!result.Error.isEmpty()) {
         PrintError(result.Error);
         return Failed;
     }
     for (const QString &line : a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines)
         PrintLine(line);
+    return SaveForCli(a, doc, sep);
+}
 
-    if (a.has(QStringLiteral("save"))) {
-        try {
-            SaveJobDocument(doc, a.value(QStringLiteral("save")), sep);
-        } catch (const Error &e) {
-            PrintError(ErrorText(LangText(textid::SaveFailed), e.text()));
-            return Failed;
-        }
+int SaveForCli(const Args &a, JobDocument &doc, QChar sep)
+{
+    if (!a.has(QStringLiteral("save"))) return Done;
+    try {
+        SaveJobDocument(doc, a.value(QStringLiteral("save")), sep);
+    } catch (const Error &e) {
+        PrintError(ErrorText(LangText(textid::SaveFailed), e.text()));
+        return Failed;
     }
     return Done;
 }

@@ -83,18 +83,18 @@ QString CheckNumbers(const GeneratorInput &in)
     };
     QList<Field> fields = {{"pitch-circle diameter", in.Inputs.PitchDiameter},
                            {"hole diameter", in.Inputs.HoleDiameter}};
-    if (d.chkVrtat)
-        fields += {{"drill diameter", d.edtVPrumer},         {"drilling cutting speed", d.edtVRychlost},
-                   {"drilling feed per revolution", d.edtVPosuv}, {"drilling approach", d.edtVNajezd},
-                   {"drilling depth", d.edtVHloubka},        {"drilling retract", d.edtVPrejezd},
+    if (d.Drill.Used)
+        fields += {{"drill diameter", d.Drill.Diameter},         {"drilling cutting speed", d.Drill.Speed},
+                   {"drilling feed per revolution", d.Drill.Feed}, {"drilling approach", d.Drill.Approach},
+                   {"drilling depth", d.Drill.Depth},        {"drilling retract", d.Drill.Retract},
                    {"drilling dwell at the start", d.edtVProdlevaStart},
-                   {"drilling dwell at the bottom", d.edtVProdlevaKonec},
+                   {"drilling dwell at the bottom", d.Drill.DwellEnd},
                    {"first drilling depth", d.edtVPrvni},    {"drilling step", d.edtVUber}};
-    if (d.chkZavitovat)
-        fields += {{"tap diameter", d.edtZPrumer},           {"tapping cutting speed", d.edtZRychlost},
-                   {"thread pitch", d.edtZStoupani},         {"tapping approach", d.edtZNajezd},
-                   {"tapping depth", d.edtZHloubka},         {"tapping retract", d.edtZPrejezd},
-                   {"tapping dwell at the bottom", d.edtZProdlevaKonec},
+    if (d.Tap.Used)
+        fields += {{"tap diameter", d.Tap.Diameter},           {"tapping cutting speed", d.Tap.Speed},
+                   {"thread pitch", d.Tap.Feed},         {"tapping approach", d.Tap.Approach},
+                   {"tapping depth", d.Tap.Depth},         {"tapping retract", d.Tap.Retract},
+                   {"tapping dwell at the bottom", d.Tap.DwellEnd},
                    {"reverse rotation direction", d.edtZSmerZpet},
                    {"rotation direction after the cycle", d.edtZSmerPo}};
     for (const Field &f : fields) {
@@ -150,14 +150,14 @@ int32_t ToInt32(long long v)
     return int32_t(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Spindle speed and feed texts from the field texts: cutting speed, diameter, feed per
+// Spindle speed and feed texts from an operation's cutting speed, diameter and feed per
 // revolution (or pitch). Throws the conversion error of the first text that is not a number.
-std::pair<QString, QString> SpeedAndFeed(const QString &speed, const QString &diameter, const QString &feed, QChar sep)
+std::pair<QString, QString> SpeedAndFeed(const CncOperation &op, QChar sep)
 {
-    const double v = numbers::ToReal(speed, sep);
-    const double d = numbers::ToReal(diameter, sep);
+    const double v = numbers::ToReal(op.Speed, sep);
+    const double d = numbers::ToReal(op.Diameter, sep);
     const int32_t n = cutting::Speed(ToInt32(cutting::RoundClamped(v)), d);
-    const double f = numbers::ToReal(feed, sep);
+    const double f = numbers::ToReal(op.Feed, sep);
     const long long perMinute = cutting::RoundClamped(cutting::DrillFeed(f, n));
     return {QString::number(n), QString::number(perMinute)};
 }
@@ -225,41 +225,41 @@ public:
         add("<PLANE>", in.PlaneCode);
         measure("<SDIST>", numbers::General(in.SafeDistance, QLatin1Char('.')));
         try {
-            if (d.chkVrtat) {
-                const auto [speed, feed] = SpeedAndFeed(d.edtVRychlost, d.edtVPrumer, d.edtVPosuv, sep);
-                add("[DRILLTOOL]", d.edtVNastroj);
-                add("[DTOOLPOS]", d.seVPozice);
-                add("[DOFFSET]", d.seVTabulka);
+            if (const CncOperation &o = d.Drill; o.Used) {
+                const auto [speed, feed] = SpeedAndFeed(o, sep);
+                add("[DRILLTOOL]", o.Tool);
+                add("[DTOOLPOS]", o.Position);
+                add("[DOFFSET]", o.Table);
                 add("[DSPEED]", speed);
                 add("[DFEED]", feed);
                 measure("[DBDWELL]", ZeroIfEmpty(d.edtVProdlevaStart, sep));
                 measure("[DFDEPTH]", ZeroIfEmpty(d.edtVPrvni, sep));
-                measure("[DREFER]", ZeroIfEmpty(d.edtVNajezd, sep));
-                measure("[DDEPTH]", ZeroIfEmpty(d.edtVHloubka, sep));
-                measure("[DEDWELL]", ZeroIfEmpty(d.edtVProdlevaKonec, sep));
+                measure("[DREFER]", ZeroIfEmpty(d.Drill.Approach, sep));
+                measure("[DDEPTH]", ZeroIfEmpty(d.Drill.Depth, sep));
+                measure("[DEDWELL]", ZeroIfEmpty(d.Drill.DwellEnd, sep));
                 measure("[DAMOUNT]", ZeroIfEmpty(d.edtVUber, sep));
-                measure("[DRETRACT]", ZeroIfEmpty(d.edtVPrejezd, sep));
-                add("[DTYPE]", QString::number(d.rgVrtani));
-                add("[DRILLSPRG]", d.edtVPodprogram);
-                measure("[DWHOLEDEPTH]", Unsigned(ZeroIfEmpty(d.edtVHloubka, sep)));
-                add("[DEDWELLMS]", Milliseconds(ZeroIfEmpty(d.edtVProdlevaKonec, sep)));
+                measure("[DRETRACT]", ZeroIfEmpty(d.Drill.Retract, sep));
+                add("[DTYPE]", QString::number(d.Drill.Kind));
+                add("[DRILLSPRG]", d.Drill.Subprogram);
+                measure("[DWHOLEDEPTH]", Unsigned(ZeroIfEmpty(d.Drill.Depth, sep)));
+                add("[DEDWELLMS]", Milliseconds(ZeroIfEmpty(d.Drill.DwellEnd, sep)));
             }
-            if (d.chkZavitovat) {
-                const auto [speed, feed] = SpeedAndFeed(d.edtZRychlost, d.edtZPrumer, d.edtZStoupani, sep);
-                add("[TAPTOOL]", d.edtZNastroj);
-                add("[TTOOLPOS]", d.seZPozice);
-                add("[TOFFSET]", d.seZTabulka);
+            if (const CncOperation &o = d.Tap; o.Used) {
+                const auto [speed, feed] = SpeedAndFeed(o, sep);
+                add("[TAPTOOL]", o.Tool);
+                add("[TTOOLPOS]", o.Position);
+                add("[TOFFSET]", o.Table);
                 add("[TSPEED]", speed);
                 add("[TFEED]", feed);
-                measure("[TREFER]", ZeroIfEmpty(d.edtZNajezd, sep));
-                measure("[TDEPTH]", ZeroIfEmpty(d.edtZHloubka, sep));
-                measure("[TEDWELL]", ZeroIfEmpty(d.edtZProdlevaKonec, sep));
-                add("[TTYPE]", QString::number(d.rgZavitovani));
+                measure("[TREFER]", ZeroIfEmpty(d.Tap.Approach, sep));
+                measure("[TDEPTH]", ZeroIfEmpty(d.Tap.Depth, sep));
+                measure("[TEDWELL]", ZeroIfEmpty(d.Tap.DwellEnd, sep));
+                add("[TTYPE]", QString::number(d.Tap.Kind));
                 add("[TRETDIR]", ZeroIfEmpty(d.edtZSmerZpet, sep));
                 add("[TAFTDIR]", ZeroIfEmpty(d.edtZSmerPo, sep));
-                measure("[TPITCH]", ZeroIfEmpty(d.edtZStoupani, sep));
-                measure("[TRETRACT]", ZeroIfEmpty(d.edtZPrejezd, sep));
-                add("[TAPSPRG]", d.edtZPodprogram);
+                measure("[TPITCH]", ZeroIfEmpty(d.Tap.Feed, sep));
+                measure("[TRETRACT]", ZeroIfEmpty(d.Tap.Retract, sep));
+                add("[TAPSPRG]", d.Tap.Subprogram);
             }
         } catch (const Error &e) {
             // The numbers are the same for every line, so the first line expanded fails.
@@ -595,7 +595,7 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
 {
     Program p;
     const CncDefinition &d = in.Definition;
-    const bool drill = d.chkVrtat, tap = d.chkZavitovat;
+    const bool drill = d.Drill.Used, tap = d.Tap.Used;
 
     // The plan first, so that a template asking for an endless program is refused before any
     // line is assembled.

@@ -98,6 +98,35 @@ void WriteTool(const QString &name, const Tool &t, const QString &path, const QS
     f.save(path);
 }
 
+void WriteListText(const QString &path, const QString &name, const QString &key, const QString &value)
+{
+    profile::File f = profile::File::Load(path);
+    f.writeString(name, key, value);
+    f.save(path);
+}
+
+void WriteListInt(const QString &path, const QString &name, const QString &key, int32_t value)
+{
+    profile::File f = profile::File::Load(path);
+    f.writeInt(name, key, value);
+    f.save(path);
+}
+
+void EraseListEntry(const QString &path, const QString &name)
+{
+    profile::File f = profile::File::Load(path);
+    f.eraseSection(name);
+    f.save(path);
+}
+
+bool NameTaken(const QStringList &names, qsizetype index, const QString &name)
+{
+    const QString folded = name.toCaseFolded(); // as the profile file compares names
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (i != index && names[i].toCaseFolded() == folded) return true;
+    return false;
+}
+
 QString ReadErrorText(const QString &reason)
 {
     return ErrorText(LangText(textid::FileReadFailed), reason);

@@ -89,6 +89,18 @@ void WriteMachine(const QString &name, const Machine &machine, const QString &pa
 void WriteTool(const QString &name, const Tool &tool, const QString &path = ToolsPath(),
                const QString &erase = QString());
 
+// The editor's writes, each at once in one atomic rewrite of the list file (created when
+// missing): one key of the section `name`, or the whole section erased. Throw Error with the
+// system's reason.
+void WriteListText(const QString &path, const QString &name, const QString &key, const QString &value);
+void WriteListInt(const QString &path, const QString &name, const QString &key, int32_t value);
+void EraseListEntry(const QString &path, const QString &name);
+
+// Whether renaming the entry at `index` of `names` (-1 for none) to `name` would meet another
+// entry of the list: names are compared without regard to case, as the profile file does, so
+// the other entry's section would be overwritten.
+bool NameTaken(const QStringList &names, qsizetype index, const QString &name);
+
 // "Při čtení souboru nastala chyba:\r<reason>." and "Při zápisu do souboru nastala chyba:\r<reason>."
 QString ReadErrorText(const QString &reason);
 QString WriteErrorText(const QString &reason);

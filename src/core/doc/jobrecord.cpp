@@ -12,6 +12,29 @@
 
 namespace {
 
+// Where an operation's fields lie in the record.
+struct OperationOffsets {
+    qsizetype used, tool, diameter, position, table, speed, feed, kind, subprogram, approach, depth, retract,
+        dwellEnd;
+};
+
+template <typename Operation, typename Io> void LayoutOperation(Operation &o, const OperationOffsets &at, Io &io)
+{
+    io.num(at.used, o.Used);
+    io.text(at.tool, 100, o.Tool);
+    io.num(at.diameter, o.Diameter);
+    io.num(at.position, o.Position);
+    io.num(at.table, o.Table);
+    io.num(at.speed, o.Speed);
+    io.num(at.feed, o.Feed);
+    io.num(at.kind, o.Kind);
+    io.num(at.subprogram, o.Subprogram);
+    io.num(at.approach, o.Approach);
+    io.num(at.depth, o.Depth);
+    io.num(at.retract, o.Retract);
+    io.num(at.dwellEnd, o.DwellEnd);
+}
+
 // Encode and Decode both walk this one layout, so a field's offset is stated once.
 template <typename Record, typename Io> void Layout(Record &r, Io &io)
 {
@@ -29,35 +52,11 @@ template <typename Record, typename Io> void Layout(Record &r, Io &io)
     io.num(4820, r.ProgramNumber);
     io.text(4824, 50, r.Machine);
     io.text(4875, 50, r.System);
-    io.num(4926, r.Drill);
-    io.text(4927, 100, r.DrillTool);
-    io.num(5032, r.DrillDiameter);
-    io.num(5040, r.DrillPosition);
-    io.num(5042, r.DrillTable);
-    io.num(5048, r.DrillSpeed);
-    io.num(5056, r.DrillFeed);
-    io.num(5064, r.DrillKind);
-    io.num(5066, r.DrillSubprogram);
-    io.num(5072, r.DrillApproach);
-    io.num(5080, r.DrillDepth);
-    io.num(5088, r.DrillRetract);
+    LayoutOperation(r.Drill, {4926, 4927, 5032, 5040, 5042, 5048, 5056, 5064, 5066, 5072, 5080, 5088, 5104}, io);
     io.num(5096, r.DrillDwellStart);
-    io.num(5104, r.DrillDwellEnd);
     io.num(5112, r.DrillFirst);
     io.num(5120, r.DrillStep);
-    io.num(5128, r.Tap);
-    io.text(5129, 100, r.TapTool);
-    io.num(5232, r.TapDiameter);
-    io.num(5240, r.TapPosition);
-    io.num(5242, r.TapTable);
-    io.num(5248, r.TapSpeed);
-    io.num(5256, r.TapPitch);
-    io.num(5264, r.TapKind);
-    io.num(5266, r.TapSubprogram);
-    io.num(5272, r.TapApproach);
-    io.num(5280, r.TapDepth);
-    io.num(5288, r.TapRetract);
-    io.num(5296, r.TapDwellEnd);
+    LayoutOperation(r.Tap, {5128, 5129, 5232, 5240, 5242, 5248, 5256, 5264, 5266, 5272, 5280, 5288, 5296}, io);
     io.num(5304, r.TapReverse);
     io.num(5312, r.TapAfter);
 }
@@ -164,6 +163,46 @@ QString SubprogramText(int16_t v) { return v == JobRecord::IntMarker ? QString()
 // A radio choice's index; one outside the group's items is no choice.
 int KindIndex(int8_t v, int items) { return v >= 0 && v < items ? v : -1; }
 
+// Empty magazine position and offset table are set to 0 in `op` first; they are kept within
+// `min` ... `max` and the record keeps their low 16 bits.
+JobRecord::Operation MakeOperation(CncOperation &op, int32_t min, int32_t max, QChar sep)
+{
+    JobRecord::Operation o;
+    o.Used = op.Used ? 1 : 0;
+    o.Tool = FirstChars(op.Tool, 100);
+    o.Diameter = FloatField(op.Diameter, sep);
+    o.Position = int16_t(SpinValue(op.Position, 0, min, max));
+    o.Table = int16_t(SpinValue(op.Table, 0, min, max));
+    o.Speed = FloatField(op.Speed, sep);
+    o.Feed = FloatField(op.Feed, sep);
+    o.Kind = int8_t(op.Kind);
+    o.Subprogram = SubprogramField(op.Subprogram);
+    o.Approach = FloatField(op.Approach, sep);
+    o.Depth = FloatField(op.Depth, sep);
+    o.Retract = FloatField(op.Retract, sep);
+    o.DwellEnd = FloatField(op.DwellEnd, sep);
+    return o;
+}
+
+CncOperation ApplyOperation(const JobRecord::Operation &o, int kinds, QChar sep)
+{
+    CncOperation op;
+    op.Used = o.Used != 0;
+    op.Tool = o.Tool;
+    op.Diameter = FloatText(o.Diameter, sep);
+    op.Position = QString::number(o.Position);
+    op.Table = QString::number(o.Table);
+    op.Speed = FloatText(o.Speed, sep);
+    op.Feed = FloatText(o.Feed, sep);
+    op.Kind = KindIndex(o.Kind, kinds);
+    op.Subprogram = SubprogramText(o.Subprogram);
+    op.Approach = FloatText(o.Approach, sep);
+    op.Depth = FloatText(o.Depth, sep);
+    op.Retract = FloatText(o.Retract, sep);
+    op.DwellEnd = FloatText(o.DwellEnd, sep);
+    return op;
+}
+
 } // namespace
 
 JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
@@ -188,36 +227,12 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
     r.ProgramNumber = SpinValue(def.seCisloProgramu, 1, 1, 9999);
     r.Machine = FirstChars(def.edtStroj, 50);
     r.System = FirstChars(def.lblSystem, 50);
-    r.Drill = def.chkVrtat ? 1 : 0;
-    r.DrillTool = FirstChars(def.edtVNastroj, 100);
-    r.DrillDiameter = FloatField(def.edtVPrumer, sep);
-    r.DrillPosition = int16_t(SpinValue(def.seVPozice, 0, -32768, 32767));
-    r.DrillTable = int16_t(SpinValue(def.seVTabulka, 0, -32768, 32767));
-    r.DrillSpeed = FloatField(def.edtVRychlost, sep);
-    r.DrillFeed = FloatField(def.edtVPosuv, sep);
-    r.DrillKind = int8_t(def.rgVrtani);
-    r.DrillSubprogram = SubprogramField(def.edtVPodprogram);
-    r.DrillApproach = FloatField(def.edtVNajezd, sep);
-    r.DrillDepth = FloatField(def.edtVHloubka, sep);
-    r.DrillRetract = FloatField(def.edtVPrejezd, sep);
+    r.Drill = MakeOperation(def.Drill, -32768, 32767, sep);
     r.DrillDwellStart = FloatField(def.edtVProdlevaStart, sep);
-    r.DrillDwellEnd = FloatField(def.edtVProdlevaKonec, sep);
     r.DrillFirst = FloatField(def.edtVPrvni, sep);
     r.DrillStep = FloatField(def.edtVUber, sep);
-    r.Tap = def.chkZavitovat ? 1 : 0;
-    r.TapTool = FirstChars(def.edtZNastroj, 100);
-    r.TapDiameter = FloatField(def.edtZPrumer, sep);
     // The tap's fields have no range of their own; the record keeps their low 16 bits.
-    r.TapPosition = int16_t(SpinValue(def.seZPozice, 0, INT32_MIN, INT32_MAX));
-    r.TapTable = int16_t(SpinValue(def.seZTabulka, 0, INT32_MIN, INT32_MAX));
-    r.TapSpeed = FloatField(def.edtZRychlost, sep);
-    r.TapPitch = FloatField(def.edtZStoupani, sep);
-    r.TapKind = int8_t(def.rgZavitovani);
-    r.TapSubprogram = SubprogramField(def.edtZPodprogram);
-    r.TapApproach = FloatField(def.edtZNajezd, sep);
-    r.TapDepth = FloatField(def.edtZHloubka, sep);
-    r.TapRetract = FloatField(def.edtZPrejezd, sep);
-    r.TapDwellEnd = FloatField(def.edtZProdlevaKonec, sep);
+    r.Tap = MakeOperation(def.Tap, INT32_MIN, INT32_MAX, sep);
     r.TapReverse = FloatField(def.edtZSmerZpet, sep);
     r.TapAfter = FloatField(def.edtZSmerPo, sep);
     return r;
@@ -275,35 +290,11 @@ JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar se
     d.seCisloProgramu = QString::number(std::clamp<int32_t>(r.ProgramNumber, 1, 9999));
     d.edtStroj = r.Machine;
     d.lblSystem = r.System;
-    d.chkVrtat = r.Drill != 0;
-    d.edtVNastroj = r.DrillTool;
-    d.edtVPrumer = FloatText(r.DrillDiameter, sep);
-    d.seVPozice = QString::number(r.DrillPosition);
-    d.seVTabulka = QString::number(r.DrillTable);
-    d.edtVRychlost = FloatText(r.DrillSpeed, sep);
-    d.edtVPosuv = FloatText(r.DrillFeed, sep);
-    d.rgVrtani = KindIndex(r.DrillKind, 2);
-    d.edtVPodprogram = SubprogramText(r.DrillSubprogram);
-    d.edtVNajezd = FloatText(r.DrillApproach, sep);
-    d.edtVHloubka = FloatText(r.DrillDepth, sep);
-    d.edtVPrejezd = FloatText(r.DrillRetract, sep);
+    d.Drill = ApplyOperation(r.Drill, 2, sep);
     d.edtVProdlevaStart = FloatText(r.DrillDwellStart, sep);
-    d.edtVProdlevaKonec = FloatText(r.DrillDwellEnd, sep);
     d.edtVPrvni = FloatText(r.DrillFirst, sep);
     d.edtVUber = FloatText(r.DrillStep, sep);
-    d.chkZavitovat = r.Tap != 0;
-    d.edtZNastroj = r.TapTool;
-    d.edtZPrumer = FloatText(r.TapDiameter, sep);
-    d.seZPozice = QString::number(r.TapPosition);
-    d.seZTabulka = QString::number(r.TapTable);
-    d.edtZRychlost = FloatText(r.TapSpeed, sep);
-    d.edtZStoupani = FloatText(r.TapPitch, sep);
-    d.rgZavitovani = KindIndex(r.TapKind, 3);
-    d.edtZPodprogram = SubprogramText(r.TapSubprogram);
-    d.edtZNajezd = FloatText(r.TapApproach, sep);
-    d.edtZHloubka = FloatText(r.TapDepth, sep);
-    d.edtZPrejezd = FloatText(r.TapRetract, sep);
-    d.edtZProdlevaKonec = FloatText(r.TapDwellEnd, sep);
+    d.Tap = ApplyOperation(r.Tap, 3, sep);
     d.edtZSmerZpet = FloatText(r.TapReverse, sep);
     d.edtZSmerPo = FloatText(r.TapAfter, sep);
     return a;

@@ -25,23 +25,21 @@ struct JobRecord {
 
     int32_t ProgramNumber = 0;
     QString Machine, System; // 50 characters each
-    uint8_t Drill = 0;
-    QString DrillTool; // 100 characters
-    double DrillDiameter = 0;
-    int16_t DrillPosition = 0, DrillTable = 0;
-    double DrillSpeed = 0, DrillFeed = 0;
-    int8_t DrillKind = 0;
-    int16_t DrillSubprogram = 0;
-    double DrillApproach = 0, DrillDepth = 0, DrillRetract = 0, DrillDwellStart = 0, DrillDwellEnd = 0,
-           DrillFirst = 0, DrillStep = 0;
-    uint8_t Tap = 0;
-    QString TapTool; // 100 characters
-    double TapDiameter = 0;
-    int16_t TapPosition = 0, TapTable = 0;
-    double TapSpeed = 0, TapPitch = 0;
-    int8_t TapKind = 0;
-    int16_t TapSubprogram = 0;
-    double TapApproach = 0, TapDepth = 0, TapRetract = 0, TapDwellEnd = 0, TapReverse = 0, TapAfter = 0;
+
+    // Drilling and tapping: the same fields, each operation at its own offsets.
+    struct Operation {
+        uint8_t Used = 0;
+        QString Tool; // 100 characters
+        double Diameter = 0;
+        int16_t Position = 0, Table = 0;
+        double Speed = 0, Feed = 0; // the feed per revolution, or the pitch of a tap
+        int8_t Kind = 0;
+        int16_t Subprogram = 0;
+        double Approach = 0, Depth = 0, Retract = 0, DwellEnd = 0;
+    };
+    Operation Drill, Tap;
+    double DrillDwellStart = 0, DrillFirst = 0, DrillStep = 0;
+    double TapReverse = 0, TapAfter = 0;
 
     QByteArray Encode() const;
     // `data` must hold Size bytes. Length bytes larger than their field are cut to the field.

@@ -49,6 +49,7 @@
     X(NoMachine, 114, "Nelze identifikovat CNC stroj")                                             \
     X(NoPostprocessor, 115, "Nelze nalézt soubor s postprocesorem")                                \
     X(GenerateFailed, 116, "Při generování výstupu nastala chyba")                                 \
+    X(NameTaken, 117, "Položka tohoto názvu už v seznamu je")                                      \
     X(Warning, 300, "Varování")                                                                    \
     X(NothingToExport, 301, "Není co exportovat")                                                  \
     X(CannotSplitQuadrants, 302, "Nelze rozdělit otvory mezi jednotlivé kvadranty")                \

@@ -10,6 +10,10 @@
 #include "calc/DegreesF.h"
 #include "calc/HoleSelF.h"
 #include "calc/picture.h"
+#include "cnc/CncDefF.h"
+#include "cnc/CncOutF.h"
+#include "cnc/ListEditF.h"
+#include "cnc/generator.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -198,10 +202,10 @@ void TMainForm::BuildActions()
     aNormalni = make("aNormalni", ActNormalSize, "zoomnormal", {}, &TMainForm::aNormalniExecute);
     aCelyObrazek =
         make("aCelyObrazek", ActFitPicture, "zoomfit", {}, &TMainForm::aCelyObrazekExecute);
-    aDefinice = make("aDefinice", ActCncDefinition, "cncdef");
-    aStroje = make("aStroje", ActMachines, "machines");
-    aNastroje = make("aNastroje", ActTools, "tools");
-    aGenerovat = make("aGenerovat", ActGenerate, "generate", Qt::CTRL | Qt::Key_F9);
+    aDefinice = make("aDefinice", ActCncDefinition, "cncdef", {}, &TMainForm::aDefiniceExecute);
+    aStroje = make("aStroje", ActMachines, "machines", {}, &TMainForm::aStrojeExecute);
+    aNastroje = make("aNastroje", ActTools, "tools", {}, &TMainForm::aNastrojeExecute);
+    aGenerovat = make("aGenerovat", ActGenerate, "generate", Qt::CTRL | Qt::Key_F9, &TMainForm::aGenerovatExecute);
     aMoznosti = make("aMoznosti", ActOptions, "options", Qt::Key_F10, &TMainForm::aMoznostiExecute);
     aTemata = make("aTemata", ActHelpTopics, "help", {}, &TMainForm::aTemataExecute);
     aNovinky = make("aNovinky", ActWhatsNew, "news", {}, &TMainForm::aNovinkyExecute);
@@ -262,6 +266,7 @@ void TMainForm::BuildMenus() {
     mnuObrabeni->addActions({aStroje, aNastroje});
     mnuObrabeni->addSeparator();
     mnuObrabeni->addAction(aGenerovat);
+    connect(mnuObrabeni, &QMenu::aboutToShow, this, &TMainForm::mnuObrabeniPopup);
 
     menu(mnuNastroje, "mnuNastroje", MenuTools);
     mnuNastroje->addAction(aMoznosti);
@@ -909,6 +914,36 @@ void TMainForm::aExportExecute()
 }
 
 void TMainForm::aKonecExecute() { close(); }
+
+// The CNC commands need a computed job: each time the menu opens they follow the listing.
+void TMainForm::mnuObrabeniPopup()
+{
+    const bool computed = !RichEdit1->document()->isEmpty();
+    for (QAction *a : {aDefinice, aStroje, aNastroje, aGenerovat}) a->setEnabled(computed);
+}
+
+void TMainForm::aDefiniceExecute()
+{
+    const CncDefinitionResult r =
+        EditCncDefinition(this, m_dialogs, Document.Definition, [this](int context) { ShowHelp(context); });
+    Document.Definition = r.Definition; // Storno keeps what was typed as well
+    if (r.Accepted) Document.Changed = true;
+}
+
+void TMainForm::aStrojeExecute() { EditList(this, m_dialogs, TListEditForm::Machines); }
+void TMainForm::aNastrojeExecute() { EditList(this, m_dialogs, TListEditForm::Tools); }
+
+void TMainForm::aGenerovatExecute()
+{
+    GeneratorInput in;
+    in.Inputs = Document.Inputs;
+    in.PairList = Results.PairList;
+    in.TakeAxes(Document.job);
+    in.Definition = Document.Definition;
+    in.SafeDistance = Settings().SaveDist;
+    in.DecimalSeparator = DecimalSeparator();
+    CncOutputCommand(this, m_dialogs, in, m_cncOutput, registry::DefaultPath(), Settings().ExtEditor);
+}
 
 void TMainForm::aZpetExecute() { RichEdit1->undo(); }
 void TMainForm::aVyjmoutExecute() { RichEdit1->cut(); }

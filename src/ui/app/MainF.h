@@ -1,4 +1,5 @@
 #pragma once
+#include "cnc/cncoutput.h"
 #include "doc/document.h"
 #include "inputpanel.h"
 #include "listing.h"
@@ -76,6 +77,7 @@ public:
     JobResults Results; // of the last computation
     std::unique_ptr<TPrintPreview> PrintPreview1; // the print engine, for the whole run
     QString HelpFile;     // the help page of the language
+    CncOutputChoice m_cncOutput; // the output window's values, kept between its showings
 
     bool PictureValid() const;
     int ZoomPercent() const;
@@ -126,6 +128,11 @@ public:
     void aZvetsitExecute();
     void aNormalniExecute();
     void aCelyObrazekExecute();
+    void mnuObrabeniPopup();
+    void aDefiniceExecute();
+    void aStrojeExecute();
+    void aNastrojeExecute();
+    void aGenerovatExecute();
     void aTemataExecute();
     void aNovinkyExecute();
     void aEmailExecute();

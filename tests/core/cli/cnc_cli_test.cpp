@@ -87,8 +87,8 @@ TEST(CliCnc, WrongUsageAndUnreadableJob)
         QStringList args;
         const char *message;
     } cases[] = {
-        {{job}, "cnc needs -o OUT\n"},
-        {{QStringLiteral("-o"), out}, "cnc takes one job document\n"},
+        {{job}, "cnc needs -o OUT or --save OUT.krd\n"},
+        {{job, job, QStringLiteral("-o"), out}, "cnc takes at most one job document\n"},
         {{job, QStringLiteral("-o")}, "-o needs a value\n"},
         {{job, QStringLiteral("-o"), out, QStringLiteral("--precision"), QStringLiteral("16")},
          "--precision takes a whole number from 0 to 15\n"},
@@ -158,4 +158,103 @@ TEST(CliCnc, LibrariesComeOnlyFromTheProgramsOwnFolder)
             tmp.filePath(QStringLiteral("config")));
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.err, QByteArray("Nelze identifikovat CNC stroj.\nGenerování CNC výstupu skončilo.\n"));
+}
+
+namespace {
+
+// A whole program from options alone, with the shipped lists and templates.
+QStringList FromScratch(const QString &out)
+{
+    return {QStringLiteral("--holes"), QStringLiteral("6"), QStringLiteral("--diameter"), QStringLiteral("120"),
+            QStringLiteral("--hole-kind"), QStringLiteral("M"), QStringLiteral("--hole-diameter"), QStringLiteral("10"),
+            QStringLiteral("--order"), QStringLiteral("Příruba"), QStringLiteral("--keep"), QStringLiteral("1-4,6"),
+            QStringLiteral("--decimal-separator"), QStringLiteral("."),
+            QStringLiteral("--program-folder"), testenv::BinaryDir(), QStringLiteral("--machine"), QStringLiteral("LinuxCNC"),
+            QStringLiteral("--program"), QStringLiteral("42"), QStringLiteral("--drill"), QStringLiteral("Drill 8.5 HSS-Co"),
+            QStringLiteral("--drill-approach"), QStringLiteral("2"), QStringLiteral("--drill-depth"), QStringLiteral("-20.5"),
+            QStringLiteral("--drill-step"), QStringLiteral("4"), QStringLiteral("--tap"), QStringLiteral("Tap M10x1.5 HSS-E"),
+            QStringLiteral("--tap-approach"), QStringLiteral("5"), QStringLiteral("--tap-depth"), QStringLiteral("-16"),
+            QStringLiteral("-o"), out};
+}
+
+// The program with each date and time as "{date}": they change with the clock.
+QString WithoutDates(const QByteArray &program)
+{
+    // numeric dates ("12.12.2026", "12/12/26") and the times of every locale ("23:35:27")
+    static const QRegularExpression date(QStringLiteral("\\d{1,4}[./-]\\d{1,2}[./-]\\d{1,4}")),
+        time(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?( ?[AP]M)?"));
+    return QString::fromLatin1(program).replace(date, QStringLiteral("{date}")).replace(time, QStringLiteral("{time}"));
+}
+
+} // namespace
+
+TEST(CliCnc, AProgramFromOptionsAloneAndAgainFromItsDocument)
+{
+    QTemporaryDir tmp;
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    const QString out = tmp.filePath(QStringLiteral("a.nc")), again = tmp.filePath(QStringLiteral("b.nc"));
+    const QString krd = tmp.filePath(QStringLiteral("job.krd"));
+    testenv::ProcessResult r = Cli(FromScratch(out) << QStringLiteral("--save") << krd, config);
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QByteArray("Generování CNC výstupu skončilo.\n"));
+    const QByteArray program = testenv::ReadAll(out);
+    EXPECT_TRUE(program.contains("T4 M6")) << program.toStdString(); // the drill's magazine position from the list
+    EXPECT_TRUE(program.contains("Z-20.5")) << program.toStdString();
+    EXPECT_TRUE(program.contains("Z-16")) << program.toStdString();
+    EXPECT_EQ(program.count("G83 "), 5) << "five holes kept";
+
+    // The saved document holds the whole definition: the same bytes again from it alone.
+    r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"), testenv::BinaryDir(),
+             QStringLiteral("--decimal-separator"), QStringLiteral(".")},
+            config);
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(WithoutDates(testenv::ReadAll(again)), WithoutDates(program));
+
+    // Options override the document's values.
+    r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"), testenv::BinaryDir(),
+             QStringLiteral("--decimal-separator"), QStringLiteral("."), QStringLiteral("--drill-depth"), QStringLiteral("-25"),
+             QStringLiteral("--no-tap")},
+            config);
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    const QByteArray changed = testenv::ReadAll(again);
+    EXPECT_TRUE(changed.contains("Z-25")) << changed.toStdString();
+    EXPECT_FALSE(changed.contains("Z-20.5"));
+    EXPECT_FALSE(changed.contains("G33.1")) << "tapping switched off";
+}
+
+TEST(CliCnc, DefinitionOptionsTakeWhatTheFieldsTake)
+{
+    QTemporaryDir tmp;
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    const QString out = tmp.filePath(QStringLiteral("out.nc"));
+    const struct {
+        const char *option, *value, *message;
+    } cases[] = {
+        {"--program", "0", "--program takes a whole number from 1 to 9999\n"},
+        {"--drill-depth", "abc", "--drill-depth: 'abc' is not a number as the field takes it\n"},
+        {"--drill-diameter", "-8", "--drill-diameter: '-8' is not a number as the field takes it\n"},
+        {"--tap-approach", "1.2.3", "--tap-approach: '1.2.3' is not a number as the field takes it\n"},
+        {"--drill-kind", "2", "--drill-kind takes 0 to 1\n"},
+        {"--tap-kind", "3", "--tap-kind takes 0 to 2\n"},
+        {"--drill-position", "40000", "--drill-position: '40000' is not a whole number from -32768 to 32767\n"},
+        {"--drill-subprogram", "40000", "--drill-subprogram: '40000' is not a subprogram number from 0 to 32767\n"},
+        {"--tap-reverse-direction", "-1", "--tap-reverse-direction: '-1' takes digits only\n"},
+    };
+    for (const auto &c : cases) {
+        const testenv::ProcessResult r =
+            Cli({QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"), QStringLiteral("."),
+                 QString::fromLatin1(c.option), QString::fromLatin1(c.value)},
+                config);
+        EXPECT_EQ(r.exit, 2) << c.option;
+        EXPECT_EQ(r.err, QByteArray(c.message));
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    // A tool the list lacks reads as zeros, as the pick list would fill it.
+    const testenv::ProcessResult r =
+        Cli({QStringLiteral("-o"), out, QStringLiteral("--program-folder"), testenv::BinaryDir(),
+             QStringLiteral("--machine"), QStringLiteral("LinuxCNC"), QStringLiteral("--drill"), QStringLiteral("No such drill"),
+             QStringLiteral("--tap-position"), QStringLiteral("70000")},
+            config);
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(testenv::ReadAll(out).contains("T0 M6")) << testenv::ReadAll(out).toStdString();
 }

@@ -36,23 +36,23 @@ GeneratorInput Input(QChar sep = QLatin1Char('.'))
     d.seCisloProgramu = S("1234");
     d.edtStroj = S("Mill");
     d.lblSystem = S("TNC");
-    d.chkVrtat = true;
-    d.edtVNastroj = S("Drill 8.5");
-    d.edtVPrumer = S("8.5");
-    d.seVPozice = S("4");
-    d.seVTabulka = S("14");
-    d.edtVRychlost = S("25");
-    d.edtVPosuv = S("0.15");
-    d.chkZavitovat = true;
-    d.edtZNastroj = S("Tap M10");
-    d.edtZPrumer = S("10");
-    d.seZPozice = S("5");
-    d.seZTabulka = S("15");
-    d.edtZRychlost = S("12");
-    d.edtZStoupani = S("1.5");
+    d.Drill.Used = true;
+    d.Drill.Tool = S("Drill 8.5");
+    d.Drill.Diameter = S("8.5");
+    d.Drill.Position = S("4");
+    d.Drill.Table = S("14");
+    d.Drill.Speed = S("25");
+    d.Drill.Feed = S("0.15");
+    d.Tap.Used = true;
+    d.Tap.Tool = S("Tap M10");
+    d.Tap.Diameter = S("10");
+    d.Tap.Position = S("5");
+    d.Tap.Table = S("15");
+    d.Tap.Speed = S("12");
+    d.Tap.Feed = S("1.5");
     in.DateText = S("24.12.2024 8:05:09");
     if (sep != QLatin1Char('.'))
-        for (QString *t : {&in.Inputs.PitchDiameter, &in.Inputs.HoleDiameter, &d.edtVPrumer, &d.edtVPosuv, &d.edtZStoupani})
+        for (QString *t : {&in.Inputs.PitchDiameter, &in.Inputs.HoleDiameter, &d.Drill.Diameter, &d.Drill.Feed, &d.Tap.Feed})
             t->replace(QLatin1Char('.'), sep);
     if (sep != QLatin1Char('.'))
         for (QString &p : in.PairList) p.replace(QLatin1Char('.'), sep);
@@ -97,8 +97,8 @@ TEST(Generator, RangesInTheirOrder)
     };
     for (const Case &c : cases) {
         GeneratorInput in = Input();
-        in.Definition.chkVrtat = c.drill;
-        in.Definition.chkZavitovat = c.tap;
+        in.Definition.Drill.Used = c.drill;
+        in.Definition.Tap.Used = c.tap;
         const Program p = Assemble(Template(kRanges), Machine(), in);
         EXPECT_TRUE(p.Errors.isEmpty());
         EXPECT_TRUE(p.Assembled);
@@ -109,7 +109,7 @@ TEST(Generator, RangesInTheirOrder)
 TEST(Generator, MissingKeysAndLines)
 {
     GeneratorInput in = Input();
-    in.Definition.chkZavitovat = false;
+    in.Definition.Tap.Used = false;
     // No keys at all: every range is the single line L0, the coordinate line too.
     // Ini, Dri, DPa, three coordinate lines, DFi, Fin.
     EXPECT_EQ(Assemble(Template("[Machine]\nL1=one\n"), Machine(), in).Lines, QStringList(8, QString()));
@@ -144,7 +144,7 @@ TEST(Generator, BlockNumbers)
         for (qsizetype i = 0; i < c.lines.size(); ++i)
             text += "L" + QByteArray::number(i + 1) + "=" + c.lines[i].toUtf8() + "\n";
         GeneratorInput in = Input();
-        in.Definition.chkVrtat = in.Definition.chkZavitovat = false;
+        in.Definition.Drill.Used = in.Definition.Tap.Used = false;
         EXPECT_EQ(Assemble(profile::File::FromBytes(text), c.machine, in).Lines, c.expected) << text.constData();
     }
 }
@@ -186,14 +186,14 @@ TEST(Generator, EverySubstitution)
     CncDefinition &d = in.Definition;
     d.edtVProdlevaStart = S("0.5");
     d.edtVPrvni = S("-3");
-    d.edtVNajezd = S("2");
-    d.edtVHloubka = S("-25");
-    d.edtVProdlevaKonec = S("1");
+    d.Drill.Approach = S("2");
+    d.Drill.Depth = S("-25");
+    d.Drill.DwellEnd = S("1");
     d.edtVUber = S("5");
-    d.edtVPrejezd = S("10");
-    d.rgVrtani = 1;
-    d.edtVPodprogram = S("77");
-    d.chkZavitovat = false;
+    d.Drill.Retract = S("10");
+    d.Drill.Kind = 1;
+    d.Drill.Subprogram = S("77");
+    d.Tap.Used = false;
     p = Assemble(Template(text), m, in);
     EXPECT_EQ(p.Lines[2], S("Drill 8.5|4|14|936|140|0.5|-3|2|-25|1|5|10|1|77"));
     EXPECT_EQ(p.Lines[3], S("[TAPTOOL]|[TTOOLPOS]|[TOFFSET]|[TSPEED]|[TFEED]|[TREFER]|[TDEPTH]|[TEDWELL]|[TTYPE]|"
@@ -216,13 +216,13 @@ TEST(Generator, SubstitutionOrderShowsThroughValues)
         GeneratorInput in = Input();
         in.Inputs.Order = S(c.order);
         in.Inputs.Drawing = S(c.drawing);
-        in.Definition.edtVNastroj = S(c.tool);
+        in.Definition.Drill.Tool = S(c.tool);
         in.DateText = S(c.date);
         Machine m;
         m.CommentBegin = S("(");
         const QByteArray text = "[Machine]\nIniS=1\nIniF=1\nFinS=1\nFinF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\n"
                                 "DFiF=0\nL1=" + QByteArray(c.line) + ")\n";
-        in.Definition.chkZavitovat = false;
+        in.Definition.Tap.Used = false;
         in.PairList.clear();
         EXPECT_EQ(Assemble(profile::File::FromBytes(text), m, in).Lines, QStringList{S(c.expected) + S(")")}) << c.line;
     }
@@ -232,11 +232,11 @@ TEST(Generator, NumbersWrittenWithAPoint)
 {
     GeneratorInput in = Input(QLatin1Char(','));
     in.Inputs.Order = S("1,5");        // not a number field: as typed
-    in.Definition.edtVNastroj = S("Vrták 8,5");
+    in.Definition.Drill.Tool = S("Vrták 8,5");
     in.Definition.edtVProdlevaStart = S("0,5");
-    in.Definition.edtVHloubka = S("-2,5e1");
-    in.Definition.edtVNajezd = S("2.5"); // not a number with a comma: as typed
-    in.Definition.edtZHloubka = S("-20,25");
+    in.Definition.Drill.Depth = S("-2,5e1");
+    in.Definition.Drill.Approach = S("2.5"); // not a number with a comma: as typed
+    in.Definition.Tap.Depth = S("-20,25");
     in.SafeDistance = 12.75;
     in.PairList.append(S("X-0,5;Y1,000"));
     const char *text = "[Machine]\nIniS=1\nIniF=3\nFinS=1\nFinF=0\nDCoo=4\nTCoo=4\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\n"
@@ -269,12 +269,12 @@ TEST(Generator, OptionalNumberKeys)
 {
     GeneratorInput in = Input(QLatin1Char(','));
     CncDefinition &d = in.Definition;
-    d.edtVNajezd = S("2");
-    d.edtVHloubka = S("-25,5");
+    d.Drill.Approach = S("2");
+    d.Drill.Depth = S("-25,5");
     d.edtVUber = S("");
-    d.edtVProdlevaKonec = S("0,25");
-    d.edtZHloubka = S("-0");
-    d.edtVNastroj = S("T8"); // not a measure
+    d.Drill.DwellEnd = S("0,25");
+    d.Tap.Depth = S("-0");
+    d.Drill.Tool = S("T8"); // not a measure
     in.SafeDistance = 50;
     in.PairList = {S("X46,194;Y-19,134"), S("X0,000;Y50,000")};
     const QStringList lines = {S("<SDIST> [DREFER] [DDEPTH] [DAMOUNT] [DRETRACT] [DEDWELL] [DWHOLEDEPTH] [DEDWELLMS]"),
@@ -318,7 +318,7 @@ TEST(Generator, BlockNumbersOnlyForMarkedLines)
     m.Block.clear();
     m.BlockMarkedOnly = true;
     GeneratorInput in = Input();
-    in.Definition.chkVrtat = in.Definition.chkZavitovat = false;
+    in.Definition.Drill.Used = in.Definition.Tap.Used = false;
     in.Inputs.Order = S("<BN>"); // a number where a value brings the mark in, and only there
     const Program p = Assemble(IniOnly({S("0  BEGIN"), S("<BN>a ~"), S("\"  cont ~\""), S("\"  cont\""), S("<BN>b"), S("[ORDER]c"), S("plain"),
                                         S("<BN>d <BN>")}),
@@ -335,11 +335,11 @@ TEST(Generator, LineConditions)
 {
     GeneratorInput in = Input();
     CncDefinition &d = in.Definition;
-    d.chkZavitovat = false;
+    d.Tap.Used = false;
     d.edtVUber = S("5");
-    d.edtVProdlevaKonec = S("");
+    d.Drill.DwellEnd = S("");
     d.edtVPrvni = S("0,0"); // no number under the point: a text, so set
-    d.rgVrtani = 0;
+    d.Drill.Kind = 0;
     in.PlaneCode = S("G18");
     const QStringList lines = {
         S("[?DAMOUNT]step"),           S("[!DAMOUNT]no step"),     S("[?DEDWELL]dwell"),
@@ -394,7 +394,7 @@ TEST(Generator, PointTextChangesOnlyNumbers)
 TEST(Generator, PairItemsAreTakenApartByPosition)
 {
     GeneratorInput in = Input();
-    in.Definition.chkZavitovat = false;
+    in.Definition.Tap.Used = false;
     in.PairList = {S("X1;Y2"), S("Xabc"), QString(), S(";Q"), S("X;Y")};
     const char *text = "[Machine]\nIniS=1\nIniF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nFinS=1\nFinF=0\n"
                        "DCoo=1\nL1=[NUM]:[VALUEX]|[VALUEY]\n";
@@ -405,7 +405,7 @@ TEST(Generator, PairItemsAreTakenApartByPosition)
 TEST(Generator, EmptyCoordinatesJoinThePlaceholdersAroundThem)
 {
     GeneratorInput in = Input();
-    in.Definition.chkZavitovat = false;
+    in.Definition.Tap.Used = false;
     in.PairList = {S("X;Y"), S("X1;Y")};
     const char *text = "[Machine]\nIniS=1\nIniF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nFinS=1\nFinF=0\n"
                        "DCoo=1\nL1=[VALUE[VALUEX]Y]|[NU[VALUEY]M]\n";
@@ -425,9 +425,9 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
     };
     for (const Case &c : cases) {
         GeneratorInput in = Input();
-        if (QByteArray(c.field) == "tapdiameter") in.Definition.edtZPrumer = S(c.value);
-        if (QByteArray(c.field) == "drillspeed") in.Definition.edtVRychlost = S(c.value);
-        if (QByteArray(c.field) == "pitch") in.Definition.edtZStoupani = S(c.value);
+        if (QByteArray(c.field) == "tapdiameter") in.Definition.Tap.Diameter = S(c.value);
+        if (QByteArray(c.field) == "drillspeed") in.Definition.Drill.Speed = S(c.value);
+        if (QByteArray(c.field) == "pitch") in.Definition.Tap.Feed = S(c.value);
         const Program p = Assemble(Template(kRanges), Machine(), in);
         EXPECT_TRUE(p.Assembled);
         EXPECT_EQ(p.Errors, QStringList{S("Při generování výstupu nastala chyba:\r") + S(c.reason) +
@@ -439,7 +439,7 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
 
     // Values that would blow a line up stop the expansion at that line, in good time.
     GeneratorInput in = Input();
-    in.Definition.chkVrtat = in.Definition.chkZavitovat = false;
+    in.Definition.Drill.Used = in.Definition.Tap.Used = false;
     in.Inputs.Order = S("[DRAWING]").repeated(28);
     in.Inputs.Drawing = S("[AUTHOR]").repeated(31);
     in.Inputs.Author = S("<CB>").repeated(63);
@@ -473,7 +473,7 @@ TEST(Generator, EndlessTemplateIsRefusedBeforeAssembling)
                                         "FinS=2147483647\nFinF=2147483647\nL2147483647=high\n"),
                                Machine(), [] {
                                    GeneratorInput g = Input();
-                                   g.Definition.chkVrtat = g.Definition.chkZavitovat = false;
+                                   g.Definition.Drill.Used = g.Definition.Tap.Used = false;
                                    return g;
                                }());
     EXPECT_EQ(q.Lines, (QStringList{QString(), S("low"), S("high")}));
@@ -510,7 +510,7 @@ protected:
     GeneratorInput off() const
     {
         GeneratorInput in = Input();
-        in.Definition.chkVrtat = in.Definition.chkZavitovat = false;
+        in.Definition.Drill.Used = in.Definition.Tap.Used = false;
         return in;
     }
     testenv::ScratchProgramFolder m_dir{"data", "outputs"};
@@ -575,8 +575,8 @@ TEST_F(GenerateRun, MissingMachineEntryAndFailedWrites)
 
     // An expansion error leaves a program that was there as it was...
     in = off();
-    in.Definition.chkZavitovat = true;
-    in.Definition.edtZPrumer.clear();
+    in.Definition.Tap.Used = true;
+    in.Definition.Tap.Diameter.clear();
     const QString failed = S("Při generování výstupu nastala chyba:\r'' is not a valid floating point value.");
     EXPECT_EQ(Generate(m_out, in), QStringList{failed + Kept()});
     EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("0    x\r\n"));
@@ -608,12 +608,12 @@ QStringList Reference(const QStringList &lines, const Machine &m, const Generato
     const QList<std::pair<QString, QString>> tail = {
         {S("<A1>"), QString(in.Axis1)}, {S("<A2>"), QString(in.Axis2)}, {S("<A3>"), QString(in.ToolAxis)},
         {S("<PLANE>"), in.PlaneCode}, {S("<SDIST>"), S("50")},
-        {S("[DRILLTOOL]"), d.edtVNastroj}, {S("[DTOOLPOS]"), d.seVPozice}, {S("[DOFFSET]"), d.seVTabulka},
+        {S("[DRILLTOOL]"), d.Drill.Tool}, {S("[DTOOLPOS]"), d.Drill.Position}, {S("[DOFFSET]"), d.Drill.Table},
         {S("[DSPEED]"), S("936")}, {S("[DFEED]"), S("140")}, {S("[DBDWELL]"), zero(d.edtVProdlevaStart)},
-        {S("[DFDEPTH]"), zero(d.edtVPrvni)}, {S("[DREFER]"), zero(d.edtVNajezd)}, {S("[DDEPTH]"), zero(d.edtVHloubka)},
-        {S("[DEDWELL]"), zero(d.edtVProdlevaKonec)}, {S("[DAMOUNT]"), zero(d.edtVUber)},
-        {S("[DRETRACT]"), zero(d.edtVPrejezd)}, {S("[DTYPE]"), QString::number(d.rgVrtani)},
-        {S("[DRILLSPRG]"), d.edtVPodprogram}, {S("<date>"), in.DateText}};
+        {S("[DFDEPTH]"), zero(d.edtVPrvni)}, {S("[DREFER]"), zero(d.Drill.Approach)}, {S("[DDEPTH]"), zero(d.Drill.Depth)},
+        {S("[DEDWELL]"), zero(d.Drill.DwellEnd)}, {S("[DAMOUNT]"), zero(d.edtVUber)},
+        {S("[DRETRACT]"), zero(d.Drill.Retract)}, {S("[DTYPE]"), QString::number(d.Drill.Kind)},
+        {S("[DRILLSPRG]"), d.Drill.Subprogram}, {S("<date>"), in.DateText}};
     const TStringCollection &sc = StringCollection();
     BlockCounter counter(m);
     QStringList out;
@@ -646,7 +646,7 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
     };
     for (int round = 0; round < 3000; ++round) {
         GeneratorInput in = Input(QLatin1Char(','));
-        in.Definition.chkZavitovat = false;
+        in.Definition.Tap.Used = false;
         in.PairList.clear();
         for (int i = rng.bounded(4); i > 0; --i) in.PairList.append(pairs[rng.bounded(int(pairs.size()))]);
         const bool plain = round % 2 == 0; // half the rounds with values free of brackets
@@ -656,7 +656,7 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
         };
         in.Inputs.Order = value();
         in.Inputs.Drawing = value();
-        in.Definition.edtVNastroj = value();
+        in.Definition.Drill.Tool = value();
         in.DateText = value() + S("d");
         Machine m = Numbered(10, 10, 9999, false);
         m.CommentBegin = value();
@@ -692,14 +692,14 @@ TEST_F(GenerateRun, NumbersNoControlCouldReadAreRefusedWithoutWriting)
         void (*change)(GeneratorInput &);
         const char *message; // empty: the run goes through
     } cases[] = {
-        {[](GeneratorInput &in) { in.Definition.edtVHloubka = S("NAN"); }, "The drilling depth 'NAN' is not a number."},
-        {[](GeneratorInput &in) { in.Definition.edtVNajezd = S("-INF"); }, "The drilling approach '-INF' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.Drill.Depth = S("NAN"); }, "The drilling depth 'NAN' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.Drill.Approach = S("-INF"); }, "The drilling approach '-INF' is not a number."},
         {[](GeneratorInput &in) { in.Definition.edtVUber = S("-1.79769313486232E308"); },
          "The drilling step '-1.79769313486232E308' is out of any reasonable range."},
         {[](GeneratorInput &in) { in.Definition.edtVProdlevaStart = S("1E-7"); },
          "The drilling dwell at the start '1E-7' is written with an exponent."},
-        {[](GeneratorInput &in) { in.Definition.edtVRychlost = S("inf"); }, "The drilling cutting speed 'inf' is not a number."},
-        {[](GeneratorInput &in) { in.Definition.edtZHloubka = S("NAN"); }, "The tapping depth 'NAN' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.Drill.Speed = S("inf"); }, "The drilling cutting speed 'inf' is not a number."},
+        {[](GeneratorInput &in) { in.Definition.Tap.Depth = S("NAN"); }, "The tapping depth 'NAN' is not a number."},
         {[](GeneratorInput &in) { in.Inputs.PitchDiameter = S("1000000000.000"); },
          "The pitch-circle diameter '1000000000.000' is out of any reasonable range."},
         {[](GeneratorInput &in) { in.SafeDistance = std::nan(""); }, "The safe distance (SaveDist) 'NAN' is not a number."},
@@ -707,9 +707,9 @@ TEST_F(GenerateRun, NumbersNoControlCouldReadAreRefusedWithoutWriting)
         {[](GeneratorInput &in) { in.SafeDistance = 1e300; }, "The safe distance (SaveDist) '1E300' is out of any reasonable range."},
         // Fields of a switched-off operation never reach the program; large but sane numbers pass.
         {[](GeneratorInput &in) {
-             in.Definition.chkZavitovat = false;
-             in.Definition.edtZHloubka = S("NAN");
-             in.Definition.edtVHloubka = S("-999999999.999");
+             in.Definition.Tap.Used = false;
+             in.Definition.Tap.Depth = S("NAN");
+             in.Definition.Drill.Depth = S("-999999999.999");
              in.SafeDistance = 0.0001;
          },
          ""},
@@ -766,8 +766,8 @@ TEST_F(GenerateRun, ProgramSizeIsBounded)
     for (int i = 0; i < 511; ++i) line += "<CB>";
     testenv::WriteAll(TemplatePath(S("Mill")), "[Machine]\r\nDCoo=1\r\nL1=" + line + "\r\n");
     GeneratorInput in = off();
-    in.Definition.chkVrtat = true;
-    in.Definition.edtVPosuv = S("0.15");
+    in.Definition.Drill.Used = true;
+    in.Definition.Drill.Feed = S("0.15");
     in.PairList.clear();
     for (int i = 0; i < 999; ++i) in.PairList.append(S("X1.000;Y2.000"));
     QElapsedTimer clock;

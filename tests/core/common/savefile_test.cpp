@@ -77,7 +77,7 @@ TEST_F(FullDisk, EveryWriterFailsWithTheReasonAndKeepsTheOldFile)
     testenv::WriteAll(TemplatePath(S("Mill")), tmpl);
     GeneratorInput program;
     program.Definition.edtStroj = S("Mill");
-    program.Definition.chkVrtat = false;
+    program.Definition.Drill.Used = false;
 
     struct Writer {
         const char *name;

@@ -71,9 +71,9 @@ TEST(JobDocument, SaveAndOpenGiveTheSameJob)
     doc.job.Kept[2] = doc.job.Kept[11] = false;
     doc.CoordSystem = 2;
     doc.Definition.edtStroj = QStringLiteral("Fanuc 0i");
-    doc.Definition.edtVPrumer = QStringLiteral("8,5");
+    doc.Definition.Drill.Diameter = QStringLiteral("8,5");
     doc.Definition.edtZSmerPo.clear(); // an empty field stays empty
-    doc.Definition.rgZavitovani = -1;
+    doc.Definition.Tap.Kind = -1;
     const JobResults before = ComputeJob(doc, s.Precision, kComma);
     ASSERT_TRUE(before.Error.isEmpty());
     SaveJobDocument(doc, path, kComma);
@@ -151,8 +151,8 @@ TEST(JobDocument, HandBuiltDocument)
     doc.job.Kept = {true, false, true, true, true, false};
     doc.CoordSystem = 1;
     doc.Definition.edtStroj = QStringLiteral("Fanuc");
-    doc.Definition.edtVPrumer = QStringLiteral("8,5");
-    doc.Definition.edtZStoupani = QStringLiteral("1,25");
+    doc.Definition.Drill.Diameter = QStringLiteral("8,5");
+    doc.Definition.Tap.Feed = QStringLiteral("1,25");
 
     QTemporaryDir dir;
     const QString written = dir.filePath(QStringLiteral("written.krd"));

@@ -57,9 +57,9 @@ TEST(JobRecord, WrittenBytes)
     CncDefinition def;
     def.seCisloProgramu.clear();
     def.edtStroj = QStringLiteral("Mazak");
-    def.edtVRychlost = QStringLiteral("25");
-    def.edtVPodprogram = QStringLiteral("7");
-    def.seZPozice = QStringLiteral("70000"); // no range of its own: the low 16 bits are kept
+    def.Drill.Speed = QStringLiteral("25");
+    def.Drill.Subprogram = QStringLiteral("7");
+    def.Tap.Position = QStringLiteral("70000"); // no range of its own: the low 16 bits are kept
     JobDocument doc = Doc(job, 2, def);
     const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
     ASSERT_EQ(b.size(), 5320);
@@ -158,8 +158,8 @@ TEST(JobRecord, WriteFailsCleanlyOnBadNumbers)
     for (const auto &c : cases) {
         InputTexts in = Inputs();
         in.PitchDiameter = QString::fromLatin1(c.pitch);
-        def.edtVHloubka = QString::fromLatin1(c.drillDepth);
-        def.edtVPodprogram = QString::fromLatin1(c.subprogram);
+        def.Drill.Depth = QString::fromLatin1(c.drillDepth);
+        def.Drill.Subprogram = QString::fromLatin1(c.subprogram);
         try {
             JobDocument doc = Doc(job, 0, def, in);
             SaveJobDocument(doc, path, QLatin1Char(','));
@@ -183,15 +183,15 @@ TEST(JobRecord, RoundTripThroughTheFile)
     CncDefinition def;
     def.edtStroj = QStringLiteral("DMU 50");
     def.lblSystem = QStringLiteral("Heidenhain");
-    def.edtVNastroj = QStringLiteral("Vrták 10,2");
-    def.edtVPrumer = QStringLiteral("10,2");
-    def.edtVHloubka = QStringLiteral("-32768"); // equals the marker: reads back empty
-    def.edtVNajezd = QStringLiteral("-2");
-    def.edtVPodprogram = QStringLiteral("-5");
-    def.seVPozice = QStringLiteral("12");
-    def.chkZavitovat = true;
-    def.rgZavitovani = 2;
-    def.edtZStoupani = QStringLiteral("1,75");
+    def.Drill.Tool = QStringLiteral("Vrták 10,2");
+    def.Drill.Diameter = QStringLiteral("10,2");
+    def.Drill.Depth = QStringLiteral("-32768"); // equals the marker: reads back empty
+    def.Drill.Approach = QStringLiteral("-2");
+    def.Drill.Subprogram = QStringLiteral("-5");
+    def.Drill.Position = QStringLiteral("12");
+    def.Tap.Used = true;
+    def.Tap.Kind = 2;
+    def.Tap.Feed = QStringLiteral("1,75");
     JobDocument doc = Doc(job, 3, def);
     SaveJobDocument(doc, path, QLatin1Char(','));
     EXPECT_EQ(QFileInfo(path).size(), 5320);
@@ -213,10 +213,10 @@ TEST(JobRecord, RoundTripThroughTheFile)
     EXPECT_EQ(a.Inputs.HoleKind, QStringLiteral("M"));
     EXPECT_EQ(a.CoordSystem, 3);
     CncDefinition want = def;
-    want.edtVHloubka.clear();
+    want.Drill.Depth.clear();
     EXPECT_EQ(a.Definition, want);
     // the point separator reads the same numbers
-    EXPECT_EQ(OpenJobDocument(path, s, QLatin1Char('.')).Definition.edtZStoupani, QStringLiteral("1.75"));
+    EXPECT_EQ(OpenJobDocument(path, s, QLatin1Char('.')).Definition.Tap.Feed, QStringLiteral("1.75"));
 }
 
 TEST(JobRecord, ReadingRules)
@@ -251,12 +251,12 @@ TEST(JobRecord, ReadingRules)
     EXPECT_EQ(z.Inputs.PitchDiameter, QStringLiteral("0"));
     EXPECT_EQ(z.CoordSystem, 0);
     EXPECT_EQ(z.Definition.seCisloProgramu, QStringLiteral("1"));
-    EXPECT_FALSE(z.Definition.chkVrtat);
-    EXPECT_FALSE(z.Definition.chkZavitovat);
-    EXPECT_EQ(z.Definition.rgVrtani, 0);
-    EXPECT_EQ(z.Definition.rgZavitovani, 0);
-    EXPECT_EQ(z.Definition.edtVPrumer, QStringLiteral("0"));
-    EXPECT_EQ(z.Definition.edtZPodprogram, QStringLiteral("0"));
+    EXPECT_FALSE(z.Definition.Drill.Used);
+    EXPECT_FALSE(z.Definition.Tap.Used);
+    EXPECT_EQ(z.Definition.Drill.Kind, 0);
+    EXPECT_EQ(z.Definition.Tap.Kind, 0);
+    EXPECT_EQ(z.Definition.Drill.Diameter, QStringLiteral("0"));
+    EXPECT_EQ(z.Definition.Tap.Subprogram, QStringLiteral("0"));
 
     EXPECT_THROW(OpenJobDocument(dir.filePath(QStringLiteral("missing.krd")), HolesMax(99), QLatin1Char(',')), Error);
     EXPECT_THROW(OpenJobDocument(dir.path(), HolesMax(99), QLatin1Char(',')), Error) << "a folder";
@@ -281,7 +281,7 @@ TEST(JobRecord, HostileRecordsStayInBounds)
     JobRecord r = JobRecord::Decode(b.constData());
     EXPECT_EQ(r.HoleKind, QString(10, QLatin1Char('D')));
     EXPECT_EQ(r.Machine.size(), 50);
-    EXPECT_EQ(r.DrillTool.size(), 100);
+    EXPECT_EQ(r.Drill.Tool.size(), 100);
 
     JobDocument a = ApplyJobRecord(r, HolesMax(999), QLatin1Char(','));
     EXPECT_EQ(a.job.HoleCount, 999); // limited to the count field's range
@@ -289,8 +289,8 @@ TEST(JobRecord, HostileRecordsStayInBounds)
     EXPECT_TRUE(a.job.Kept[0]);
     EXPECT_FALSE(a.job.Kept[1]);
     EXPECT_EQ(a.CoordSystem, 0);
-    EXPECT_EQ(a.Definition.rgVrtani, -1);
-    EXPECT_EQ(a.Definition.rgZavitovani, -1);
+    EXPECT_EQ(a.Definition.Drill.Kind, -1);
+    EXPECT_EQ(a.Definition.Tap.Kind, -1);
 
     JobDocument small = ApplyJobRecord(r, HolesMax(10), QLatin1Char(','));
     EXPECT_EQ(small.job.HoleCount, 10);
@@ -300,11 +300,72 @@ TEST(JobRecord, HostileRecordsStayInBounds)
         b[5064] = char(kind);
         b[4816] = char(kind + 3); // 2 to 4 stay as they are
         JobDocument k = ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(','));
-        EXPECT_EQ(k.Definition.rgVrtani, kind);
+        EXPECT_EQ(k.Definition.Drill.Kind, kind);
         EXPECT_EQ(k.CoordSystem, kind + 3);
     }
 
     const int32_t negative = qToLittleEndian<int32_t>(-3);
     std::memcpy(b.data() + 768, &negative, 4);
     EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(',')).job.HoleCount, 1);
+}
+
+// Each number of both operations at its own offset, and back into its own field.
+TEST(JobRecord, EveryCncFieldAtItsOffset)
+{
+    CncDefinition def;
+    def.edtStroj = QStringLiteral("M");
+    int n = 1;
+    QList<std::pair<int, QString *>> doubles;
+    auto set = [&](int offset, QString &field) {
+        field = QString::number(n++);
+        doubles.append({offset, &field});
+    };
+    set(5032, def.Drill.Diameter);
+    set(5048, def.Drill.Speed);
+    set(5056, def.Drill.Feed);
+    set(5072, def.Drill.Approach);
+    set(5080, def.Drill.Depth);
+    set(5088, def.Drill.Retract);
+    set(5096, def.edtVProdlevaStart);
+    set(5104, def.Drill.DwellEnd);
+    set(5112, def.edtVPrvni);
+    set(5120, def.edtVUber);
+    set(5232, def.Tap.Diameter);
+    set(5248, def.Tap.Speed);
+    set(5256, def.Tap.Feed);
+    set(5272, def.Tap.Approach);
+    set(5280, def.Tap.Depth);
+    set(5288, def.Tap.Retract);
+    set(5296, def.Tap.DwellEnd);
+    set(5304, def.edtZSmerZpet);
+    set(5312, def.edtZSmerPo);
+    def.Drill.Tool = QStringLiteral("D");
+    def.Drill.Position = QStringLiteral("101");
+    def.Drill.Table = QStringLiteral("102");
+    def.Drill.Kind = 1;
+    def.Drill.Subprogram = QStringLiteral("103");
+    def.Tap.Used = true;
+    def.Tap.Tool = QStringLiteral("T");
+    def.Tap.Position = QStringLiteral("201");
+    def.Tap.Table = QStringLiteral("202");
+    def.Tap.Kind = 2;
+    def.Tap.Subprogram = QStringLiteral("203");
+    const CncDefinition want = def;
+
+    Job job;
+    JobDocument doc = Doc(job, 0, def);
+    const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
+    for (const auto &[offset, field] : doubles) {
+        const double v = qToLittleEndian(field->toDouble());
+        EXPECT_EQ(At(b, offset, 8), QByteArray(reinterpret_cast<const char *>(&v), 8)) << "offset " << offset;
+    }
+    const struct {
+        int offset;
+        const char *hex;
+    } small[] = {
+        {4926, "01 01 44"}, {5040, "65 00 66 00"}, {5064, "01 00 67 00"},
+        {5128, "01 01 54"}, {5240, "C9 00 CA 00"}, {5264, "02 00 CB 00"},
+    };
+    for (const auto &f : small) EXPECT_EQ(At(b, f.offset, int(Hex(f.hex).size())).toHex(' '), Hex(f.hex).toHex(' ')) << f.offset;
+    EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(',')).Definition, want);
 }

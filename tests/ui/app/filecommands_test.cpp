@@ -65,14 +65,14 @@ protected:
         d.seCisloProgramu = "4711";
         d.edtStroj = "Fanuc 0i";
         d.lblSystem = "Fanuc";
-        d.edtVNastroj = "Vrták 8,5";
-        d.edtVPrumer = "8,5";
-        d.edtVHloubka = "-25,5";
-        d.edtVPodprogram = "12";
-        d.rgVrtani = 1;
-        d.chkZavitovat = true;
-        d.edtZStoupani = "1,5";
-        d.rgZavitovani = -1;
+        d.Drill.Tool = "Vrták 8,5";
+        d.Drill.Diameter = "8,5";
+        d.Drill.Depth = "-25,5";
+        d.Drill.Subprogram = "12";
+        d.Drill.Kind = 1;
+        d.Tap.Used = true;
+        d.Tap.Feed = "1,5";
+        d.Tap.Kind = -1;
         QTest::keyClick(window.get(), Qt::Key_F9);
     }
 
@@ -160,7 +160,7 @@ TEST_F(FileCommandsTest, SaveNewOpenGivesTheJobBack)
     EXPECT_EQ(Settings().CoordSystem, 3) << "opening sets the coordinate system setting";
     EXPECT_EQ(window->StatusBar1->Text(StatusPanel::CoordSystem), "YZ +");
     EXPECT_EQ(window->Document.Definition, before.Definition);
-    EXPECT_TRUE(window->Document.Definition.edtVPosuv.isEmpty()) << "empty fields stay empty";
+    EXPECT_TRUE(window->Document.Definition.Drill.Feed.isEmpty()) << "empty fields stay empty";
     EXPECT_EQ(Listing(), listing);
     EXPECT_EQ(window->Results.PairList, pairs);
     EXPECT_TRUE(window->PictureValid());

@@ -1,0 +1,130 @@
+#include "CncOutF.h"
+#include "app/mnemonics.h"
+#include "cnc/generator.h"
+#include "common/controls.h"
+#include "common/dialogs.h"
+#include "common/error.h"
+#include "common/focuscolors.h"
+#include "common/keyfilters.h"
+#include "common/translate.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TCncOutForm::TCncOutForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("CncOutF"));
+    setProperty("tag", int(textid::CncOutTitle));
+    setWindowTitle(BuiltinText(textid::CncOutTitle));
+
+    lblSoubor = MakeLabel(this, "lblSoubor", textid::CncOutFileName);
+    edtSoubor = new QLineEdit(this);
+    edtSoubor->setObjectName(QStringLiteral("edtSoubor"));
+    InstallKeyFilter(edtSoubor, KeyFilter::FileName);
+    InstallFocusColors(edtSoubor);
+    lblSoubor->setBuddy(edtSoubor);
+    btnUlozit = new QPushButton(BuiltinText(textid::CncOutSaveAs), this);
+    btnUlozit->setObjectName(QStringLiteral("btnUlozit"));
+    btnUlozit->setProperty("tag", int(textid::CncOutSaveAs));
+    btnUlozit->setAutoDefault(false);
+
+    auto *gbMoznosti = new QGroupBox(BuiltinText(textid::OptionsTitle), this);
+    gbMoznosti->setObjectName(QStringLiteral("gbMoznosti"));
+    gbMoznosti->setProperty("tag", int(textid::OptionsTitle));
+    chkExterniEditor = new QCheckBox(BuiltinText(textid::CncOutOpenEditor), gbMoznosti);
+    chkExterniEditor->setObjectName(QStringLiteral("chkExterniEditor"));
+    chkExterniEditor->setProperty("tag", int(textid::CncOutOpenEditor));
+    chkExterniEditor->setChecked(true);
+    auto *options = new QVBoxLayout(gbMoznosti);
+    options->addWidget(chkExterniEditor);
+
+    auto *buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setProperty("tag", int(textid::Ok));
+    btnOK->setDefault(true);
+    btnStorno = buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole);
+    btnStorno->setObjectName(QStringLiteral("btnStorno"));
+    btnStorno->setProperty("tag", int(textid::Cancel));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnUlozit, &QPushButton::clicked, this, &TCncOutForm::btnUlozitClick);
+    connect(edtSoubor, &QLineEdit::textChanged, this, &TCncOutForm::edtSouborChange);
+
+    auto *file = new QHBoxLayout;
+    file->addWidget(edtSoubor, 1);
+    file->addWidget(btnUlozit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblSoubor);
+    layout->addLayout(file);
+    layout->addWidget(gbMoznosti);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+
+    TranslateForm(this);
+    AssignMnemonics(this, {});
+    resize(460, 200);
+    edtSouborChange();
+}
+
+void TCncOutForm::SetChoice(const CncOutputChoice &c)
+{
+    edtSoubor->setText(c.File);
+    chkExterniEditor->setChecked(c.OpensEditor);
+    edtSouborChange();
+}
+
+CncOutputChoice TCncOutForm::Choice() const { return {edtSoubor->text(), chkExterniEditor->isChecked()}; }
+
+void TCncOutForm::edtSouborChange() { btnOK->setEnabled(CncOutputOkEnabled(edtSoubor->text())); }
+
+void TCncOutForm::btnUlozitClick()
+{
+    const QString filter = LangText(textid::CncOutAllFiles) + QStringLiteral(" (*)");
+    const QString path = m_dialogs.SaveFileName(this, windowTitle(), edtSoubor->text(), filter, QString());
+    if (!path.isEmpty()) edtSoubor->setText(path);
+}
+
+std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current)
+{
+    TCncOutForm form(parent, dialogs);
+    form.SetChoice(current);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.Choice();
+}
+
+bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor)
+{
+    for (const QString &message : Generate(choice.File, in)) dialogs.Error(LangText(textid::Error), message);
+    dialogs.Information(LangText(textid::Information), LangText(textid::CncOutputDone) + QLatin1Char('.'));
+    // a failure to start the editor is not reported: the file is written all the same
+    return choice.OpensEditor && !editor.isEmpty() && QProcess::startDetached(editor, {choice.File});
+}
+
+void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in, CncOutputChoice &last,
+                      const QString &settingsPath, const QString &editor)
+{
+    try {
+        last = ReadCncOutputChoice(settingsPath, last);
+    } catch (const Error &e) {
+        dialogs.Error(LangText(textid::Error), ErrorText(LangText(textid::SettingsReadFailed), e.text()));
+    }
+    const std::optional<CncOutputChoice> choice = AskCncOutput(parent, dialogs, last);
+    if (!choice) return;
+    last = *choice;
+    try {
+        WriteCncOutputChoice(settingsPath, last);
+    } catch (const Error &e) {
+        dialogs.Error(LangText(textid::Error), ErrorText(LangText(textid::SettingsWriteFailed), e.text()));
+    }
+    GenerateCncOutput(dialogs, in, last, editor);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "cnc/cncoutput.h"
+
+#include <QDialog>
+#include <optional>
+
+class Dialogs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct GeneratorInput;
+
+// "Uložení CNC výstupu": the file the program goes to and whether the external editor opens it.
+class TCncOutForm : public QDialog {
+    Q_OBJECT
+public:
+    TCncOutForm(QWidget *parent, Dialogs &dialogs);
+
+    void SetChoice(const CncOutputChoice &c);
+    CncOutputChoice Choice() const;
+
+    QLabel *lblSoubor;
+    QLineEdit *edtSoubor;
+    QPushButton *btnUlozit;
+    QCheckBox *chkExterniEditor;
+    QPushButton *btnOK, *btnStorno;
+
+    void btnUlozitClick();
+    void edtSouborChange();
+
+private:
+    Dialogs &m_dialogs;
+};
+
+// Shows the output window on `current`; the choice confirmed with OK, or nothing.
+std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current);
+
+// "Generovat..." after the window: runs the generator into `choice.File`, shows its messages and
+// then, in every case, "Generování CNC výstupu skončilo."; with the switch on, starts `editor`
+// with the output path as its one argument, without a shell and without waiting. Returns
+// whether the editor was started.
+bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor);
+
+// The whole command: the stored choice over `last` (which keeps the window's values between
+// uses), the window, the stored values written on OK, the run.
+void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in, CncOutputChoice &last,
+                      const QString &settingsPath, const QString &editor);

@@ -1,0 +1,75 @@
+#include "PickF.h"
+#include "app/mnemonics.h"
+#include "cnc/lists.h"
+#include "common/controls.h"
+#include "common/translate.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPickForm::TPickForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PickF"));
+    setWindowTitle(BuiltinText(textid::PickMachineTitle)); // "Výběr položky"
+
+    lblSeznam = MakeLabel(this, "lblSeznam", textid::PickList);
+    lbSeznam = new QListWidget(this);
+    lbSeznam->setObjectName(QStringLiteral("lbSeznam"));
+    lblSeznam->setBuddy(lbSeznam);
+
+    auto *buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setProperty("tag", int(textid::Ok));
+    btnOK->setDefault(true);
+    btnStorno = buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole);
+    btnStorno->setObjectName(QStringLiteral("btnStorno"));
+    btnStorno->setProperty("tag", int(textid::Cancel));
+    connect(btnOK, &QPushButton::clicked, this, &TPickForm::btnOKClick);
+    connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lbSeznam, &QListWidget::itemDoubleClicked, this, &TPickForm::btnOKClick);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblSeznam);
+    layout->addWidget(lbSeznam, 1);
+    layout->addWidget(buttons);
+    TranslateForm(this);
+    lblSeznam->setText(lblSeznam->text() + QLatin1Char(':'));
+    AssignMnemonics(this, {});
+    resize(260, 320);
+}
+
+void TPickForm::Prepare(const QStringList &names, int captionTag, const QString &current)
+{
+    m_result = current;
+    setWindowTitle(LangText(captionTag, BuiltinText(textid::PickMachineTitle)));
+    lbSeznam->clear();
+    lbSeznam->addItems(names);
+    // the current name is shown selected, so OK keeps it; another choice is a key away
+    const QList<QListWidgetItem *> found = lbSeznam->findItems(current, Qt::MatchExactly);
+    if (!current.isEmpty() && !found.isEmpty()) lbSeznam->setCurrentItem(found.first());
+    else lbSeznam->setCurrentRow(-1);
+}
+
+void TPickForm::btnOKClick()
+{
+    const QList<QListWidgetItem *> selected = lbSeznam->selectedItems();
+    m_result = selected.isEmpty() ? QString() : selected.first()->text();
+    accept();
+}
+
+QString PickItem(QWidget *parent, const QString &listPath, int captionTag, const QString &current)
+{
+    const QStringList names = ListNames(listPath);
+    TPickForm form(parent);
+    form.Prepare(names, captionTag, current);
+    form.exec();
+    const QString result = form.Result();
+    form.lbSeznam->clear();
+    return result;
+}
