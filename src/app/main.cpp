@@ -5,6 +5,8 @@
 #include "common/dialogs.h"
 #include "common/error.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <memory>
 
 int main(int argc, char **argv)
@@ -32,6 +34,10 @@ int main(int argc, char **argv)
     // a job document named as the one argument opens at once, computed
     const QStringList args = QApplication::arguments();
     if (args.size() == 2) mainForm->OpenFile(args[1]);
+    // for timing the start: KRUHOMER_QUIT_AT_IDLE ends the program when it first waits for input
+    if (qEnvironmentVariableIsSet("KRUHOMER_QUIT_AT_IDLE"))
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
+                         [] { QCoreApplication::quit(); }, Qt::SingleShotConnection);
     const int status = app.exec();
     aboutForm.reset();
     mainForm.reset();

@@ -4,6 +4,7 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -104,30 +105,44 @@ LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QC
 }
 
 namespace {
-void AppendPadded(QString &out, const QString &text, int width)
+// `text` right-aligned in `width` characters at `d`; returns the position after it.
+QChar *PutPadded(QChar *d, const QString &text, int width)
 {
-    if (text.size() < width) out.append(QString(width - text.size(), QLatin1Char(' ')));
-    out.append(text);
+    for (qsizetype i = text.size(); i < width; ++i) *d++ = QLatin1Char(' ');
+    return std::copy(text.cbegin(), text.cend(), d);
 }
 } // namespace
 
+// Both texts are written into one buffer of their final size: they are made for every hole.
 QString LinePatterns::LineOf(int number, const QString &pos1, const QString &pos2) const
 {
-    QString out;
-    out.reserve(W1 + 2 * W2 + 12);
-    AppendPadded(out, QString::number(number), W1);
-    out.append(QLatin1String(".    ")).append(A1);
-    AppendPadded(out, pos1, W2);
-    out.append(QLatin1String("   ")).append(A2);
-    AppendPadded(out, pos2, W2);
+    char digits[12];
+    int count = 0;
+    for (unsigned v = unsigned(std::max(number, 0)); count == 0 || v > 0; v /= 10) digits[count++] = char('0' + v % 10);
+    const qsizetype size = std::max<qsizetype>(count, W1) + 5 + 1 + std::max<qsizetype>(pos1.size(), W2) + 3 + 1 +
+                           std::max<qsizetype>(pos2.size(), W2);
+    QString out(size, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (int i = count; i < W1; ++i) *d++ = QLatin1Char(' ');
+    while (count > 0) *d++ = QLatin1Char(digits[--count]);
+    for (char c : {'.', ' ', ' ', ' ', ' '}) *d++ = QLatin1Char(c);
+    *d++ = A1;
+    d = PutPadded(d, pos1, W2);
+    for (int i = 0; i < 3; ++i) *d++ = QLatin1Char(' ');
+    *d++ = A2;
+    PutPadded(d, pos2, W2);
     return out;
 }
 
 QString LinePatterns::PairOf(const QString &pos1, const QString &pos2) const
 {
-    QString out;
-    out.reserve(pos1.size() + pos2.size() + 3);
-    out.append(A1).append(pos1).append(QLatin1Char(';')).append(A2).append(pos2);
+    QString out(pos1.size() + pos2.size() + 3, Qt::Uninitialized);
+    QChar *d = out.data();
+    *d++ = A1;
+    d = std::copy(pos1.cbegin(), pos1.cend(), d);
+    *d++ = QLatin1Char(';');
+    *d++ = A2;
+    std::copy(pos2.cbegin(), pos2.cend(), d);
     return out;
 }
 

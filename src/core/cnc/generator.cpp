@@ -178,19 +178,21 @@ struct Cut {
 };
 
 // `line` with every cut, in order and apart from each other, filled with its value; `size` is
-// the length of the result (or more), which the callers have at hand.
+// the length of the result, which the callers have at hand. Written straight into a buffer of
+// that size: this runs for every line of the program.
 template <typename ValueOf>
 QString Fill(QStringView line, std::span<const Cut> cuts, ValueOf valueOf, qsizetype size)
 {
-    QString out;
-    out.reserve(size);
-    qsizetype from = 0;
+    QString out(size, Qt::Uninitialized);
+    QChar *d = out.data();
+    const QChar *from = line.data();
     for (const Cut &c : cuts) {
-        out.append(line.sliced(from, c.at - from));
-        out.append(valueOf(c.which));
-        from = c.at + c.length;
+        d = std::copy(from, line.data() + c.at, d);
+        const QString &v = valueOf(c.which);
+        d = std::copy(v.cbegin(), v.cend(), d);
+        from = line.data() + c.at + c.length;
     }
-    out.append(line.sliced(from));
+    std::copy(from, line.data() + line.size(), d);
     return out;
 }
 
@@ -351,11 +353,13 @@ private:
         return -1;
     }
 
-    // The common case in one pass. When every opening bracket of the line is closed by the next
-    // bracket character, no replacement can join text into a new placeholder; when no value
-    // holds a bracket either, no replacement brings one in. The steps one after the other then
-    // come to the same as replacing every placeholder of the line at once. False, with `line`
-    // untouched, when that does not hold.
+    // The common case in one pass: every placeholder of the line replaced at once. The steps one
+    // after the other come to the same unless a replacement makes a new placeholder of a later
+    // step. A value holding a bracket might (the careful way decides then); any other value can
+    // only do so together with the text around it, from brackets of the line that belong to no
+    // placeholder replaced here, and that new placeholder then stands in the one-pass result too,
+    // which is therefore scanned once more. False, with `line` untouched, when the careful way
+    // must decide.
     bool quick(QString &line)
     {
         const char16_t *d = reinterpret_cast<const char16_t *>(line.constData());
@@ -363,13 +367,16 @@ private:
         Cut cuts[64];
         int count = 0;
         qsizetype growth = 0;
-        qsizetype open = -1; // position of an opening bracket not closed yet
+        qsizetype open = -1; // position of the last opening bracket, while no bracket followed it
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = d[i];
-            if (!IsBracket(c)) continue;
-            if (open >= 0) {
-                const char16_t want = d[open] == u'[' ? u']' : u'>';
-                if (c != want) return false;
+            if (c == u'[' || c == u'<') {
+                open = i;
+                continue;
+            }
+            if (c != u']' && c != u'>') continue;
+            // A placeholder holds no bracket between its own two.
+            if (open >= 0 && (d[open] == u'[') == (c == u']')) {
                 const qsizetype len = i - open + 1;
                 const int step = lookup(d + open, len);
                 if (step >= 0) {
@@ -377,17 +384,17 @@ private:
                     if (s.bracket || count == 64) return false;
                     if (size_t(step) == m_blockStep) numberBlock();
                     cuts[count++] = {open, len, step};
-                    if (s.value.size() > len) growth += s.value.size() - len;
+                    growth += s.value.size() - len;
                 }
-                open = -1;
-            } else if (c == u'[' || c == u'<') {
-                open = i;
             }
+            open = -1;
         }
         if (count == 0) return true;
         if (n + growth > kMaxLineLength) return false; // the careful way decides
-        line = Fill(line, std::span<const Cut>(cuts, size_t(count)),
-                    [this](int step) -> const QString & { return m_steps[size_t(step)].value; }, n + growth);
+        QString filled = Fill(line, std::span<const Cut>(cuts, size_t(count)),
+                              [this](int step) -> const QString & { return m_steps[size_t(step)].value; }, n + growth);
+        if (scan(filled) != 0) return false;
+        line = std::move(filled);
         return true;
     }
 

@@ -17,22 +17,28 @@ QString NonFinite(double v)
     return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-// "-0.000" and the like lose their sign: a machinist reads it as a fault.
-void DropNegativeZero(std::string &s)
+// The characters from `b` to `e` as a number's text: "-0.000" and the like lose their sign (a
+// machinist reads it as a fault), the point becomes `sep`, blanks go before it up to `width`.
+// Written straight into the result: this runs for every coordinate of a listing.
+QString Finish(const char *b, const char *e, QChar sep, int width)
 {
-    if (s.empty() || s[0] != '-') return;
-    for (size_t i = 1; i < s.size(); ++i)
-        if (s[i] >= '1' && s[i] <= '9') return;
-    s.erase(0, 1);
+    if (b != e && *b == '-') {
+        const char *p = b + 1;
+        while (p != e && (*p < '1' || *p > '9')) ++p;
+        if (p == e) ++b;
+    }
+    const qsizetype n = e - b;
+    const qsizetype pad = width > n ? width - n : 0;
+    QString out(pad + n, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < pad; ++i) *d++ = QLatin1Char(' ');
+    for (; b != e; ++b) *d++ = *b == '.' ? sep : QLatin1Char(*b);
+    return out;
 }
 
-QString Finish(std::string s, QChar sep, int width)
+QString Finish(const std::string &s, QChar sep, int width)
 {
-    DropNegativeZero(s);
-    QString out = QString::fromLatin1(s.data(), qsizetype(s.size()));
-    if (sep != QLatin1Char('.')) out.replace(QLatin1Char('.'), sep);
-    if (out.size() < width) out = QString(width - out.size(), QLatin1Char(' ')) + out;
-    return out;
+    return Finish(s.data(), s.data() + s.size(), sep, width);
 }
 
 // The value rounded to 15 significant digits: the digits (15 of them) and the decimal exponent.
@@ -56,7 +62,7 @@ QString Fixed(double value, int decimals, QChar sep, int width)
     char buf[400];
     // to_chars rounds correctly, as printf does, and is several times faster.
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    return Finish(std::string(buf, r.ptr), sep, width);
+    return Finish(buf, r.ptr, sep, width);
 }
 
 QString Fixed15(double value, int decimals, QChar sep)

@@ -263,7 +263,12 @@ void File::save(const QString &path) const
     QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw Error(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
-    WriteAtomically(path, serialize());
+    const QByteArray bytes = serialize();
+    // A file that holds these bytes already is left alone: most runs end with the settings they
+    // started with, and the atomic write's flush to disk is the slowest part of quitting.
+    QFile current(path);
+    if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return;
+    WriteAtomically(path, bytes);
 }
 
 Key *File::findKey(const QString &path)

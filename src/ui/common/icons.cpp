@@ -1,5 +1,6 @@
 #include "icons.h"
 
+#include <QFile>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -25,7 +26,9 @@ public:
     {
         return Icon().availableSizes(mode, state);
     }
-    bool isNull() override { return Icon().isNull(); }
+    // Asked by menus and tool buttons as they are made; answered without reading the picture,
+    // which then waits until it is first drawn.
+    bool isNull() override { return m_loaded ? m_icon.isNull() : !QFile::exists(m_path); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
 private:

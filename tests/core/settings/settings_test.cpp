@@ -5,9 +5,11 @@
 #include "settings/settings.h"
 #include "support/testenv.h"
 
+#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -214,6 +216,33 @@ TEST(Settings, ReadsRegistryEditorExport)
     ASSERT_TRUE(LoadSettingsFile(old, path).isEmpty());
     EXPECT_EQ(old.ExportFile, QStringLiteral("Příruba"));
     EXPECT_EQ(old.Precision, 2);
+}
+
+// Saving what the file holds already leaves it in place (no new file renamed over it); a change
+// replaces it.
+TEST(Settings, UnchangedSettingsLeaveTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.reg"));
+    const auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    SettingsRecord s;
+    s.Precision = 2;
+    ASSERT_TRUE(SaveSettingsFile(s, path).isEmpty());
+    const QByteArray first = testenv::ReadAll(path);
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    ASSERT_TRUE(SaveSettingsFile(s, path).isEmpty());
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(testenv::ReadAll(path), first);
+    s.Precision = 4;
+    ASSERT_TRUE(SaveSettingsFile(s, path).isEmpty());
+    EXPECT_NE(inode(), before);
+    SettingsRecord back;
+    ASSERT_TRUE(LoadSettingsFile(back, path).isEmpty());
+    EXPECT_EQ(back.Precision, 4);
 }
 
 TEST(Settings, FailuresAreReported)
