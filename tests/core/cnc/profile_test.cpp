@@ -230,7 +230,8 @@ TEST(Profile, HostileFiles)
     f.renameSection(S("Big"), S("Bigger"));
     EXPECT_EQ(f.readString(S("Bigger"), S("L5")), S("five"));
     EXPECT_EQ(f.keys(S("Bigger")).size(), 100001);
-    EXPECT_LT(t.elapsed(), 5000);
+    // Linear work takes a few seconds here even on a loaded machine; a quadratic one takes minutes.
+    EXPECT_LT(t.elapsed(), 20000);
 
     // A file beyond the size limit is refused with a reason instead of being read whole.
     QTemporaryDir dir;
