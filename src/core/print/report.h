@@ -1,0 +1,38 @@
+#pragma once
+// The printed report: the job's header lines and the listing as text pages, or one page with a
+// large drawing of the hole circle.
+
+#include "calc/drawing.h"
+#include "calc/job.h"
+
+#include <QPicture>
+#include <QSize>
+#include <QStringList>
+
+class TPrintPreview;
+
+// "%-20s: %s": the label padded to 20 characters, ": " and the value.
+QString ReportHeaderLine(const QString &label, const QString &value);
+
+// Unless `coordsOnly`, the seven header lines (the fields as typed, labels from the language
+// library) and an empty line; then the listing's lines.
+QStringList ReportLines(const InputTexts &fields, const QStringList &listing, bool coordsOnly);
+
+// The drawing of the report's picture page: the pitch circle 1250 pixels across, the holes to
+// scale, text of 24 points.
+struct ReportPicture {
+    QPicture picture;
+    QSize size;
+};
+ReportPicture MakeReportPicture(const PictureInputs &in);
+
+// The text report into the engine's pages: body font, document name, the page setup from
+// `pageSetupFile`, then the lines. Throws Error for a malformed page setup.
+void BuildTextReport(TPrintPreview &engine, const QStringList &lines, const FontDescriptor &bodyFont,
+                     const QString &documentName, const QString &pageSetupFile, QChar sep);
+// The picture page at the top right (`right`) or top left, with the engine's margins as they are.
+void BuildPictureReport(TPrintPreview &engine, const PictureInputs &in, bool right);
+
+// Prints every page of the engine into a PDF file (A4 at `dpi`, the engine's orientation),
+// replacing it atomically. Throws Error with the reason.
+void WritePdf(TPrintPreview &engine, const QString &path, int dpi, const QString &title);

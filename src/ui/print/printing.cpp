@@ -1,0 +1,91 @@
+#include "printing.h"
+#include "common/error.h"
+#include "settings/textids.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <memory>
+
+namespace {
+QString NoPrinters(const TPrintPreview &engine)
+{
+    return engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) + QLatin1Char('.');
+}
+
+QPrinter *Require(const TPrintPreview &engine)
+{
+    QPrinter *printer = CurrentPrinter();
+    if (!printer) throw Error(NoPrinters(engine));
+    return printer;
+}
+} // namespace
+
+QPrinter *CurrentPrinter()
+{
+    static std::unique_ptr<QPrinter> printer;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return nullptr;
+    if (!printer) {
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) info = QPrinterInfo::availablePrinters().value(0);
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    return printer->isValid() ? printer.get() : nullptr;
+}
+
+PageDevice PrinterPageDevice(QPrinter &printer)
+{
+    PageDevice d;
+    d.DpiX = printer.logicalDpiX();
+    d.DpiY = printer.logicalDpiY();
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+    d.PhysicalWidth = paper.width();
+    d.PhysicalHeight = paper.height();
+    d.OffsetX = page.left() - paper.left();
+    d.OffsetY = page.top() - paper.top();
+    d.PageWidth = page.width();
+    d.PageHeight = page.height();
+    return d;
+}
+
+PageDeviceSource PrinterSource()
+{
+    return [](TPrinterOrientation orientation) -> std::optional<PageDevice> {
+        QPrinter *printer = CurrentPrinter();
+        if (!printer) return std::nullopt;
+        printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const PageDevice d = PrinterPageDevice(*printer);
+        if (d.PhysicalWidth <= 0 || d.PhysicalHeight <= 0) return std::nullopt;
+        return d;
+    };
+}
+
+bool PrintRange(TPrintPreview &engine, int first, int last)
+{
+    QPrinter *printer = Require(engine);
+    printer->setPageOrientation(engine.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setCopyCount(engine.Copies);
+    printer->setDocName(engine.Title);
+    printer->setFullPage(false);
+    return engine.PrintRange(*printer, PrinterPageDevice(*printer), first, last);
+}
+
+bool PrintWithDialog(QWidget *parent, TPrintPreview &engine)
+{
+    QPrinter *printer = Require(engine);
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    const int count = engine.PageCount();
+    dialog.setMinMax(1, std::max(1, count));
+    printer->setFromTo(1, std::max(1, count));
+    printer->setPrintRange(QPrinter::AllPages);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    engine.Orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+    engine.Copies = printer->copyCount();
+    if (printer->printRange() == QPrinter::PageRange)
+        PrintRange(engine, printer->fromPage() - 1, printer->toPage() - 1);
+    else
+        PrintRange(engine, 0, count - 1);
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The printer behind the print engine: its metrics as the engine's reference device, the system
+// print dialog and the printing of a page range.
+
+#include "print/printpreview.h"
+
+class QPrinter;
+class QWidget;
+
+// The program's one printer, kept for the whole run as the system printer would be: the printer,
+// orientation and copies last chosen stay chosen. Null when no printer is installed.
+QPrinter *CurrentPrinter();
+// The metrics of a printer, in its device pixels.
+PageDevice PrinterPageDevice(QPrinter &printer);
+// The engine's reference device: the current printer with the orientation set, or none.
+PageDeviceSource PrinterSource();
+
+// Prints pages first to last (from 0) on the current printer with the engine's orientation and
+// copies. Throws Error ("Nejsou dostupné žádné tiskárny.") without a printer.
+bool PrintRange(TPrintPreview &engine, int first, int last);
+// The system print dialog with the page range 1 to PageCount; on confirmation the printer's
+// orientation and copies become the engine's and the chosen range is printed. False when
+// cancelled. Throws Error without a printer.
+bool PrintWithDialog(QWidget *parent, TPrintPreview &engine);

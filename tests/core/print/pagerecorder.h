@@ -1,0 +1,69 @@
+#pragma once
+// Replays a recorded page and keeps every text drawn on it with its baseline point, so that
+// tests read a page as the printer would get it.
+#include <QList>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPicture>
+#include <QTextItem>
+#include <memory>
+
+namespace pagetest {
+
+struct TextItem {
+    QPointF pos; // baseline start, page pixels
+    QString text;
+    QFont font;
+};
+
+class TextEngine : public QPaintEngine {
+public:
+    TextEngine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override
+    {
+        items.append({p, ti.text(), ti.font()});
+    }
+    Type type() const override { return User; }
+    QList<TextItem> items;
+};
+
+class TextDevice : public QPaintDevice {
+public:
+    QPaintEngine *paintEngine() const override { return m_engine.get(); }
+    QList<TextItem> &items() { return m_engine->items; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 100000;
+        case PdmWidthMM: case PdmHeightMM: return 100000 * 254 / 960;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    std::unique_ptr<TextEngine> m_engine = std::make_unique<TextEngine>();
+};
+
+// The texts of one page in the order drawn.
+inline QList<TextItem> PageTexts(const QPicture &page)
+{
+    TextDevice device;
+    QPainter p(&device);
+    p.drawPicture(0, 0, page);
+    p.end();
+    return device.items();
+}
+
+} // namespace pagetest
