@@ -117,6 +117,20 @@ QFont PrintFont(const FontDescriptor &d, int dpi)
     return f;
 }
 
+void PlayPage(QPainter &painter, QPoint at, const QPicture &page)
+{
+    // drawPicture sizes a picture to the device's resolution; the pages are in device pixels
+    // already, so that is undone here
+    const QPaintDevice *device = painter.device();
+    const double sx = device && device->logicalDpiX() > 0 ? double(page.logicalDpiX()) / device->logicalDpiX() : 1;
+    const double sy = device && device->logicalDpiY() > 0 ? double(page.logicalDpiY()) / device->logicalDpiY() : 1;
+    painter.save();
+    painter.translate(at);
+    painter.scale(sx, sy);
+    painter.drawPicture(0, 0, page);
+    painter.restore();
+}
+
 void PaintPage(QPainter &painter, const QPicture &page, const PageDevice &metrics, QSize area)
 {
     if (metrics.PhysicalWidth <= 0 || metrics.PhysicalHeight <= 0) return;
@@ -124,7 +138,7 @@ void PaintPage(QPainter &painter, const QPicture &page, const PageDevice &metric
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(double(area.width()) / metrics.PhysicalWidth, double(area.height()) / metrics.PhysicalHeight);
-    painter.drawPicture(0, 0, page);
+    PlayPage(painter, QPoint(0, 0), page);
     painter.restore();
 }
 
@@ -418,7 +432,7 @@ bool TPrintPreview::PrintRange(QPagedPaintDevice &device, const PageDevice &metr
         Status(LibText(printid::PrintingPage, BuiltinPrintText(printid::PrintingPage))
                    + QStringLiteral(" %1").arg(k + 1),
                k + 1, stPrintingPage);
-        if (k >= 0 && k < m_pages.size()) painter.drawPicture(-metrics.OffsetX, -metrics.OffsetY, *m_pages[k]);
+        if (k >= 0 && k < m_pages.size()) PlayPage(painter, QPoint(-metrics.OffsetX, -metrics.OffsetY), *m_pages[k]);
         if (k != last) device.newPage();
     }
     painter.end();

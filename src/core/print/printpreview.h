@@ -89,6 +89,8 @@ struct TTextOptions {
     QString DocumentName; // what "%f" prints; not part of the page setup
 };
 
+// Replays a page with its top-left corner at `at`, one page pixel to one device pixel.
+void PlayPage(QPainter &painter, QPoint at, const QPicture &page);
 // Replays a page onto an area of `area` pixels at the painter's origin, the sheet's width and
 // height scaled apart, so a printer whose two resolutions differ still shows true proportions.
 void PaintPage(QPainter &painter, const QPicture &page, const PageDevice &metrics, QSize area);

@@ -4,6 +4,7 @@
 
 #include "calc/drawing.h"
 #include "calc/job.h"
+#include "settings/font.h"
 
 #include <QPicture>
 #include <QSize>

@@ -1,6 +1,8 @@
 #pragma once
 // Replays a recorded page and keeps every text drawn on it with its baseline point, so that
 // tests read a page as the printer would get it.
+#include "print/printpreview.h"
+
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -12,7 +14,7 @@
 namespace pagetest {
 
 struct TextItem {
-    QPointF pos; // baseline start, page pixels
+    QPointF pos; // baseline start, page pixels, rounded
     QString text;
     QFont font;
 };
@@ -22,14 +24,22 @@ public:
     TextEngine() : QPaintEngine(AllFeatures) {}
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyTransform) m_transform = state.transform();
+    }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
-        items.append({p, ti.text(), ti.font()});
+        // the picture keeps positions as floating point with a last bit of scaling noise
+        const QPointF at = m_transform.map(p);
+        items.append({QPointF(qRound(at.x()), qRound(at.y())), ti.text(), ti.font()});
     }
     Type type() const override { return User; }
     QList<TextItem> items;
+
+private:
+    QTransform m_transform;
 };
 
 class TextDevice : public QPaintDevice {
@@ -61,7 +71,7 @@ inline QList<TextItem> PageTexts(const QPicture &page)
 {
     TextDevice device;
     QPainter p(&device);
-    p.drawPicture(0, 0, page);
+    PlayPage(p, QPoint(0, 0), page);
     p.end();
     return device.items();
 }

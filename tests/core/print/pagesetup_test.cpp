@@ -50,21 +50,21 @@ PageSetup Custom()
 
 TEST_F(PageSetupFileTest, SavedBytes)
 {
-    // an old section and key of another version go
+    // an old section and key of another version go; a new section follows a blank line
     testenv::WriteAll(path(), "[Old]\r\nKey=1\r\n[General]\r\nUnits=1\r\nPaper=A4\r\n");
     SavePageSetup(path(), PageSetup(), QLatin1Char(','));
     EXPECT_EQ(testenv::ReadAll(path()),
               QByteArray("[General]\r\nUnits=0\r\nMargins=1\r\n"
-                         "[Header]\r\nPrint=1\r\nText=%f %d %t\r\nAlign=2\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
-                         "[Footer]\r\nPrint=0\r\nText=\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
-                         "[PageNum]\r\nPrint=0\r\nText=\r\nAlign=2\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"));
+                         "\r\n[Header]\r\nPrint=1\r\nText=%f %d %t\r\nAlign=2\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
+                         "\r\n[Footer]\r\nPrint=0\r\nText=\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
+                         "\r\n[PageNum]\r\nPrint=0\r\nText=\r\nAlign=2\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"));
 
     SavePageSetup(path(), Custom(), QLatin1Char(','));
     EXPECT_EQ(testenv::ReadAll(path()),
               QByteArray("[General]\r\nUnits=1\r\nMargins=0\r\nMarginLeft=0,5\r\nMarginRight=0,25\r\nMarginTop=1,125\r\nMarginBottom=2\r\n"
-                         "[Header]\r\nPrint=1\r\nText=Zak\xE1zka %f\r\nMargin=0,3\r\nAlign=0\r\nFont=-2147483640 -19 0 96 14 YNNN-Liberation Serif\r\n"
-                         "[Footer]\r\nPrint=1\r\nText=%d\r\nMargin=0,4\r\nAlign=1\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
-                         "[PageNum]\r\nPrint=1\r\nText=Strana\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"));
+                         "\r\n[Header]\r\nPrint=1\r\nText=Zak\xE1zka %f\r\nMargin=0,3\r\nAlign=0\r\nFont=-2147483640 -19 0 96 14 YNNN-Liberation Serif\r\n"
+                         "\r\n[Footer]\r\nPrint=1\r\nText=%d\r\nMargin=0,4\r\nAlign=1\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
+                         "\r\n[PageNum]\r\nPrint=1\r\nText=Strana\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"));
 }
 
 TEST_F(PageSetupFileTest, RoundTrips)
@@ -105,7 +105,7 @@ TEST_F(PageSetupFileTest, LoadTextOptionsDefaultsAndKeptValues)
 
     // values outside 0 to 2 leave what was in force
     testenv::WriteAll(path(), "[Header]\r\nAlign=5\r\nFont=255 -16 2 96 12 NYNN-Liberation Mono\r\n"
-                              "[Footer]\r\nAlign=1\r\n[PageNum]\r\nPrint=7\r\nAlign=-1\r\nText=S.\r\n");
+                              "\r\n[Footer]\r\nAlign=1\r\n[PageNum]\r\nPrint=7\r\nAlign=-1\r\nText=S.\r\n");
     o.HeaderAlign = taRightJustify;
     o.PageNumPrint = ppTop;
     o.PageNumAlign = taLeftJustify;
