@@ -484,7 +484,8 @@ TEST(PrintReport, A999HoleReportAsPdfReadsBackPageByPage)
 
     const auto info = testenv::RunProgram(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_EQ(info.exit, 0) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains(QStringLiteral("Pages:          %1\n").arg(e.PageCount()).toUtf8())) << info.out.toStdString();
+    static const QRegularExpression pagesRow(QStringLiteral("Pages:\\s+(\\d+)\n"));
+    EXPECT_EQ(pagesRow.match(QString::fromUtf8(info.out)).captured(1), QString::number(e.PageCount()));
     const auto text = testenv::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_EQ(text.exit, 0) << text.err.toStdString();
     const QStringList pages = QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
