@@ -127,6 +127,11 @@ void PlayPage(QPainter &painter, QPoint at, const QPicture &page)
     painter.save();
     painter.translate(at);
     painter.scale(sx, sy);
+    // a page records only what it changed from a fresh painter's state, so it is played from one
+    painter.setPen(QPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QFont());
+    painter.setBackgroundMode(Qt::TransparentMode);
     painter.drawPicture(0, 0, page);
     painter.restore();
 }

@@ -24,18 +24,15 @@ public:
     TPreviewPage(TPrintPreview &engine, const int &current, QWidget *parent)
         : QWidget(parent), m_engine(engine), m_current(current)
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
         setMouseTracking(true);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_current < 0 || m_current >= m_engine.PageCount()) return;
         QPainter painter(this);
+        painter.fillRect(rect(), Qt::white); // paper is white whatever the colour scheme
+        if (m_current < 0 || m_current >= m_engine.PageCount()) return;
         PaintPage(painter, m_engine.Page(m_current), m_engine.Metrics(), size());
     }
 

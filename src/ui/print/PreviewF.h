@@ -11,7 +11,6 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class TPrintPreview;
-class TPreviewPage;
 
 class TPreviewForm : public QDialog {
     Q_OBJECT
@@ -31,7 +30,7 @@ public:
     QPushButton *btnTisk, *btnPrvni, *btnPredchozi, *btnDalsi, *btnPosledni, *bbtnVelikost, *btnZavrit;
     QMenu *mnuVelikost;
     QScrollArea *ScrollBox;
-    TPreviewPage *pnlStranka;
+    QWidget *pnlStranka; // the page panel
     QLabel *StatusBar[3];
 
 protected:
