@@ -7,6 +7,7 @@
 #include "print/previewzoom.h"
 #include "print/printpreview.h"
 #include "support/testenv.h"
+#include "support/windowtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,39 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-// Records the error boxes and answers the font dialog.
-class AnsweringDialogs : public Dialogs {
-public:
-    QStringList errors;
-    std::optional<QFont> font;
-
-    void Error(const QString &, const QString &t) override { errors << t; }
-    void Warning(const QString &, const QString &t) override { errors << t; }
-    void Information(const QString &, const QString &) override {}
-    QMessageBox::StandardButton Question(const QString &, const QString &, QMessageBox::StandardButtons) override
-    {
-        return QMessageBox::No;
-    }
-    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString Folder(QWidget *, const QString &, const QString &) override { return {}; }
-    bool ChooseColor(QWidget *, QColor &) override { return false; }
-    bool ChooseFont(QWidget *, QFont &f) override
-    {
-        if (font) f = *font;
-        return font.has_value();
-    }
-};
 
 const PageDevice kPrinter{600, 600, 4960, 7016, 100, 100, 4760, 6816};
 
@@ -79,11 +48,7 @@ NavState Nav(const TPreviewForm &f)
     return {f.btnPrvni->isEnabled(), f.btnPredchozi->isEnabled(), f.btnDalsi->isEnabled(), f.btnPosledni->isEnabled()};
 }
 
-class PrintWindows : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia)); }
-    AnsweringDialogs dialogs;
-};
+class PrintWindows : public testenv::WindowTest {};
 
 } // namespace
 
@@ -277,20 +242,17 @@ TEST_F(PrintWindows, PageSetupMarginsFromThePrinter)
     EXPECT_EQ(form.edtOOkrajD->text(), QStringLiteral("0,700"));
 
     // a second separator and letters are refused with a beep
-    int beeps = 0;
-    const auto old = SetBeepHook([&] { ++beeps; });
     form.edtOOkrajL->clear();
     QTest::keyClicks(form.edtOOkrajL, QStringLiteral("1,,5x"));
     EXPECT_EQ(form.edtOOkrajL->text(), QStringLiteral("1,5"));
     EXPECT_EQ(beeps, 2);
-    SetBeepHook(old);
 
     // a field without a number: the error is shown, nothing saved, the dialog stays
     form.edtOOkrajP->setText(QStringLiteral(","));
     QTest::mouseClick(form.btnOK, Qt::LeftButton);
     EXPECT_TRUE(saved.isEmpty());
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], QStringLiteral("',' is not a valid floating point value"));
+    ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("error")});
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("',' is not a valid floating point value"));
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -301,7 +263,7 @@ TEST_F(PrintWindows, PageSetupFontButtons)
     QFont chosen(QStringLiteral("Liberation Serif"));
     chosen.setPointSize(14);
     chosen.setBold(true);
-    dialogs.font = chosen;
+    dialogs.fontAnswer = chosen;
     QTest::mouseClick(form.btnPismoP, Qt::LeftButton);
     EXPECT_EQ(form.lblPPismo->text(), QStringLiteral("Liberation Serif, 14"));
     const PageSetup v = form.Value();
