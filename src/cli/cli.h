@@ -44,5 +44,6 @@ bool OpenForCli(JobDocument &doc, const QString &path, QChar sep);
 int Compute(const QStringList &args);
 int Cnc(const QStringList &args);
 int Export(const QStringList &args);
+int Print(const QStringList &args);
 
 } // namespace cli

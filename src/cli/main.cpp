@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 namespace {
 void Usage()
@@ -20,15 +20,18 @@ void Usage()
                "       kruhomer-cli export JOB.krd --kind csv|txt|xlsx|docx|jpg|bmp|emf|wmf --out PATH\n"
                "                            [--separator C] [--values-only] [--no-header] [--no-inputs]\n"
                "                            [--no-ordinals] [--no-picture] [--quality 1-100]\n"
-               "                            [--precision 0-15] [--decimal-separator C]\n",
+               "                            [--precision 0-15] [--decimal-separator C]\n"
+               "       kruhomer-cli print JOB.krd --pdf OUT.pdf [--picture] [--precision 0-15]\n"
+               "                            [--decimal-separator C]\n",
                stderr);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Export draws and measures text: it needs the fonts of a GUI application, without a screen.
-    const bool gui = argc > 1 && qstrcmp(argv[1], "export") == 0;
+    // Export and print draw and measure text: they need the fonts of a GUI application, without
+    // a screen.
+    const bool gui = argc > 1 && (qstrcmp(argv[1], "export") == 0 || qstrcmp(argv[1], "print") == 0);
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QStringList args = app->arguments().mid(1);
@@ -40,6 +43,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("compute")) return cli::Compute(args);
     if (command == QLatin1String("cnc")) return cli::Cnc(args);
     if (command == QLatin1String("export")) return cli::Export(args);
+    if (command == QLatin1String("print")) return cli::Print(args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         Usage();
         return cli::Done;

@@ -5,9 +5,11 @@
 #include "pagesetup.h"
 #include "printpreview.h"
 #include "settings/lang.h"
+#include "settings/settings.h"
 #include "settings/textids.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -68,6 +70,25 @@ void BuildPictureReport(TPrintPreview &engine, const PictureInputs &in, bool rig
     const ReportPicture p = MakeReportPicture(in);
     engine.BuildPicture(right ? 1 : 0, p.picture, p.size);
 }
+
+bool BuildReport(TPrintPreview &engine, const ReportInput &in, const SettingsRecord &settings,
+                 const QString &pageSetupFile, QChar sep)
+{
+    const bool empty = std::all_of(in.Listing.cbegin(), in.Listing.cend(),
+                                   [](const QString &line) { return line.trimmed().isEmpty(); });
+    if (empty) return false;
+    engine.Language = settings.Language;
+    if (in.PictureTab) {
+        // the page setup is not read for the picture: the margins are those last in force
+        BuildPictureReport(engine, in.Picture, settings.PrintPicture);
+    } else {
+        BuildTextReport(engine, ReportLines(in.Fields, in.Listing, settings.CoordsOnly), in.ListingFont,
+                        in.Caption, pageSetupFile, sep);
+    }
+    return true;
+}
+
+QString NothingToPrintText() { return LangText(textid::NothingToPrint) + QLatin1Char('!'); }
 
 void WritePdf(TPrintPreview &engine, const QString &path, int dpi, const QString &title)
 {

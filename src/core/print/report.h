@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TPrintPreview;
+struct SettingsRecord;
 
 // "%-20s: %s": the label padded to 20 characters, ": " and the value.
 QString ReportHeaderLine(const QString &label, const QString &value);
@@ -33,6 +34,25 @@ void BuildTextReport(TPrintPreview &engine, const QStringList &lines, const Font
                      const QString &documentName, const QString &pageSetupFile, QChar sep);
 // The picture page at the top right (`right`) or top left, with the engine's margins as they are.
 void BuildPictureReport(TPrintPreview &engine, const PictureInputs &in, bool right);
+
+// What preview and print read when they run.
+struct ReportInput {
+    InputTexts Fields;          // the input panel's fields as typed
+    QStringList Listing;        // the results listing's lines
+    FontDescriptor ListingFont; // the listing's font: the body font of the text report
+    QString Caption;            // the main window's caption: what "%f" prints
+    bool PictureTab = false;    // the picture page rather than the text report
+    PictureInputs Picture;      // the job's drawing as on the screen
+};
+
+// Builds what preview and print show: the text report with the page setup of `pageSetupFile`,
+// or the picture page (top right with the settings' PrintPicture). The engine takes the
+// settings' language. False, with nothing built, when the listing holds no text. Throws Error
+// for a malformed page setup.
+bool BuildReport(TPrintPreview &engine, const ReportInput &in, const SettingsRecord &settings,
+                 const QString &pageSetupFile, QChar sep);
+// The warning of an empty listing: "Není co tisknout!".
+QString NothingToPrintText();
 
 // Prints every page of the engine into a PDF file (A4 at `dpi`, the engine's orientation),
 // replacing it atomically. Throws Error with the reason.

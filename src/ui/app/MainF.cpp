@@ -14,8 +14,13 @@
 #include "common/focuscolors.h"
 #include "common/keyfilters.h"
 #include "common/numbers.h"
+#include "common/programdir.h"
 #include "common/spinfield.h"
 #include "common/translate.h"
+#include "print/PageSetupF.h"
+#include "print/pagesetup.h"
+#include "print/printing.h"
+#include "print/report.h"
 #include "settings/lang.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
@@ -157,9 +162,9 @@ void TMainForm::BuildActions()
     aUlozitJako = make("aUlozitJako", ActSaveAs, "saveas", {}, &TMainForm::aUlozitJakoExecute);
     aVypocet = make("aVypocet", ActCompute, "compute", Qt::Key_F9, &TMainForm::aVypocetExecute);
     aExport = make("aExport", ActExport, "export", Qt::CTRL | Qt::Key_E, &TMainForm::aExportExecute);
-    aNastaveni = make("aNastaveni", ActPageSetup, "pagesetup");
-    aNahled = make("aNahled", ActPreview, "preview");
-    aTisk = make("aTisk", ActPrint, "print", Qt::CTRL | Qt::Key_P);
+    aNastaveni = make("aNastaveni", ActPageSetup, "pagesetup", {}, &TMainForm::aNastaveniExecute);
+    aNahled = make("aNahled", ActPreview, "preview", {}, &TMainForm::aNahledExecute);
+    aTisk = make("aTisk", ActPrint, "print", Qt::CTRL | Qt::Key_P, &TMainForm::aTiskExecute);
     aKonec = make("aKonec", ActExit, "exit", {}, &TMainForm::aKonecExecute);
     aZpet = make("aZpet", ActUndo, "undo", Qt::CTRL | Qt::Key_Z, &TMainForm::aZpetExecute);
     aVyjmout = make("aVyjmout", ActCut, "cut", Qt::CTRL | Qt::Key_X, &TMainForm::aVyjmoutExecute);
@@ -389,7 +394,9 @@ void TMainForm::FormCreate()
     m_settingsFile.emplace(registry::DefaultPath());
     s.Language = m_settingsFile->Language();
     s.PendingLanguage = s.Language;
-    // The print engine takes the language and its library folder here once it exists.
+    PrintPreview1 = std::make_unique<TPrintPreview>(PrinterSource());
+    PrintPreview1->ApplyStoredLayout();
+    PrintPreview1->DllFolder = ProgramFolder();
 
     TranslateForm(this);
     // tool bars are not among the kinds the translation knows
@@ -643,6 +650,32 @@ PictureInputs TMainForm::CurrentPictureInputs() const
 {
     return MakePictureInputs(Document.job, Document.CoordSystem);
 }
+
+ReportInput TMainForm::CurrentReportInput() const
+{
+    ReportInput in;
+    in.Fields = Panel1->Read();
+    in.Listing = RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    in.ListingFont = RichEdit1->ListingFont();
+    in.Caption = windowTitle();
+    in.PictureTab = PageControl1->currentWidget() == tsObrazek;
+    in.Picture = CurrentPictureInputs();
+    return in;
+}
+
+void TMainForm::aNastaveniExecute()
+{
+    try {
+        PrintPreview1->Language = Settings().Language;
+        ShowPageSetup(this, m_dialogs, *PrintPreview1, PageSetupFile());
+    } catch (const Error &e) {
+        m_dialogs.Error(LangText(textid::Error), e.text());
+    }
+}
+
+void TMainForm::aNahledExecute() { RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Preview); }
+
+void TMainForm::aTiskExecute() { RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Print); }
 
 void TMainForm::WriteBack(QLineEdit *field, const QString &text)
 {

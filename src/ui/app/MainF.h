@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class Dialogs;
@@ -23,6 +24,8 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 struct PictureInputs;
+struct ReportInput;
+class TPrintPreview;
 
 // The main window: the input panel with the one job, the listing and picture tabs, the status
 // bar, the tool-bar strip and the commands. Controls and handlers carry the names the rest of
@@ -71,6 +74,7 @@ public:
     // The job: Inputs follow the input panel's fields as they change.
     JobDocument Document;
     JobResults Results; // of the last computation
+    std::unique_ptr<TPrintPreview> PrintPreview1; // the print engine, for the whole run
     QString HelpFile;     // the help page of the language
 
     bool PictureValid() const;
@@ -100,6 +104,9 @@ public:
     void aUlozitJakoExecute();
     void aVypocetExecute();
     void aExportExecute();
+    void aNastaveniExecute();
+    void aNahledExecute();
+    void aTiskExecute();
     void aKonecExecute();
     void aZpetExecute();
     void aVyjmoutExecute();
@@ -169,6 +176,7 @@ private:
     // Shows a job in the input panel and the status bar, results cleared.
     void ShowDocument(const JobDocument &doc);
     PictureInputs CurrentPictureInputs() const;
+    ReportInput CurrentReportInput() const;
     void WriteBack(QLineEdit *field, const QString &text);
 
     Dialogs &m_dialogs;

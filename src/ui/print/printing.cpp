@@ -1,5 +1,12 @@
 #include "printing.h"
 #include "common/error.h"
+#include "PreviewF.h"
+#include "common/dialogs.h"
+#include "common/keyfilters.h"
+#include "print/pagesetup.h"
+#include "print/report.h"
+#include "settings/lang.h"
+#include "settings/settings.h"
 #include "settings/textids.h"
 
 #include <QPrintDialog>
@@ -88,4 +95,27 @@ bool PrintWithDialog(QWidget *parent, TPrintPreview &engine)
     else
         PrintRange(engine, 0, count - 1);
     return true;
+}
+
+void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const ReportInput &in,
+               ReportAction action)
+{
+    auto guarded = [&dialogs](auto &&step) {
+        try {
+            step();
+        } catch (const Error &e) {
+            dialogs.Error(LangText(textid::Error), e.text());
+        }
+    };
+    guarded([&] {
+        if (!BuildReport(engine, in, Settings(), PageSetupFile(), DecimalSeparator())) {
+            dialogs.Warning(LangText(textid::Warning), NothingToPrintText());
+            return;
+        }
+        auto print = [&] { guarded([&] { PrintWithDialog(parent, engine); }); };
+        if (action == ReportAction::Preview)
+            ShowPreview(parent, engine, print);
+        else
+            print();
+    });
 }

@@ -4,8 +4,10 @@
 
 #include "print/printpreview.h"
 
+class Dialogs;
 class QPrinter;
 class QWidget;
+struct ReportInput;
 
 // The program's one printer, kept for the whole run as the system printer would be: the printer,
 // orientation and copies last chosen stay chosen. Null when no printer is installed.
@@ -22,3 +24,10 @@ bool PrintRange(TPrintPreview &engine, int first, int last);
 // orientation and copies become the engine's and the chosen range is printed. False when
 // cancelled. Throws Error without a printer.
 bool PrintWithDialog(QWidget *parent, TPrintPreview &engine);
+
+// The main window's "Náhled" and "Tisk...": builds the report (a warning when the listing is
+// empty) and shows it in the preview, whose "Tisk..." prints, or prints it through the print
+// dialog. Errors are shown in an error box.
+enum class ReportAction { Preview, Print };
+void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const ReportInput &in,
+               ReportAction action);

@@ -1,6 +1,9 @@
+#include "app/MainF.h"
+#include "app/inputpanel.h"
 #include "common/dialogs.h"
 #include "common/error.h"
 #include "common/keyfilters.h"
+#include "common/spinfield.h"
 #include "print/PageSetupF.h"
 #include "print/PreviewF.h"
 #include "print/printing.h"
@@ -12,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -19,7 +23,9 @@
 #include <QScrollArea>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -299,4 +305,36 @@ TEST_F(PrintWindows, PageSetupCommandAppliesAndSavesTheFile)
     EXPECT_EQ(engine->TextOptions.PageNumText, QStringLiteral("Strana"));
     EXPECT_EQ(ReadPageSetup(file, PageSetup(), QLatin1Char(',')).MarginLeft, 1.5);
     EXPECT_TRUE(testenv::ReadAll(file).contains("MarginLeft=1,5\r\n"));
+}
+
+TEST_F(PrintWindows, MainWindowPreviewsTheReportOrThePicture)
+{
+    TMainForm w(dialogs);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Idle();
+    w.aNahled->trigger(); // nothing computed yet
+    ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("warning")});
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Varování"));
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Není co tisknout!"));
+
+    w.Panel1->sePocet->setText(QStringLiteral("40"));
+    w.Panel1->edtPrumer->setText(QStringLiteral("100"));
+    w.Panel1->edtOtvor->setText(QStringLiteral("5"));
+    w.aVypocet->trigger();
+    ASSERT_FALSE(w.RichEdit1->toPlainText().isEmpty());
+    for (QWidget *tab : {w.tsKruhomer, w.tsObrazek}) {
+        w.PageControl1->setCurrentWidget(tab);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *preview = qobject_cast<TPreviewForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            shown = preview->StatusBar[0]->text();
+            preview->btnZavrit->click();
+        });
+        w.aNahled->trigger();
+        EXPECT_EQ(shown, QStringLiteral("Strana 1 z 1"));
+        EXPECT_EQ(w.PrintPreview1->PageCount(), 1);
+    }
+    EXPECT_EQ(dialogs.boxes.size(), 1);
 }

@@ -1,0 +1,106 @@
+// The print command: the report and the picture page as PDF, read back with pdfinfo and pdftotext.
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder of its own: the command beside its pageset.cfg.
+class PrintCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_cli = m_dir.filePath(QStringLiteral("kruhomer-cli"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KRUHOMER_CLI), m_cli));
+        ASSERT_TRUE(QFile::setPermissions(m_cli, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+    }
+    testenv::ProcessResult Run(const QStringList &args)
+    {
+        return testenv::RunProgram(m_cli, args,
+                                   {{QStringLiteral("XDG_CONFIG_HOME"), m_dir.path()}, {QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+    }
+    QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    QString m_cli;
+};
+
+QStringList PdfPages(const QString &pdf)
+{
+    const auto text = testenv::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(text.exit, 0) << text.err.toStdString();
+    return QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+int PdfPageCount(const QString &pdf)
+{
+    const auto info = testenv::RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_EQ(info.exit, 0) << info.err.toStdString();
+    static const QRegularExpression row(QStringLiteral("Pages:\\s+(\\d+)\n"));
+    return row.match(QString::fromUtf8(info.out)).captured(1).toInt();
+}
+
+} // namespace
+
+TEST_F(PrintCli, A999HoleReportEveryLineOnceWithHeaderFooterAndPageNumbers)
+{
+    auto made = Run({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("999"), QStringLiteral("--diameter"),
+                     QStringLiteral("2000"), QStringLiteral("--hole-kind"), QStringLiteral("M"), QStringLiteral("--hole-diameter"),
+                     QStringLiteral("10"), QStringLiteral("--order"), QStringLiteral("Příruba"), QStringLiteral("--decimal-separator"),
+                     QStringLiteral(","), QStringLiteral("--save"), file("prirub.krd")});
+    ASSERT_EQ(made.exit, 0) << made.err.toStdString();
+    const QStringList listing = QString::fromUtf8(made.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(listing.size(), 999);
+
+    // header with the caption on the left, footer on the right, page numbers at the top centre
+    testenv::WriteAll(file("pageset.cfg"), "[Header]\r\nText=%f\r\nAlign=0\r\n[Footer]\r\nPrint=1\r\nText=Pata\r\nAlign=1\r\n"
+                                           "[PageNum]\r\nPrint=1\r\nText=Strana\r\n");
+    auto printed = Run({QStringLiteral("print"), file("prirub.krd"), QStringLiteral("--pdf"), file("report.pdf"),
+                        QStringLiteral("--decimal-separator"), QStringLiteral(",")});
+    ASSERT_EQ(printed.exit, 0) << printed.err.toStdString();
+    const QStringList pages = PdfPages(file("report.pdf"));
+    ASSERT_GT(pages.size(), 10);
+    EXPECT_EQ(PdfPageCount(file("report.pdf")), pages.size());
+
+    QStringList body;
+    for (int p = 0; p < pages.size(); ++p) {
+        QStringList rows = pages[p].split(QLatin1Char('\n'));
+        rows.removeIf([](const QString &r) { return r.trimmed().isEmpty(); });
+        ASSERT_GE(rows.size(), 3);
+        // the header and the page number share the top line: the caption left, the number centred
+        EXPECT_EQ(rows.first().simplified(), QStringLiteral("prirub.krd - Kruhomer Strana %1").arg(p + 1));
+        EXPECT_EQ(rows.last().simplified(), QStringLiteral("Pata"));
+        for (qsizetype r = 1; r + 1 < rows.size(); ++r) body << rows[r].simplified();
+    }
+    ASSERT_GE(body.size(), 7 + 999);
+    EXPECT_EQ(body[0], QStringLiteral("Zakázka : Příruba"));
+    EXPECT_EQ(body[3], QStringLiteral("Počet otvorů : 999"));
+    EXPECT_EQ(body[4], QStringLiteral("Druh otvoru : M10,000"));
+    QStringList expected;
+    for (const QString &l : listing) expected << l.simplified();
+    EXPECT_EQ(body.mid(7), expected);
+}
+
+TEST_F(PrintCli, PicturePageAndUsage)
+{
+    auto made = Run({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("6"), QStringLiteral("--diameter"),
+                     QStringLiteral("100"), QStringLiteral("--hole-diameter"), QStringLiteral("8"), QStringLiteral("--save"),
+                     file("six.krd")});
+    ASSERT_EQ(made.exit, 0) << made.err.toStdString();
+    auto printed = Run({QStringLiteral("print"), file("six.krd"), QStringLiteral("--pdf"), file("picture.pdf"), QStringLiteral("--picture")});
+    ASSERT_EQ(printed.exit, 0) << printed.err.toStdString();
+    EXPECT_EQ(PdfPageCount(file("picture.pdf")), 1);
+    const QString text = PdfPages(file("picture.pdf")).value(0).simplified();
+    for (const char *number : {"1", "2", "3", "4", "5", "6"})
+        EXPECT_TRUE(text.split(QLatin1Char(' ')).contains(QLatin1String(number))) << text.toStdString();
+
+    EXPECT_EQ(Run({QStringLiteral("print"), file("six.krd")}).exit, 2);
+    EXPECT_EQ(Run({QStringLiteral("print"), QStringLiteral("--pdf"), file("x.pdf")}).exit, 2);
+    const auto missing = Run({QStringLiteral("print"), file("none.krd"), QStringLiteral("--pdf"), file("x.pdf")});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_FALSE(QFile::exists(file("x.pdf")));
+}
