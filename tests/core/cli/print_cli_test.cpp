@@ -1,6 +1,7 @@
 // The print command: the report and the picture page as PDF, read back with pdfinfo and pdftotext.
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -48,6 +49,11 @@ int PdfPageCount(const QString &pdf)
 
 TEST_F(PrintCli, A999HoleReportEveryLineOnceWithHeaderFooterAndPageNumbers)
 {
+    // the options allow up to 999 holes
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("kruhomer")));
+    testenv::WriteAll(file("kruhomer/registry.reg"),
+                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "\"HolesMax\"=dword:000003e7\r\n");
     auto made = Run({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("999"), QStringLiteral("--diameter"),
                      QStringLiteral("2000"), QStringLiteral("--hole-kind"), QStringLiteral("M"), QStringLiteral("--hole-diameter"),
                      QStringLiteral("10"), QStringLiteral("--order"), QStringLiteral("Příruba"), QStringLiteral("--decimal-separator"),
