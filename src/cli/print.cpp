@@ -9,7 +9,6 @@
 #include "settings/settings.h"
 #include "settings/textids.h"
 
-#include <QFileInfo>
 #include <stdexcept>
 
 namespace cli {
@@ -58,7 +57,7 @@ int Print(const QStringList &argList)
     in.Fields = doc.Inputs;
     in.Listing = results.Lines;
     in.ListingFont = s.OutputFont;
-    in.Caption = QFileInfo(path).fileName() + QStringLiteral(" - Kruhomer"); // as the window's caption
+    in.Caption = DocumentCaption(doc.Path, QStringLiteral("Kruhomer")); // as the window shows it
     in.PictureTab = a.flags.contains(QStringLiteral("picture"));
     in.Picture = MakePictureInputs(doc.job, doc.CoordSystem);
 
