@@ -201,7 +201,8 @@ TEST(CliCnc, AProgramFromOptionsAloneAndAgainFromItsDocument)
     EXPECT_TRUE(program.contains("T4 M6")) << program.toStdString(); // the drill's magazine position from the list
     EXPECT_TRUE(program.contains("Z-20.5")) << program.toStdString();
     EXPECT_TRUE(program.contains("Z-16")) << program.toStdString();
-    EXPECT_EQ(program.count("G83 "), 5) << "five holes kept";
+    // a peck cycle, G73 or G83 by the drilling kind, once for each kept hole
+    EXPECT_EQ(program.count("G73 ") + program.count("G83 "), 5) << "five holes kept";
 
     // The saved document holds the whole definition: the same bytes again from it alone.
     r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"), testenv::BinaryDir(),
