@@ -190,14 +190,7 @@ TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     pcOperace->addTab(tsVrtani, BuiltinText(textid::CncPageDrilling));
     pcOperace->addTab(tsZavitovani, BuiltinText(textid::CncPageTapping));
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setProperty("tag", int(textid::Ok));
-    btnOK->setDefault(true);
-    btnStorno = buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole);
-    btnStorno->setObjectName(QStringLiteral("btnStorno"));
-    btnStorno->setProperty("tag", int(textid::Cancel));
+    auto *buttons = MakeOkCancel(this, btnOK, btnStorno);
     connect(btnOK, &QPushButton::clicked, this, &TCncDefForm::btnOKClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
 

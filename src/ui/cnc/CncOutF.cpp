@@ -47,14 +47,7 @@ TCncOutForm::TCncOutForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     auto *options = new QVBoxLayout(gbMoznosti);
     options->addWidget(chkExterniEditor);
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setProperty("tag", int(textid::Ok));
-    btnOK->setDefault(true);
-    btnStorno = buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole);
-    btnStorno->setObjectName(QStringLiteral("btnStorno"));
-    btnStorno->setProperty("tag", int(textid::Cancel));
+    auto *buttons = MakeOkCancel(this, btnOK, btnStorno);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnUlozit, &QPushButton::clicked, this, &TCncOutForm::btnUlozitClick);

@@ -22,14 +22,7 @@ TPickForm::TPickForm(QWidget *parent) : QDialog(parent)
     lbSeznam->setObjectName(QStringLiteral("lbSeznam"));
     lblSeznam->setBuddy(lbSeznam);
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setProperty("tag", int(textid::Ok));
-    btnOK->setDefault(true);
-    btnStorno = buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole);
-    btnStorno->setObjectName(QStringLiteral("btnStorno"));
-    btnStorno->setProperty("tag", int(textid::Cancel));
+    auto *buttons = MakeOkCancel(this, btnOK, btnStorno);
     connect(btnOK, &QPushButton::clicked, this, &TPickForm::btnOKClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbSeznam, &QListWidget::itemDoubleClicked, this, &TPickForm::btnOKClick);

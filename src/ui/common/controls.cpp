@@ -3,6 +3,8 @@
 #include "settings/textids.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -46,4 +48,14 @@ QAction *MakeAction(QWidget *window, const char *name, int tag, const QIcon &ico
     a->setShortcut(key);
     window->addAction(a);
     return a;
+}
+
+QDialogButtonBox *MakeOkCancel(QWidget *parent, QPushButton *&ok, QPushButton *&storno)
+{
+    auto *buttons = new QDialogButtonBox(parent);
+    ok = Named(buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole), "btnOK", textid::Ok);
+    ok->setDefault(true);
+    storno = Named(buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole), "btnStorno",
+                   textid::Cancel);
+    return buttons;
 }

@@ -6,8 +6,10 @@
 #include <QVariant>
 
 class QAction;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -29,3 +31,5 @@ QToolButton *MakeToolButton(QWidget *parent, const char *name, int hintTag);
 // the shortcut, which works whether or not a menu or tool bar shows the command.
 QAction *MakeAction(QWidget *window, const char *name, int tag, const QIcon &icon,
                     const QKeySequence &key = {});
+// The OK (default) and "Storno" buttons of a dialog, named btnOK and btnStorno, in a button box.
+QDialogButtonBox *MakeOkCancel(QWidget *parent, QPushButton *&ok, QPushButton *&storno);
