@@ -48,20 +48,20 @@ inline GeneratorInput CncJob(int holes = 999)
     g.DateText = QStringLiteral("24.12.2024 8:05:09");
     CncDefinition &d = g.Definition;
     d.edtStroj = QStringLiteral("Bench Mill");
-    d.chkVrtat = d.chkZavitovat = true;
-    d.edtVNastroj = QStringLiteral("Drill 8.5 HSS-Co");
-    d.edtVPrumer = QStringLiteral("8,5");
-    d.edtVRychlost = QStringLiteral("25");
-    d.edtVPosuv = QStringLiteral("0,15");
-    d.edtVNajezd = QStringLiteral("2");
-    d.edtVHloubka = QStringLiteral("-25,5");
+    d.Drill.Used = d.Tap.Used = true;
+    d.Drill.Tool = QStringLiteral("Drill 8.5 HSS-Co");
+    d.Drill.Diameter = QStringLiteral("8,5");
+    d.Drill.Speed = QStringLiteral("25");
+    d.Drill.Feed = QStringLiteral("0,15");
+    d.Drill.Approach = QStringLiteral("2");
+    d.Drill.Depth = QStringLiteral("-25,5");
     d.edtVUber = QStringLiteral("5");
-    d.edtZNastroj = QStringLiteral("Tap M10x1.5 HSS-E");
-    d.edtZPrumer = QStringLiteral("10");
-    d.edtZRychlost = QStringLiteral("12");
-    d.edtZStoupani = QStringLiteral("1,5");
-    d.edtZNajezd = QStringLiteral("5");
-    d.edtZHloubka = QStringLiteral("-20");
+    d.Tap.Tool = QStringLiteral("Tap M10x1.5 HSS-E");
+    d.Tap.Diameter = QStringLiteral("10");
+    d.Tap.Speed = QStringLiteral("12");
+    d.Tap.Feed = QStringLiteral("1,5");
+    d.Tap.Approach = QStringLiteral("5");
+    d.Tap.Depth = QStringLiteral("-20");
     return g;
 }
 
