@@ -36,8 +36,8 @@ static void BM_Expand999(benchmark::State &state)
     const Machine m = BenchMachine();
     for (auto _ : state) {
         Program p = Assemble(tmpl, m, in);
-        if (!p.Errors.isEmpty() || p.Lines.size() != 2 * 999 + 38) state.SkipWithError("wrong program");
-        benchmark::DoNotOptimize(p.Lines.data());
+        if (!p.Errors.isEmpty() || p.LineCount() != 2 * 999 + 38) state.SkipWithError("wrong program");
+        benchmark::DoNotOptimize(p.Text.data());
     }
 }
 BENCHMARK(BM_Expand999)->Unit(benchmark::kMillisecond);
@@ -49,7 +49,7 @@ static void BM_BuildProgram999(benchmark::State &state)
     for (auto _ : state) {
         Program p = BuildProgram(in);
         if (!p.Errors.isEmpty()) state.SkipWithError("run failed");
-        benchmark::DoNotOptimize(p.Lines.data());
+        benchmark::DoNotOptimize(p.Text.data());
     }
 }
 BENCHMARK(BM_BuildProgram999)->Unit(benchmark::kMillisecond);

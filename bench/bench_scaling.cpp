@@ -89,8 +89,8 @@ void BM_Generation(benchmark::State &state)
     const Machine m = benchjob::BenchMachine();
     for (auto _ : state) {
         const Program p = Assemble(tmpl, m, in);
-        if (!p.Errors.isEmpty() || p.Lines.size() != 2 * state.range(0) + 38) state.SkipWithError("wrong program");
-        benchmark::DoNotOptimize(EncodeProgram(p.Lines).constData());
+        if (!p.Errors.isEmpty() || p.LineCount() != 2 * state.range(0) + 38) state.SkipWithError("wrong program");
+        benchmark::DoNotOptimize(EncodeProgram(p).constData());
     }
 }
 BENCHMARK(BM_Generation)->Arg(9)->Arg(99)->Arg(999)->Unit(benchmark::kMicrosecond);

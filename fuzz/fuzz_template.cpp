@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m.StartAfterOverStep = flags & 4;
 
     const Program p = Assemble(profile::File::FromBytes(parts[0]), m, in);
-    if (!p.Assembled && !p.Lines.isEmpty()) __builtin_trap();
-    (void)EncodeProgram(p.Lines);
+    if (!p.Assembled && !p.Ends.empty()) __builtin_trap();
+    (void)EncodeProgram(p);
     return 0;
 }

@@ -188,13 +188,90 @@ QString Fill(QStringView line, std::span<const Cut> cuts, ValueOf valueOf, qsize
     const QChar *from = line.data();
     for (const Cut &c : cuts) {
         d = std::copy(from, line.data() + c.at, d);
-        const QString &v = valueOf(c.which);
-        d = std::copy(v.cbegin(), v.cend(), d);
+        const QStringView v = valueOf(c.which);
+        d = std::copy(v.begin(), v.end(), d);
         from = line.data() + c.at + c.length;
     }
     std::copy(from, line.data() + line.size(), d);
     return out;
 }
+
+// A coordinate line after expansion, with slots for what changes from hole to hole: the hole's
+// coordinates and number, and the line's block number. Marked in the text by characters that
+// no template line holds.
+class LinePattern {
+public:
+    enum Slot : char16_t { Text = 0, X = 1, Y = 2, Num = 3, Block = 4 };
+
+    LinePattern() = default;
+    LinePattern(const QString &text, qsizetype assembledSize, std::span<const Cut> cuts) : m_text(text)
+    {
+        m_assembledFixed = assembledSize;
+        for (const Cut &c : cuts) {
+            m_assembledFixed -= c.length;
+            ++m_assembledCount[c.which];
+        }
+        const char16_t *d = reinterpret_cast<const char16_t *>(m_text.constData());
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= m_text.size(); ++i) {
+            if (i < m_text.size() && d[i] > Block) continue;
+            if (i > from) m_pieces.push_back({from, i - from, Text});
+            if (i < m_text.size()) {
+                m_pieces.push_back({i, 0, Slot(d[i])});
+                ++m_count[d[i]];
+            }
+            from = i + 1;
+        }
+        m_fixed = m_text.size() - m_count[X] - m_count[Y] - m_count[Num] - m_count[Block];
+    }
+
+    static bool HasSlot(const char16_t *text, qsizetype len)
+    {
+        for (qsizetype i = 0; i < len; ++i)
+            if (text[i] <= Block) return true;
+        return false;
+    }
+
+    bool usesBlock() const { return m_count[Block] > 0; }
+
+    // The length of the line for these values, and of the line before expansion.
+    qsizetype size(qsizetype x, qsizetype y, qsizetype num, qsizetype block) const
+    {
+        return m_fixed + m_count[X] * x + m_count[Y] * y + m_count[Num] * num + m_count[Block] * block;
+    }
+    qsizetype assembledSize(qsizetype x, qsizetype y, qsizetype num) const
+    {
+        return m_assembledFixed + m_assembledCount[0] * x + m_assembledCount[1] * y + m_assembledCount[2] * num;
+    }
+
+    // Writes the line at `d`, which has room for size(...) characters.
+    void write(QChar *d, QStringView x, QStringView y, QStringView num, QStringView block) const
+    {
+        const QChar *text = m_text.constData();
+        for (const Piece &p : m_pieces) {
+            QStringView v;
+            switch (p.slot) {
+            case Text: v = QStringView(text + p.at, p.len); break;
+            case X: v = x; break;
+            case Y: v = y; break;
+            case Num: v = num; break;
+            case Block: v = block; break;
+            }
+            d = std::copy(v.begin(), v.end(), d);
+        }
+    }
+
+private:
+    struct Piece {
+        qsizetype at, len;
+        Slot slot;
+    };
+    QString m_text;
+    std::vector<Piece> m_pieces;
+    qsizetype m_count[5] = {};
+    qsizetype m_fixed = 0;
+    qsizetype m_assembledFixed = 0, m_assembledCount[3] = {};
+};
 
 // The substitution of one line: the placeholders in their fixed order, each replacing every
 // occurrence. Only the placeholders present in a line are tried; the line is scanned again
@@ -271,19 +348,29 @@ public:
                                            : in.DateText);
         for (size_t i = 0; i < m_steps.size(); ++i) {
             const QString &f = m_steps[i].find;
-            m_buckets[Bucket(reinterpret_cast<const char16_t *>(f.constData()), f.size())].push_back(uint8_t(i));
+            // Chained in front: a lookup meets the steps of a bucket in any order, and no two
+            // steps have the same placeholder.
+            uint8_t &head = m_buckets[Bucket(reinterpret_cast<const char16_t *>(f.constData()), f.size())];
+            m_chain[i] = head;
+            head = uint8_t(i);
             m_longest = std::max(m_longest, f.size());
         }
+    }
+
+    // Starts the next line of the program: draws its number, unless the machine numbers only
+    // the lines that hold "<BN>" (numberBlock draws it then). Throws Error when the numbers of
+    // the run did not convert.
+    void beginLine()
+    {
+        if (!m_machine.BlockMarkedOnly) m_number = m_counter.next();
+        m_numbered = false;
+        if (!m_failure.isNull()) throw Error(m_failure);
     }
 
     // Throws Error when the line cannot be expanded.
     QString expand(const QString &assembled)
     {
-        // A number is drawn for every line, whether or not it holds "<BN>", unless the machine
-        // numbers only the lines that hold one (numberBlock draws it then).
-        if (!m_machine.BlockMarkedOnly) m_number = m_counter.next();
-        m_numbered = false;
-        if (!m_failure.isNull()) throw Error(m_failure);
+        beginLine();
         QString line = assembled;
         if (quick(line)) return line;
         uint64_t present = scan(line);
@@ -300,6 +387,75 @@ public:
             present = scan(line);
         }
         return line;
+    }
+
+    // The text "<BN>" stands for in the line begun last.
+    const QString &blockText()
+    {
+        numberBlock();
+        return m_steps[m_blockStep].value;
+    }
+
+    // A coordinate line made ready for every hole at once: what expanding the line filled with
+    // a hole's values gives, with the values and the line's number left as slots. False when
+    // that depends on the values: a placeholder would span a value, or the result would hold a
+    // placeholder again (expand then decides hole by hole).
+    bool compile(const QString &line, std::span<const Cut> cuts, LinePattern &out) const
+    {
+        for (QChar c : line)
+            if (c.unicode() <= LinePattern::Block) return false; // the slots' marks would be ambiguous
+        QString skeleton;
+        skeleton.reserve(line.size());
+        qsizetype from = 0;
+        for (const Cut &c : cuts) {
+            skeleton += QStringView(line).sliced(from, c.at - from);
+            skeleton += QChar(char16_t(LinePattern::X + c.which));
+            from = c.at + c.length;
+        }
+        skeleton += QStringView(line).sliced(from);
+
+        // The replacements of quick(), on the line with its slots.
+        QString result;
+        const char16_t *d = reinterpret_cast<const char16_t *>(skeleton.constData());
+        const qsizetype n = skeleton.size();
+        qsizetype open = -1, copied = 0;
+        int count = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = d[i];
+            if (c == u'[' || c == u'<') {
+                open = i;
+                continue;
+            }
+            if (c != u']' && c != u'>') continue;
+            if (open >= 0 && (d[open] == u'[') == (c == u']')) {
+                const qsizetype len = i - open + 1;
+                if (LinePattern::HasSlot(d + open, len)) return false;
+                const int step = lookup(d + open, len);
+                if (step >= 0) {
+                    const Step &s = m_steps[size_t(step)];
+                    if (s.bracket || ++count > 64) return false;
+                    result += QStringView(d + copied, open - copied);
+                    if (size_t(step) == m_blockStep) result += QChar(char16_t(LinePattern::Block));
+                    else result += s.value;
+                    copied = i + 1;
+                }
+            }
+            open = -1;
+        }
+        result += QStringView(d + copied, n - copied);
+
+        // The filled line is scanned again after the replacements: it must find nothing.
+        const char16_t *r = reinterpret_cast<const char16_t *>(result.constData());
+        const qsizetype m = result.size();
+        for (qsizetype i = 0; i < m; ++i) {
+            if (r[i] != u'[' && r[i] != u'<') continue;
+            qsizetype j = i + 1;
+            while (j < m && !IsBracket(r[j])) ++j;
+            if (j == m || r[j] != (r[i] == u'[' ? u']' : u'>')) continue;
+            if (LinePattern::HasSlot(r + i, j - i + 1) || lookup(r + i, j - i + 1) >= 0) return false;
+        }
+        out = LinePattern(result, line.size(), cuts);
+        return true;
     }
 
     // The value of a placeholder given by its name inside the brackets ("DAMOUNT" for
@@ -332,8 +488,19 @@ private:
         if (m_machine.BlockMarkedOnly) m_number = m_counter.next();
         // Rewritten behind the machine's block letters, in the same buffer line after line.
         QString &text = m_steps[m_blockStep].value;
-        text.truncate(m_blockLetters);
-        text += numbers::PadRight(QString::number(m_number), 5);
+        // The number left-aligned in five places, as the digits of QString::number.
+        char16_t digits[24];
+        int count = 0;
+        const bool negative = m_number < 0;
+        for (unsigned long long v = negative ? 0ull - (unsigned long long)m_number : (unsigned long long)m_number;
+             count == 0 || v > 0; v /= 10)
+            digits[count++] = char16_t(u'0' + v % 10);
+        if (negative) digits[count++] = u'-';
+        std::reverse(digits, digits + count);
+        text.resize(m_blockLetters + std::max(count, 5));
+        QChar *d = text.data() + m_blockLetters;
+        d = std::copy(digits, digits + count, d);
+        for (int i = count; i < 5; ++i) *d++ = QLatin1Char(' ');
         m_numbered = true;
     }
 
@@ -341,7 +508,7 @@ private:
     int lookup(const char16_t *text, qsizetype len) const
     {
         if (len > m_longest) return -1;
-        for (uint8_t step : m_buckets[Bucket(text, len)]) {
+        for (uint8_t step = m_buckets[Bucket(text, len)]; step != kNoStep; step = m_chain[step]) {
             const QString &f = m_steps[step].find;
             if (f.size() != len) continue;
             // A short loop: these are a few characters, too few for memcmp to pay.
@@ -429,7 +596,15 @@ private:
     size_t m_blockStep = 0;
     // Placeholders by length and the letter after the bracket: a lookup without hashing.
     static size_t Bucket(const char16_t *text, qsizetype len) { return size_t(len & 15) << 7 | (text[1] & 127); }
-    std::array<std::vector<uint8_t>, 16 * 128> m_buckets;
+    static constexpr uint8_t kNoStep = 0xff;
+    std::array<uint8_t, 16 * 128> m_buckets = MakeEmptyBuckets();
+    std::array<uint8_t, 64> m_chain{}; // the next step of the same bucket
+    static constexpr std::array<uint8_t, 16 * 128> MakeEmptyBuckets()
+    {
+        std::array<uint8_t, 16 * 128> b{};
+        b.fill(kNoStep);
+        return b;
+    }
     qsizetype m_longest = 0;
     QString m_failure; // null when the numbers converted
 };
@@ -456,7 +631,7 @@ public:
         }
     }
 
-    static bool Inert(const QString &value)
+    static bool Inert(QStringView value)
     {
         if (value.isEmpty()) return false;
         for (QChar c : value)
@@ -464,13 +639,15 @@ public:
         return true;
     }
 
-    QString fill(const QString &x, const QString &y, const QString &number) const
+    QString fill(QStringView x, QStringView y, QStringView number) const
     {
-        const QString *values[] = {&x, &y, &number};
+        const QStringView values[] = {x, y, number};
         qsizetype size = m_line.size();
-        for (const Cut &c : m_cuts) size += values[c.which]->size() - c.length;
-        return Fill(m_line, m_cuts, [&](int which) -> const QString & { return *values[which]; }, size);
+        for (const Cut &c : m_cuts) size += values[c.which].size() - c.length;
+        return Fill(m_line, m_cuts, [&](int which) { return values[which]; }, size);
     }
+
+    std::span<const Cut> cuts() const { return m_cuts; }
 
 private:
     QString m_line;
@@ -598,6 +775,140 @@ QString TemplatePath(const QString &machine)
     return DataFolder() + QStringLiteral("outputs/") + machine + QStringLiteral(".txt");
 }
 
+namespace {
+
+// The program's text as it grows, line by line, with the expansion's failure and the size guard.
+// A line that cannot be expanded stops the expansion: it and every line after it stay as
+// assembled. The program is refused when its lines as assembled, or at any point while they are
+// expanded one after the other, would pass kMaxProgramSize.
+class ProgramText {
+public:
+    ProgramText(Program &p, Expander &expander) : m_p(p), m_expander(expander) {}
+
+    bool expanding() const { return !m_failed; }
+
+    // A line as assembled, expanded here. False when the program is too large.
+    bool add(const QString &assembled)
+    {
+        if (m_failed) return put(assembled, assembled.size());
+        try {
+            return put(m_expander.expand(assembled), assembled.size());
+        } catch (const Error &e) {
+            fail(e);
+            return put(assembled, assembled.size());
+        }
+    }
+
+    // A coordinate line through its pattern; `assembled` makes the line as assembled, should
+    // the expansion fail. False when the program is too large.
+    template <typename Assembled>
+    bool add(const LinePattern &pattern, QStringView x, QStringView y, QStringView num, Assembled assembled)
+    {
+        const qsizetype before = pattern.assembledSize(x.size(), y.size(), num.size());
+        if (m_failed) return put(assembled(), before);
+        try {
+            m_expander.beginLine();
+        } catch (const Error &e) {
+            fail(e);
+            return put(assembled(), before);
+        }
+        const QStringView block = pattern.usesBlock() ? QStringView(m_expander.blockText()) : QStringView();
+        const qsizetype size = pattern.size(x.size(), y.size(), num.size(), block.size());
+        if (!room(before, size)) return false;
+        const qsizetype at = m_p.Text.size();
+        m_p.Text.resize(at + size);
+        pattern.write(m_p.Text.data() + at, x, y, num, block);
+        return end(before, size);
+    }
+
+    // The refusal when the whole program turned out too large.
+    bool fits() const { return m_assembled + m_maxGrowth <= kMaxProgramSize; }
+
+private:
+    bool put(const QString &line, qsizetype before)
+    {
+        if (!room(before, line.size())) return false;
+        m_p.Text += line;
+        return end(before, line.size());
+    }
+
+    // Whether a line of `before` characters as assembled and `after` expanded keeps the program
+    // within its limit; if so, the text has room for it. Refused before the text grows, and the
+    // text grows by at most what the limit leaves: a doubling near the limit would take twice
+    // the memory of any program allowed.
+    bool room(qsizetype before, qsizetype after)
+    {
+        const qsizetype needed = m_p.Text.size() + after + 2;
+        if (m_assembled + before + 2 > kMaxProgramSize || needed > kMaxProgramSize) return false;
+        if (needed > m_p.Text.capacity())
+            m_p.Text.reserve(std::min(std::max(needed, 2 * m_p.Text.capacity()), kMaxProgramSize));
+        return true;
+    }
+
+    bool end(qsizetype before, qsizetype after)
+    {
+        m_p.Ends.push_back(m_p.Text.size());
+        m_p.Text += QLatin1String("\r\n");
+        m_assembled += before + 2;
+        m_growth += after - before;
+        m_maxGrowth = std::max(m_maxGrowth, m_growth);
+        return true;
+    }
+
+    void fail(const Error &e)
+    {
+        m_p.Errors.append(GenerateErrorText(e.text()));
+        m_failed = true;
+    }
+
+    Program &m_p;
+    Expander &m_expander;
+    bool m_failed = false;
+    qsizetype m_assembled = 0; // the size of the lines so far as assembled, line ends included
+    qsizetype m_growth = 0, m_maxGrowth = 0; // of the expanded lines over the assembled ones
+};
+
+// A pair item's coordinate as the machine writes numbers (PointText, then MeasureText), put
+// behind `to`. The listing's own numbers are written straight; anything else goes the long way.
+void AppendCoordinate(QString &to, QStringView text, QChar sep, const Machine &machine)
+{
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && text[0] == QLatin1Char('-') ? 1 : 0;
+    const bool sign = i == 1;
+    int digits = 0, seps = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') ++digits;
+        else if (c == sep && seps == 0) ++seps;
+        else break;
+    }
+    if (i < n || digits == 0) {
+        to += MeasureText(PointText(text.toString(), sep), machine);
+        return;
+    }
+    const bool plus = machine.ExplicitSign && !sign, point = machine.DecimalPoint && seps == 0;
+    const qsizetype at = to.size();
+    to.resize(at + plus + n + point);
+    QChar *d = to.data() + at;
+    if (plus) *d++ = QLatin1Char('+');
+    for (QChar c : text) *d++ = c == sep ? QLatin1Char('.') : c;
+    if (point) *d = QLatin1Char('.');
+}
+
+} // namespace
+
+QStringList Program::Lines() const
+{
+    QStringList lines;
+    lines.reserve(LineCount());
+    qsizetype from = 0;
+    for (qsizetype end : Ends) {
+        lines.append(Text.mid(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
 Program Assemble(const profile::File &tmpl, const Machine &machine, const GeneratorInput &in)
 {
     Program p;
@@ -645,69 +956,87 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     }
 
     p.Assembled = true;
-    p.Lines.reserve(qsizetype(total));
-    qsizetype size = 0; // of the program so far, line ends included
+    p.Ends.reserve(size_t(total));
+    p.Text.reserve(qsizetype(std::min<long long>(total * 48, qsizetype(1) << 20)));
+    Expander expander(in, machine);
+    ProgramText text(p, expander);
     auto tooLarge = [&p] {
-        p.Lines.clear();
+        p.Text.clear();
+        p.Ends.clear();
         p.Assembled = false;
         p.Refused = true;
-        p.Errors.append(ProgramTooLargeText());
+        p.Errors = QStringList{ProgramTooLargeText()};
         return p;
     };
-    Expander expander(in, machine);
-    // The pair list's coordinates as the machine writes numbers.
-    std::vector<std::pair<QString, QString>> coordinates;
+
+    // The pair list's coordinates as the machine writes numbers, one after the other in one
+    // text: where each hole's X and Y end.
+    QString coordinates;
+    std::vector<qsizetype> coordinateEnds;
     TStringCollection &sc = StringCollection();
     const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]");
     for (const Piece &piece : plan) {
-        std::vector<std::pair<QString, CoordinateLine>> lines; // the kept lines of a coordinate range
+        struct HoleLine {
+            QString line;
+            CoordinateLine split;
+            LinePattern pattern;
+            bool compiled = false;
+        };
+        std::vector<HoleLine> lines; // the kept lines of a coordinate range
         for (long long n = piece.range.from; n <= piece.range.to; ++n) {
             QString line = TemplateLine(tmpl, n);
             if (!KeepLine(line, expander)) continue;
             if (piece.perHole) {
-                lines.emplace_back(line, CoordinateLine(line));
+                lines.push_back({line, CoordinateLine(line), {}, false});
                 continue;
             }
-            p.Lines.append(line);
-            if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
+            if (!text.add(line)) return tooLarge();
         }
         if (lines.empty()) continue;
-        if (coordinates.empty()) {
-            coordinates.reserve(size_t(in.PairList.size()));
+        for (HoleLine &l : lines) l.compiled = expander.compile(l.line, l.split.cuts(), l.pattern);
+        if (coordinateEnds.empty()) {
+            coordinateEnds.reserve(size_t(in.PairList.size()) * 2);
+            coordinates.reserve(in.PairList.size() * 24);
             for (const QString &item : in.PairList) {
                 const qsizetype semi = item.indexOf(QLatin1Char(';'));
-                coordinates.emplace_back(
-                    MeasureText(PointText(semi < 1 ? QString() : item.mid(1, semi - 1), in.DecimalSeparator), machine),
-                    MeasureText(PointText(item.mid(semi < 0 ? 1 : semi + 2), in.DecimalSeparator), machine));
+                AppendCoordinate(coordinates, semi < 1 ? QStringView() : QStringView(item).sliced(1, semi - 1),
+                                 in.DecimalSeparator, machine);
+                coordinateEnds.push_back(coordinates.size());
+                AppendCoordinate(coordinates, QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)),
+                                 in.DecimalSeparator, machine);
+                coordinateEnds.push_back(coordinates.size());
             }
         }
+        qsizetype from = 0;
         for (qsizetype i = 0; i < in.PairList.size(); ++i) {
-            const auto &[x, y] = coordinates[size_t(i)];
-            const QString number = QString::number(i + 1);
+            const qsizetype xEnd = coordinateEnds[size_t(2 * i)], yEnd = coordinateEnds[size_t(2 * i + 1)];
+            const QStringView x = QStringView(coordinates).sliced(from, xEnd - from);
+            const QStringView y = QStringView(coordinates).sliced(xEnd, yEnd - xEnd);
+            from = yEnd;
+            char16_t digits[24];
+            qsizetype count = 0;
+            for (unsigned long long v = (unsigned long long)(i + 1); v > 0; v /= 10) digits[count++] = char16_t(u'0' + v % 10);
+            std::reverse(digits, digits + count);
+            const QStringView number(digits, count);
             const bool inert = CoordinateLine::Inert(x) && CoordinateLine::Inert(y);
-            for (const auto &[line, split] : lines) {
-                if (inert) {
-                    p.Lines.append(split.fill(x, y, number));
+            for (const HoleLine &l : lines) {
+                bool added;
+                if (inert && l.compiled && text.expanding() &&
+                    l.pattern.size(x.size(), y.size(), number.size(), machine.Block.size() + 24) <= kMaxLineLength) {
+                    added = text.add(l.pattern, x, y, number, [&] { return l.split.fill(x, y, number); });
+                } else if (inert) {
+                    added = text.add(l.split.fill(x, y, number));
                 } else {
-                    QString l = sc.ReplaceAll(valueX, x, line);
-                    l = sc.ReplaceAll(valueY, y, l);
-                    p.Lines.append(sc.ReplaceAll(num, number, l));
+                    const QString xs = x.toString(), ys = y.toString();
+                    QString assembled = sc.ReplaceAll(valueX, xs, l.line);
+                    assembled = sc.ReplaceAll(valueY, ys, assembled);
+                    added = text.add(sc.ReplaceAll(num, number.toString(), assembled));
                 }
-                if ((size += p.Lines.last().size() + 2) > kMaxProgramSize) return tooLarge();
+                if (!added) return tooLarge();
             }
         }
     }
-
-    for (QString &line : p.Lines) {
-        const qsizetype before = line.size();
-        try {
-            line = expander.expand(line);
-        } catch (const Error &e) {
-            p.Errors.append(GenerateErrorText(e.text()));
-            break;
-        }
-        if ((size += line.size() - before) > kMaxProgramSize) return tooLarge();
-    }
+    if (!text.fits()) return tooLarge();
     return p;
 }
 
@@ -767,6 +1096,8 @@ QByteArray EncodeProgram(const QStringList &lines)
     return bytes;
 }
 
+QByteArray EncodeProgram(const Program &program) { return codepage::ToCp1250(program.Text); }
+
 QStringList Generate(const QString &outputPath, const GeneratorInput &in)
 {
     const Program p = BuildProgram(in);
@@ -779,7 +1110,7 @@ QStringList Generate(const QString &outputPath, const GeneratorInput &in)
         return messages;
     }
     try {
-        WriteAtomically(outputPath, p.Assembled ? EncodeProgram(p.Lines) : QByteArray());
+        WriteAtomically(outputPath, p.Assembled ? EncodeProgram(p) : QByteArray());
     } catch (const Error &e) {
         messages.append(WriteErrorText(e.text()));
     }

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace profile {
 class File;
@@ -82,13 +83,19 @@ private:
 
 // The outcome of one run: the program's lines and the messages to show (each an error box with
 // the caption "Chyba"). `Assembled` is false when the run ended before any line was assembled.
+// The lines are held as one text, each followed by CR LF as in the file, so a program of
+// thousands of lines is one buffer rather than thousands of strings.
 struct Program {
-    QStringList Lines;
+    QString Text;                 // every line followed by CR LF
+    std::vector<qsizetype> Ends;  // where each line ends in Text, before its CR LF
     QStringList Errors;
     bool Assembled = false;
     // Nothing may be written, not even an empty file: a number no control could read, or a
     // program beyond any sensible size.
     bool Refused = false;
+
+    qsizetype LineCount() const { return qsizetype(Ends.size()); }
+    QStringList Lines() const;
 };
 
 // Steps of one run on a template and a machine already read: assembles the ranges and expands
@@ -101,6 +108,7 @@ Program BuildProgram(const GeneratorInput &in);
 
 // The lines in Windows-1250, each followed by CR LF.
 QByteArray EncodeProgram(const QStringList &lines);
+QByteArray EncodeProgram(const Program &program);
 
 // Builds the program and writes it to `outputPath` (atomically). A run that fails leaves an
 // existing file as it is (its last message then says so); where there was none, the program

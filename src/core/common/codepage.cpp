@@ -42,13 +42,23 @@ const std::array<unsigned char, 0x10000> &EncodeTable()
 
 QByteArray ToCp1250(const QString &text)
 {
-    const auto &t = EncodeTable();
-    QByteArray out(text.size(), Qt::Uninitialized);
+    const qsizetype n = text.size();
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    QByteArray out(n, Qt::Uninitialized);
     char *p = out.data();
+    // ASCII, the bulk of any program, stands for itself: a first pass without branches, which
+    // the compiler vectorises, settles the common case.
+    unsigned other = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        other |= unsigned(s[i] - 1u >= 0x7fu);
+        p[i] = char(s[i]);
+    }
+    if (!other) return out;
+    const auto &t = EncodeTable();
     qsizetype k = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = s[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
         unsigned char b = (c == 0 || t[c] != 0) ? t[c] : '?';
         if (QChar::isSurrogate(c)) b = '?';
         p[k++] = char(b);

@@ -658,10 +658,10 @@ TEST_P(OwnReaders, ReadAsDefined)
         const Computed job = Compute(coordSystem, s, machine);
         const Program p = BuildProgram(job.input);
         ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
-        const Trace t = heidenhain ? HeidenhainReader(job.input).read(p.Lines) : SinumerikReader(job.input).read(p.Lines);
+        const Trace t = heidenhain ? HeidenhainReader(job.input).read(p.Lines()) : SinumerikReader(job.input).read(p.Lines());
         Check(t, job, s, coordSystem);
         if (HasFailure()) {
-            ADD_FAILURE() << p.Lines.join(QLatin1Char('\n')).toStdString();
+            ADD_FAILURE() << p.Lines().join(QLatin1Char('\n')).toStdString();
             return;
         }
     }
@@ -697,13 +697,13 @@ TEST_P(IsoPrograms, RunInTheInterpreterAsDefined)
         const Program p = BuildProgram(job.input);
         ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
         QStringList faults;
-        const QStringList lines = fanuc ? FanucForLinuxCnc(p.Lines, faults) : p.Lines;
+        const QStringList lines = fanuc ? FanucForLinuxCnc(p.Lines(), faults) : p.Lines();
         QString canon;
         Trace t = RunRs274(lines, PlaneOf(job.input.PlaneCode), canon);
         t.faults += faults;
         Check(t, job, s, coordSystem, fanuc ? 1000 : 1); // Fanuc's G82 dwell is in milliseconds
         if (HasFailure()) {
-            ADD_FAILURE() << p.Lines.join(QLatin1Char('\n')).toStdString() << "\n" << canon.toStdString();
+            ADD_FAILURE() << p.Lines().join(QLatin1Char('\n')).toStdString() << "\n" << canon.toStdString();
             return;
         }
     }

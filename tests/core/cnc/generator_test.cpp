@@ -102,7 +102,7 @@ TEST(Generator, RangesInTheirOrder)
         const Program p = Assemble(Template(kRanges), Machine(), in);
         EXPECT_TRUE(p.Errors.isEmpty());
         EXPECT_TRUE(p.Assembled);
-        EXPECT_EQ(p.Lines, c.lines) << c.drill << c.tap;
+        EXPECT_EQ(p.Lines(), c.lines) << c.drill << c.tap;
     }
 }
 
@@ -112,12 +112,12 @@ TEST(Generator, MissingKeysAndLines)
     in.Definition.Tap.Used = false;
     // No keys at all: every range is the single line L0, the coordinate line too.
     // Ini, Dri, DPa, three coordinate lines, DFi, Fin.
-    EXPECT_EQ(Assemble(Template("[Machine]\nL1=one\n"), Machine(), in).Lines, QStringList(8, QString()));
-    EXPECT_EQ(Assemble(Template("[Other]\nL0=x\n"), Machine(), in).Lines, QStringList(8, QString()));
+    EXPECT_EQ(Assemble(Template("[Machine]\nL1=one\n"), Machine(), in).Lines(), QStringList(8, QString()));
+    EXPECT_EQ(Assemble(Template("[Other]\nL0=x\n"), Machine(), in).Lines(), QStringList(8, QString()));
     EXPECT_EQ(Assemble(Template("[machine]\nL0=zero [NUM]\nIniS=1\nIniF=3\nL3=three\nDriS=5\nDriF=4\nDPaS=5\n"
                                 "DPaF=4\nDFiS=5\nDFiF=4\nFinS=9\nFinF=8\n"),
                        Machine(), in)
-                  .Lines,
+                  .Lines(),
               (QStringList{QString(), QString(), S("three"), S("zero 1"), S("zero 2"), S("zero 3")}));
 }
 
@@ -145,7 +145,7 @@ TEST(Generator, BlockNumbers)
             text += "L" + QByteArray::number(i + 1) + "=" + c.lines[i].toUtf8() + "\n";
         GeneratorInput in = Input();
         in.Definition.Drill.Used = in.Definition.Tap.Used = false;
-        EXPECT_EQ(Assemble(profile::File::FromBytes(text), c.machine, in).Lines, c.expected) << text.constData();
+        EXPECT_EQ(Assemble(profile::File::FromBytes(text), c.machine, in).Lines(), c.expected) << text.constData();
     }
 }
 
@@ -180,7 +180,7 @@ TEST(Generator, EverySubstitution)
     };
     Program p = Assemble(Template(text), m, in);
     EXPECT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(p.Lines, expected);
+    EXPECT_EQ(p.Lines(), expected);
 
     // Fields as typed; an operation switched off keeps its placeholders.
     CncDefinition &d = in.Definition;
@@ -195,8 +195,8 @@ TEST(Generator, EverySubstitution)
     d.Drill.Subprogram = S("77");
     d.Tap.Used = false;
     p = Assemble(Template(text), m, in);
-    EXPECT_EQ(p.Lines[2], S("Drill 8.5|4|14|936|140|0.5|-3|2|-25|1|5|10|1|77"));
-    EXPECT_EQ(p.Lines[3], S("[TAPTOOL]|[TTOOLPOS]|[TOFFSET]|[TSPEED]|[TFEED]|[TREFER]|[TDEPTH]|[TEDWELL]|[TTYPE]|"
+    EXPECT_EQ(p.Lines()[2], S("Drill 8.5|4|14|936|140|0.5|-3|2|-25|1|5|10|1|77"));
+    EXPECT_EQ(p.Lines()[3], S("[TAPTOOL]|[TTOOLPOS]|[TOFFSET]|[TSPEED]|[TFEED]|[TREFER]|[TDEPTH]|[TEDWELL]|[TTYPE]|"
                             "[TRETDIR]|[TAFTDIR]|[TPITCH]|[TRETRACT]|[TAPSPRG]"));
 }
 
@@ -224,7 +224,7 @@ TEST(Generator, SubstitutionOrderShowsThroughValues)
                                 "DFiF=0\nL1=" + QByteArray(c.line) + ")\n";
         in.Definition.Tap.Used = false;
         in.PairList.clear();
-        EXPECT_EQ(Assemble(profile::File::FromBytes(text), m, in).Lines, QStringList{S(c.expected) + S(")")}) << c.line;
+        EXPECT_EQ(Assemble(profile::File::FromBytes(text), m, in).Lines(), QStringList{S(c.expected) + S(")")}) << c.line;
     }
 }
 
@@ -247,9 +247,9 @@ TEST(Generator, NumbersWrittenWithAPoint)
                        "L4=[VALUEX] [VALUEY]\n";
     const Program p = Assemble(Template(text), Machine(), in);
     EXPECT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(p.Lines.mid(0, 3), (QStringList{S("1,5 M10.000 100.000 12.75"), S("Vrták 8,5 0.5 -2.5e1 2.5 936 140"),
+    EXPECT_EQ(p.Lines().mid(0, 3), (QStringList{S("1,5 M10.000 100.000 12.75"), S("Vrták 8,5 0.5 -2.5e1 2.5 936 140"),
                                                S("-20.25 1.5 573")}));
-    EXPECT_EQ(p.Lines.mid(3), (QStringList{S("35.355 35.355"), S("-35.355 -35.355"), S("35.355 -35.355"), S("-0.5 1.000"),
+    EXPECT_EQ(p.Lines().mid(3), (QStringList{S("35.355 35.355"), S("-35.355 -35.355"), S("35.355 -35.355"), S("-0.5 1.000"),
                                             S("35.355 35.355"), S("-35.355 -35.355"), S("35.355 -35.355"), S("-0.5 1.000")}));
 }
 
@@ -301,7 +301,7 @@ TEST(Generator, OptionalNumberKeys)
         m.ExplicitSign = c.sign;
         const Program p = Assemble(IniOnly(lines, "X[VALUEX] Y[VALUEY]"), m, in);
         EXPECT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(p.Lines, c.expected) << c.point << c.sign;
+        EXPECT_EQ(p.Lines(), c.expected) << c.point << c.sign;
     }
     // A text that is no plain number stays as typed.
     Machine both;
@@ -323,11 +323,11 @@ TEST(Generator, BlockNumbersOnlyForMarkedLines)
     const Program p = Assemble(IniOnly({S("0  BEGIN"), S("<BN>a ~"), S("\"  cont ~\""), S("\"  cont\""), S("<BN>b"), S("[ORDER]c"), S("plain"),
                                         S("<BN>d <BN>")}),
                                m, in);
-    EXPECT_EQ(p.Lines, (QStringList{S("0  BEGIN"), S("1    a ~"), S("  cont ~"), S("  cont"), S("2    b"), S("3    c"),
+    EXPECT_EQ(p.Lines(), (QStringList{S("0  BEGIN"), S("1    a ~"), S("  cont ~"), S("  cont"), S("2    b"), S("3    c"),
                                     S("plain"), S("4    d 4    ")}));
     // Off, every line uses up a number.
     m.BlockMarkedOnly = false;
-    EXPECT_EQ(Assemble(IniOnly({S("x"), S("<BN>a"), S("y"), S("<BN>b")}), m, in).Lines,
+    EXPECT_EQ(Assemble(IniOnly({S("x"), S("<BN>a"), S("y"), S("<BN>b")}), m, in).Lines(),
               (QStringList{S("x"), S("2    a"), S("y"), S("4    b")}));
 }
 
@@ -351,7 +351,7 @@ TEST(Generator, LineConditions)
         S("[NUM]stays"),
     };
     const Program p = Assemble(IniOnly(lines), Machine(), in);
-    EXPECT_EQ(p.Lines, (QStringList{S("step"), S("no dwell"), S("break"), S("both"), S("other plane"), S("no tapping"),
+    EXPECT_EQ(p.Lines(), (QStringList{S("step"), S("no dwell"), S("break"), S("both"), S("other plane"), S("no tapping"),
                                     S("text"), S("equal"), S(" [!DAMOUNT]kept as is"), S("x[!DAMOUNT]inside"),
                                     S("[?DAMOUNT"), S("[NUM]stays")}));
 }
@@ -365,7 +365,7 @@ TEST(Generator, SeveralLinesPerHole)
                        "DCoo=5\nDCoF=7\nL5=a[NUM] [VALUEX]\nL6=[?DAMOUNT]peck [NUM]\nL7=[!DAMOUNT]b[NUM] [VALUEY]\n"
                        "TCoo=8\nTCoF=7\nL8=never\n";
     const Program p = Assemble(Template(text), Machine(), in);
-    EXPECT_EQ(p.Lines, (QStringList{S("a1 35.355"), S("b1 35.355"), S("a2 -35.355"), S("b2 -35.355"), S("a3 35.355"),
+    EXPECT_EQ(p.Lines(), (QStringList{S("a1 35.355"), S("b1 35.355"), S("a2 -35.355"), S("b2 -35.355"), S("a3 35.355"),
                                     S("b3 -35.355")}));
 }
 
@@ -398,7 +398,7 @@ TEST(Generator, PairItemsAreTakenApartByPosition)
     in.PairList = {S("X1;Y2"), S("Xabc"), QString(), S(";Q"), S("X;Y")};
     const char *text = "[Machine]\nIniS=1\nIniF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nFinS=1\nFinF=0\n"
                        "DCoo=1\nL1=[NUM]:[VALUEX]|[VALUEY]\n";
-    EXPECT_EQ(Assemble(Template(text), Machine(), in).Lines,
+    EXPECT_EQ(Assemble(Template(text), Machine(), in).Lines(),
               (QStringList{S("1:1|2"), S("2:|abc"), S("3:|"), S("4:|"), S("5:|")}));
 }
 
@@ -409,7 +409,7 @@ TEST(Generator, EmptyCoordinatesJoinThePlaceholdersAroundThem)
     in.PairList = {S("X;Y"), S("X1;Y")};
     const char *text = "[Machine]\nIniS=1\nIniF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nFinS=1\nFinF=0\n"
                        "DCoo=1\nL1=[VALUE[VALUEX]Y]|[NU[VALUEY]M]\n";
-    EXPECT_EQ(Assemble(Template(text), Machine(), in).Lines, (QStringList{S("|1"), S("[VALUE1Y]|2")}));
+    EXPECT_EQ(Assemble(Template(text), Machine(), in).Lines(), (QStringList{S("|1"), S("[VALUE1Y]|2")}));
 }
 
 TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
@@ -432,9 +432,9 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
         EXPECT_TRUE(p.Assembled);
         EXPECT_EQ(p.Errors, QStringList{S("Při generování výstupu nastala chyba:\r") + S(c.reason) +
                                         S(" is not a valid floating point value.")});
-        ASSERT_EQ(p.Lines.size(), 17);
-        EXPECT_EQ(p.Lines[0], S("ini1"));
-        EXPECT_EQ(p.Lines[4], S("dcoo 1 35.355 35.355")); // assembled, not expanded
+        ASSERT_EQ(p.Lines().size(), 17);
+        EXPECT_EQ(p.Lines()[0], S("ini1"));
+        EXPECT_EQ(p.Lines()[4], S("dcoo 1 35.355 35.355")); // assembled, not expanded
     }
 
     // Values that would blow a line up stop the expansion at that line, in good time.
@@ -451,9 +451,9 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
     t.start();
     const Program p = Assemble(profile::File::FromBytes(text), m, in);
     EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_EQ(p.Lines[0], S("short"));
-    EXPECT_EQ(p.Lines[1], S("[ORDER]").repeated(290));
-    EXPECT_EQ(p.Lines[2], S("<BN>"));
+    EXPECT_EQ(p.Lines()[0], S("short"));
+    EXPECT_EQ(p.Lines()[1], S("[ORDER]").repeated(290));
+    EXPECT_EQ(p.Lines()[2], S("<BN>"));
     ASSERT_EQ(p.Errors.size(), 1);
     EXPECT_TRUE(p.Errors[0].startsWith(S("Při generování výstupu nastala chyba:\r"))) << p.Errors[0].toStdString();
 }
@@ -466,7 +466,7 @@ TEST(Generator, EndlessTemplateIsRefusedBeforeAssembling)
     const Program p = Assemble(Template("[Machine]\nIniS=0\nIniF=2000000000\n"), Machine(), in);
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_FALSE(p.Assembled);
-    EXPECT_TRUE(p.Lines.isEmpty());
+    EXPECT_TRUE(p.Lines().isEmpty());
     EXPECT_EQ(p.Errors.size(), 1);
     // Negative and extreme keys are plain ranges.
     const Program q = Assemble(Template("[Machine]\nIniS=-2147483648\nIniF=-2147483647\nL-2147483647=low\n"
@@ -476,7 +476,7 @@ TEST(Generator, EndlessTemplateIsRefusedBeforeAssembling)
                                    g.Definition.Drill.Used = g.Definition.Tap.Used = false;
                                    return g;
                                }());
-    EXPECT_EQ(q.Lines, (QStringList{QString(), S("low"), S("high")}));
+    EXPECT_EQ(q.Lines(), (QStringList{QString(), S("low"), S("high")}));
 }
 
 TEST(Generator, DateText)
@@ -633,7 +633,7 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
     // Lines and values built from placeholders, their pieces and stray brackets.
     const QStringList pieces = {S("[ORDER]"), S("[DRAWING]"), S("<CB>"), S("<CE>"), S("<BN>"), S("<A1>"), S("<date>"),
                                 S("[DSPEED]"), S("[DDEPTH]"), S("[TAPTOOL]"), S("[PRGNUM]"), S("<C"), S("B>"), S("[DRA"),
-                                S("WING]"), S("["), S("]"), S("<"), S(">"), S("x"), S(" "), S("G0 "), S("[order]"),
+                                S("WING]"), S("["), S("]"), S("<"), S(">"), S("<A"), S("x"), S(" "), S("G0 "), S("[order]"),
                                 S("[VALUEX]"), S("[VALUEY]"), S("[NUM]"), S("[VALUE"), S("Y]"), S("[NU"), S("M]")};
     // Pair items of a listing, and odd ones whose values are empty or not numbers.
     const QStringList pairs = {S("X12,5;Y-3,25"), S("X-0,000;Y7"), S("X;Y"), S("X;Y1,5"), S("X1,5;Y"), S("Xabc;Y[NUM]"),
@@ -681,7 +681,7 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
         }
         const Program p = Assemble(profile::File::FromBytes(tmpl), m, in);
         ASSERT_TRUE(p.Errors.isEmpty());
-        ASSERT_EQ(p.Lines, Reference(lines, m, in)) << tmpl.constData();
+        ASSERT_EQ(p.Lines(), Reference(lines, m, in)) << tmpl.constData();
     }
 }
 
