@@ -329,6 +329,16 @@ TEST(Generator, BlockNumbersOnlyForMarkedLines)
     m.BlockMarkedOnly = false;
     EXPECT_EQ(Assemble(IniOnly({S("x"), S("<BN>a"), S("y"), S("<BN>b")}), m, in).Lines(),
               (QStringList{S("x"), S("2    a"), S("y"), S("4    b")}));
+    // Coordinate lines are made once for all holes and numbered hole by hole, both ways.
+    const QByteArray holes = "[Machine]\nIniS=1\nIniF=0\nDriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nFinS=1\n"
+                             "FinF=0\nDCoo=1\nDCoF=2\nL1=<BN>X[VALUEX]\nL2=[NUM] plain\n";
+    in.Definition.Drill.Used = true;
+    in.PairList.resize(2);
+    EXPECT_EQ(Assemble(Template(holes), m, in).Lines(),
+              (QStringList{S("1    X35.355"), S("1 plain"), S("3    X-35.355"), S("2 plain")}));
+    m.BlockMarkedOnly = true;
+    EXPECT_EQ(Assemble(Template(holes), m, in).Lines(),
+              (QStringList{S("1    X35.355"), S("1 plain"), S("2    X-35.355"), S("2 plain")}));
 }
 
 TEST(Generator, LineConditions)
