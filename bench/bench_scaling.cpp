@@ -4,6 +4,7 @@
 #include "app/listing.h"
 #include "calc/picture.h"
 #include "cncjob.h"
+#include "common/heap.h"
 #include "common/profile.h"
 
 #include <QApplication>
@@ -112,6 +113,7 @@ public:
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepHeapBetweenJobs(); // as the program does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "common/dialogs.h"
 #include "common/error.h"
+#include "common/heap.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    KeepHeapBetweenJobs();
     TApplication app(argc, argv);
     SetApplicationNames(ProductVersion(), QStringLiteral(KRUHOMER_APP_ID));
 

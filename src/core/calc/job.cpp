@@ -106,15 +106,15 @@ LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QC
 
 namespace {
 // `text` right-aligned in `width` characters at `d`; returns the position after it.
-QChar *PutPadded(QChar *d, const QString &text, int width)
+QChar *PutPadded(QChar *d, QStringView text, int width)
 {
     for (qsizetype i = text.size(); i < width; ++i) *d++ = QLatin1Char(' ');
-    return std::copy(text.cbegin(), text.cend(), d);
+    return std::copy(text.begin(), text.end(), d);
 }
 } // namespace
 
 // Both texts are written into one buffer of their final size: they are made for every hole.
-QString LinePatterns::LineOf(int number, const QString &pos1, const QString &pos2) const
+QString LinePatterns::LineOf(int number, QStringView pos1, QStringView pos2) const
 {
     char digits[12];
     int count = 0;
@@ -134,15 +134,15 @@ QString LinePatterns::LineOf(int number, const QString &pos1, const QString &pos
     return out;
 }
 
-QString LinePatterns::PairOf(const QString &pos1, const QString &pos2) const
+QString LinePatterns::PairOf(QStringView pos1, QStringView pos2) const
 {
     QString out(pos1.size() + pos2.size() + 3, Qt::Uninitialized);
     QChar *d = out.data();
     *d++ = A1;
-    d = std::copy(pos1.cbegin(), pos1.cend(), d);
+    d = std::copy(pos1.begin(), pos1.end(), d);
     *d++ = QLatin1Char(';');
     *d++ = A2;
-    std::copy(pos2.cbegin(), pos2.cend(), d);
+    std::copy(pos2.begin(), pos2.end(), d);
     return out;
 }
 
@@ -170,11 +170,13 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
         h.Pos2 = std::sin(rad) * radius;
         h.Kept = job.IsKept(number);
         if (h.Kept) {
-            // each coordinate is formatted once and shared by the line and the pair text
-            const QString p1 = numbers::Fixed(h.Pos1, precision, sep);
-            const QString p2 = numbers::Fixed(h.Pos2, precision, sep);
-            r.Lines.append(pat.LineOf(number, p1, p2));
-            r.PairList.append(pat.PairOf(p1, p2));
+            // each coordinate is formatted once, on the stack, and shared by the line and the
+            // pair text: the two strings are all this allocates
+            QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
+            const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
+            const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
+            r.Lines.append(pat.LineOf(number, v1, v2));
+            r.PairList.append(pat.PairOf(v1, v2));
         }
         r.Holes.append(h);
         a += job.AngleStep;

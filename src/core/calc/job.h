@@ -91,8 +91,8 @@ struct LinePatterns {
     int W2 = 1;
     QChar A1, A2;
     // From coordinates already written with the precision the widths were made for.
-    QString LineOf(int number, const QString &pos1, const QString &pos2) const;
-    QString PairOf(const QString &pos1, const QString &pos2) const;
+    QString LineOf(int number, QStringView pos1, QStringView pos2) const;
+    QString PairOf(QStringView pos1, QStringView pos2) const;
 };
 LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QChar a1, QChar a2,
                           int precision, QChar sep);

@@ -17,22 +17,36 @@ QString NonFinite(double v)
     return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-// The characters from `b` to `e` as a number's text: "-0.000" and the like lose their sign (a
-// machinist reads it as a fault), the point becomes `sep`, blanks go before it up to `width`.
-// Written straight into the result: this runs for every coordinate of a listing.
-QString Finish(const char *b, const char *e, QChar sep, int width)
+// Where a number's text from `b` to `e` starts: "-0.000" and the like lose their sign (a
+// machinist reads it as a fault).
+const char *Unsigned0(const char *b, const char *e)
 {
     if (b != e && *b == '-') {
         const char *p = b + 1;
         while (p != e && (*p < '1' || *p > '9')) ++p;
         if (p == e) ++b;
     }
+    return b;
+}
+
+// The number's text at `d`, its point as `sep`. Returns where the text ends.
+QChar *FinishTo(QChar *d, const char *b, const char *e, QChar sep)
+{
+    for (b = Unsigned0(b, e); b != e; ++b) *d++ = *b == '.' ? sep : QLatin1Char(*b);
+    return d;
+}
+
+// The same as a string, with blanks before it up to `width`, written straight into the result:
+// this runs for every number of a listing.
+QString Finish(const char *b, const char *e, QChar sep, int width)
+{
+    b = Unsigned0(b, e);
     const qsizetype n = e - b;
     const qsizetype pad = width > n ? width - n : 0;
     QString out(pad + n, Qt::Uninitialized);
     QChar *d = out.data();
     for (qsizetype i = 0; i < pad; ++i) *d++ = QLatin1Char(' ');
-    for (; b != e; ++b) *d++ = *b == '.' ? sep : QLatin1Char(*b);
+    FinishTo(d, b, e, sep);
     return out;
 }
 
@@ -59,10 +73,22 @@ QString Fixed(double value, int decimals, QChar sep, int width)
 {
     if (!std::isfinite(value)) return NonFinite(value).rightJustified(width, QLatin1Char(' '));
     decimals = qBound(0, decimals, 40);
-    char buf[400];
+    char buf[kFixedRoom];
     // to_chars rounds correctly, as printf does, and is several times faster.
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     return Finish(buf, r.ptr, sep, width);
+}
+
+qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
+{
+    if (!std::isfinite(value)) {
+        const QString text = NonFinite(value);
+        return std::copy(text.cbegin(), text.cend(), out) - out;
+    }
+    decimals = qBound(0, decimals, 40);
+    char buf[kFixedRoom];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return FinishTo(out, buf, r.ptr, sep) - out;
 }
 
 QString Fixed15(double value, int decimals, QChar sep)

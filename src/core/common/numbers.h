@@ -8,6 +8,10 @@ namespace numbers {
 
 // "%W.Nf": fixed notation, `decimals` places, right-aligned in at least `width` characters.
 QString Fixed(double value, int decimals, QChar sep, int width = 1);
+// The text of Fixed(value, decimals, sep) written at `out`, which has room for kFixedRoom
+// characters; returns its length. For numbers made in bulk, without a string for each.
+inline constexpr int kFixedRoom = 400;
+qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep);
 
 // Fixed notation limited to 15 significant digits (digits past them are zeros): the form the
 // input fields are rewritten to.
