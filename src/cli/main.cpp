@@ -1,9 +1,12 @@
 #include "cli.h"
+#include "common/programdir.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QFile>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 void Usage()
@@ -32,16 +35,25 @@ void Usage()
                "                            [--decimal-separator C]\n",
                stderr);
 }
+
+// Export and print draw and measure text, which needs QtGui and its fonts: they run in
+// KRUHOMER_RENDER beside this executable, so that compute and cnc never load QtGui. The
+// arguments go over as they came. Returns only when the program cannot be run.
+int HandOver(char **argv)
+{
+    const QByteArray program = QFile::encodeName(ExecutableFolder() + QStringLiteral(KRUHOMER_RENDER));
+    execv(program.constData(), argv);
+    const int error = errno;
+    std::fprintf(stderr, "kruhomer-cli %s: cannot run %s: %s\n", argv[1], program.constData(), std::strerror(error));
+    return cli::Failed;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Export and print draw and measure text: they need the fonts of a GUI application, without
-    // a screen.
-    const bool gui = argc > 1 && (qstrcmp(argv[1], "export") == 0 || qstrcmp(argv[1], "print") == 0);
-    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
-    QStringList args = app->arguments().mid(1);
+    if (argc > 1 && (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "print") == 0)) return HandOver(argv);
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         Usage();
         return cli::Usage;
@@ -49,8 +61,6 @@ int main(int argc, char **argv)
     const QString command = args.takeFirst();
     if (command == QLatin1String("compute")) return cli::Compute(args);
     if (command == QLatin1String("cnc")) return cli::Cnc(args);
-    if (command == QLatin1String("export")) return cli::Export(args);
-    if (command == QLatin1String("print")) return cli::Print(args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         Usage();
         return cli::Done;

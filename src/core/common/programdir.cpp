@@ -62,7 +62,7 @@ void CopyOnce(const QString &shipped, const QString &user)
 }
 } // namespace
 
-static QString ExecutableFolder()
+QString ExecutableFolder()
 {
     static const QString folder = [] {
         QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()

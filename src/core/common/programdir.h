@@ -7,6 +7,10 @@ QString ProgramFolder();
 // Points the core at another program folder (tests, tools); a trailing '/' is added when missing.
 void SetProgramFolder(const QString &folder);
 
+// The folder of the running executable with a trailing '/', resolved through links; tests and
+// tools cannot point it elsewhere. Right also before the application object exists.
+QString ExecutableFolder();
+
 // The folder the program's own code is loaded from (the language and print-text libraries in
 // its lang/ and beside it): always the executable's folder with a trailing '/', whatever
 // program folder the data come from, so a folder handed to the program never runs code.

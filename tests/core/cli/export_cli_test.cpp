@@ -2,6 +2,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -110,4 +111,24 @@ TEST_F(ExportCli, WrongUsageAndFailures)
              QStringLiteral("--out"), dir.filePath(QStringLiteral("x.txt"))});
     EXPECT_EQ(noJob.exit, 1);
     EXPECT_TRUE(noJob.err.contains("Při otevírání souboru nastala chyba:\n")) << noJob.err.constData();
+}
+
+// Export and print run in the program beside kruhomer-cli; a folder without it says so.
+TEST_F(ExportCli, WithoutTheRenderProgramBesideIt)
+{
+    const QString alone = dir.filePath(QStringLiteral("alone"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString cli = alone + QStringLiteral("/kruhomer-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KRUHOMER_CLI), cli));
+    const QString out = dir.filePath(QStringLiteral("x.txt"));
+    for (const QStringList &args : {QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"),
+                                                QStringLiteral("--out"), out},
+                                    QStringList{QStringLiteral("print"), job, QStringLiteral("--pdf"), out}}) {
+        SCOPED_TRACE(args[0].toStdString());
+        const testenv::ProcessResult r = testenv::RunProgram(cli, args);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "kruhomer-cli " + args[0].toUtf8() + ": cannot run " + QFile::encodeName(alone) +
+                             "/kruhomer-render: No such file or directory\n");
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
 }

@@ -9,15 +9,19 @@
 
 namespace {
 
-// A program folder of its own: the command beside its pageset.cfg.
+// A program folder of its own: the command (and the program it hands printing to) beside its
+// pageset.cfg.
 class PrintCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         m_cli = m_dir.filePath(QStringLiteral("kruhomer-cli"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KRUHOMER_CLI), m_cli));
-        ASSERT_TRUE(QFile::setPermissions(m_cli, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+        for (const auto &[from, to] : {std::pair{QStringLiteral(KRUHOMER_CLI), m_cli},
+                                       std::pair{QStringLiteral(KRUHOMER_RENDER), m_dir.filePath(QStringLiteral("kruhomer-render"))}}) {
+            ASSERT_TRUE(QFile::copy(from, to));
+            ASSERT_TRUE(QFile::setPermissions(to, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+        }
     }
     testenv::ProcessResult Run(const QStringList &args)
     {

@@ -164,4 +164,14 @@ TEST_F(DataFolderTest, AWritableProgramFolderIsUsedAsItIs)
     EXPECT_FALSE(QFileInfo::exists(user));
 }
 
+// kruhomer-cli runs kruhomer-render from here: never from a folder it was pointed at.
+TEST(ExecutableFolder, IsTheRunningProgramsWhateverFolderIsSet)
+{
+    SetProgramFolder(QStringLiteral("/tmp/elsewhere"));
+    SetLibraryFolder(QStringLiteral("/tmp/elsewhere"));
+    EXPECT_EQ(ExecutableFolder(), QFileInfo(QStringLiteral(KRUHOMER_BINARY_DIR "/tests")).canonicalFilePath() + '/');
+    SetProgramFolder(QString());
+    SetLibraryFolder(QString());
+}
+
 } // namespace
