@@ -21,10 +21,19 @@ void PrintError(const QString &message)
 
 void PrintWarning(const QString &text) { PrintError(QStringLiteral("warning: ") + text); }
 
-void PrintLine(const QString &line)
+void PrintLines(const QStringList &lines)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    // one conversion and one write for the whole listing, not one per line
+    qsizetype size = 0;
+    for (const QString &l : lines) size += l.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString &l : lines) {
+        text += l;
+        text += QLatin1Char('\n');
+    }
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
 Args Parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)

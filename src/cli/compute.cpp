@@ -161,8 +161,7 @@ int Compute(const QStringList &argList)
         PrintError(result.Error);
         return Failed;
     }
-    for (const QString &line : a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines)
-        PrintLine(line);
+    PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
     return SaveForCli(a, doc, sep);
 }
 
