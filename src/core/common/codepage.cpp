@@ -54,10 +54,18 @@ QByteArray ToCp1250(const QString &text)
         p[i] = char(s[i]);
     }
     if (!other) return out;
+    // The rest from the first other character on (one name in a program's header is enough);
+    // ASCII still goes through as it is.
     const auto &t = EncodeTable();
-    qsizetype k = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    while (s[i] - 1u < 0x7fu) ++i;
+    qsizetype k = i;
+    for (; i < n; ++i) {
         char16_t c = s[i];
+        if (c - 1u < 0x7fu) {
+            p[k++] = char(c);
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
         unsigned char b = (c == 0 || t[c] != 0) ? t[c] : '?';
         if (QChar::isSurrogate(c)) b = '?';
