@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace codepage {
@@ -46,30 +47,33 @@ QByteArray ToCp1250(const QString &text)
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     QByteArray out(n, Qt::Uninitialized);
     char *p = out.data();
-    // ASCII, the bulk of any program, stands for itself: a first pass without branches, which
-    // the compiler vectorises, settles the common case.
-    unsigned other = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        other |= unsigned(s[i] - 1u >= 0x7fu);
-        p[i] = char(s[i]);
-    }
-    if (!other) return out;
-    // The rest from the first other character on (one name in a program's header is enough);
-    // ASCII still goes through as it is.
-    const auto &t = EncodeTable();
-    qsizetype i = 0;
-    while (s[i] - 1u < 0x7fu) ++i;
-    qsizetype k = i;
-    for (; i < n; ++i) {
-        char16_t c = s[i];
-        if (c - 1u < 0x7fu) {
-            p[k++] = char(c);
+    const std::array<unsigned char, 0x10000> *t = nullptr;
+    qsizetype k = 0;
+    // Block by block: ASCII, the bulk of any program, stands for itself, and a block of it
+    // goes in one pass without branches, which the compiler vectorises. Only a block with other
+    // characters (a name in the header) goes character by character.
+    constexpr qsizetype kBlock = 64;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = std::min(n, i + kBlock);
+        unsigned other = 0;
+        for (qsizetype j = i; j < end; ++j) {
+            other |= unsigned(s[j] - 1u >= 0x7fu);
+            p[k + (j - i)] = char(s[j]);
+        }
+        if (!other) {
+            k += end - i;
+            i = end;
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
-        unsigned char b = (c == 0 || t[c] != 0) ? t[c] : '?';
-        if (QChar::isSurrogate(c)) b = '?';
-        p[k++] = char(b);
+        if (!t) t = &EncodeTable();
+        for (; i < end; ++i) {
+            const char16_t c = s[i];
+            // a pair may end past the block: its second half is taken here too
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
+            unsigned char b = (c == 0 || (*t)[c] != 0) ? (*t)[c] : '?';
+            if (QChar::isSurrogate(c)) b = '?';
+            p[k++] = char(b);
+        }
     }
     out.truncate(k);
     return out;

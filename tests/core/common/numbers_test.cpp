@@ -134,6 +134,24 @@ TEST(Codepage, Windows1250BothWays)
     EXPECT_EQ(codepage::ToCp1250(codepage::FromCp1250(all)), all);
 }
 
+// Long texts go block by block: the other character, a pair across a block's end, anywhere.
+TEST(Codepage, Windows1250OfLongTexts)
+{
+    const struct {
+        const char *inserted;
+        QByteArray byte;
+    } cases[] = {{"ř", "\xF8"}, {"😀", "?"}, {"日", "?"}};
+    for (const auto &c : cases) {
+        for (int at : {0, 1, 62, 63, 64, 127, 128, 299}) {
+            SCOPED_TRACE(std::string(c.inserted) + " at " + std::to_string(at));
+            QString text(300, QLatin1Char('x'));
+            text.insert(at, QString::fromUtf8(c.inserted));
+            const QByteArray bytes = codepage::ToCp1250(text);
+            EXPECT_EQ(bytes, QByteArray(at, 'x') + c.byte + QByteArray(300 - at, 'x'));
+        }
+    }
+}
+
 TEST(Codepage, TextFilesUtf8OrWindows1250)
 {
     EXPECT_EQ(codepage::DecodeTextFile(QByteArray("\xEF\xBB\xBFvrt\xC3\xA1k")), QStringLiteral("vrták"));
