@@ -1,4 +1,4 @@
-#include "app/AboutF.h"
+#include "app/AboutF.h" // ProductVersion
 #include "app/MainF.h"
 #include "app/SplashF.h"
 #include "app/application.h"
@@ -17,15 +17,12 @@ int main(int argc, char **argv)
     SetApplicationNames(ProductVersion(), QStringLiteral(KRUHOMER_APP_ID));
 
     std::unique_ptr<TMainForm> mainForm;
-    std::unique_ptr<TAboutForm> aboutForm;
     {
         // the splash goes away when the windows exist, and also when creating one failed
         TSplashForm splash;
         splash.ShowNow();
         try {
             mainForm = std::make_unique<TMainForm>(ProgramDialogs());
-            aboutForm = std::make_unique<TAboutForm>(mainForm.get());
-            mainForm->SetAboutForm(aboutForm.get());
         } catch (const Error &e) {
             splash.close();
             ShowUncaughtError(e.text());
@@ -41,7 +38,6 @@ int main(int argc, char **argv)
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
                          [] { QCoreApplication::quit(); }, Qt::SingleShotConnection);
     const int status = app.exec();
-    aboutForm.reset();
     mainForm.reset();
     return status;
 }

@@ -110,6 +110,9 @@ public:
     TPrintPreview(const TPrintPreview &) = delete;
     TPrintPreview &operator=(const TPrintPreview &) = delete;
 
+    // The source of the printer's metrics from now on; asks nothing yet.
+    void SetPrinterSource(PageDeviceSource printer) { m_printer = std::move(printer); }
+
     TPrinterOrientation Orientation = poPortrait;
     int Copies = 1;
     int Language = 0;

@@ -17,7 +17,11 @@
 #include <QVBoxLayout>
 
 // outside any namespace, as Q_INIT_RESOURCE requires
-static void RegisterAppResources() { Q_INIT_RESOURCE(app); }
+static void RegisterAppResources()
+{
+    Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(splash);
+}
 
 void InitAppResources()
 {

@@ -145,7 +145,6 @@ TMainForm::TMainForm(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
-void TMainForm::SetAboutForm(TAboutForm *about) { m_about = about; }
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -409,8 +408,11 @@ void TMainForm::FormCreate()
     m_settingsFile.emplace(registry::DefaultPath());
     s.Language = m_settingsFile->Language();
     s.PendingLanguage = s.Language;
-    PrintPreview1 = std::make_unique<TPrintPreview>(PrinterSource());
+    // The stored layout replaces the printer's margins, so the printer is not asked here:
+    // looking for printers loads the print system, which the start need not wait for.
+    PrintPreview1 = std::make_unique<TPrintPreview>();
     PrintPreview1->ApplyStoredLayout();
+    PrintPreview1->SetPrinterSource(PrinterSource());
     PrintPreview1->DllFolder = ProgramFolder();
 
     TranslateForm(this);
@@ -1060,7 +1062,9 @@ void TMainForm::aURLExecute() { QDesktopServices::openUrl(QUrl(WebAddress())); }
 
 void TMainForm::aOAplikaciExecute()
 {
-    if (m_about) m_about->exec();
+    // made when first asked for: the start need not wait for it
+    if (!m_about) m_about = new TAboutForm(this);
+    m_about->exec();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,7 +37,6 @@ public:
     explicit TMainForm(Dialogs &dialogs, QWidget *parent = nullptr);
     ~TMainForm() override; // FormDestroy
 
-    void SetAboutForm(TAboutForm *about);
     Dialogs &dialogs() const { return m_dialogs; }
 
     // --- controls ---

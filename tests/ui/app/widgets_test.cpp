@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -358,6 +360,27 @@ TEST(SplashTest, SizeAndTexts)
     EXPECT_EQ(splash.cursor().shape(), Qt::BusyCursor);
     QDir().mkpath(testenv::BinaryDir() + "/screenshots");
     splash.grab().save(testenv::BinaryDir() + "/screenshots/splash.png");
+}
+
+// The pictures drawn when the program was built are the pixels the SVG gives at run time.
+TEST(SplashTest, PicturesAreTheirDrawings)
+{
+    TSplashForm splash;
+    const struct {
+        const char *label, *image;
+        int side;
+    } pictures[] = {{"Image1", "kruhomer", 144}, {"Image2", "tools", 48}, {"Image3", "machines", 48}};
+    for (const auto &p : pictures) {
+        const auto *label = splash.findChild<QLabel *>(p.label);
+        ASSERT_NE(label, nullptr) << p.label;
+        const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = QIcon(QStringLiteral(":/app/%1.svg").arg(QLatin1String(p.image)))
+                                 .pixmap(p.side, p.side)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), QSize(p.side, p.side)) << p.image;
+        EXPECT_EQ(shown, drawn) << p.image;
+    }
 }
 
 // The help page of the program folder, opened at the context of the focused control.
