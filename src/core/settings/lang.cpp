@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -70,13 +71,27 @@ QString SystemReason()
     return reason ? QString::fromLocal8Bit(reason) : QString();
 }
 
+// The library a LibraryHold keeps loaded, with its text function: lookups in it while the hold
+// lives call it straight, without loading it again for every text.
+struct HeldLibrary {
+    QString path;
+    LibStringFn fn = nullptr;
+};
+HeldLibrary *g_held = nullptr;
+
 // The text `number` of a library file, or an empty text.
 QString ReadLibraryString(const QString &path, int number)
 {
     if (number < 0) return {};
-    Library lib(path);
-    if (!lib.loaded()) return {};
-    const auto fn = reinterpret_cast<LibStringFn>(lib.symbol("LibString"));
+    std::optional<Library> lib;
+    LibStringFn fn = nullptr;
+    if (g_held && g_held->path == path) {
+        fn = g_held->fn;
+    } else {
+        lib.emplace(path);
+        if (!lib->loaded()) return {};
+        fn = reinterpret_cast<LibStringFn>(lib->symbol("LibString"));
+    }
     if (!fn) return {};
     std::array<char, kTextBytes> buffer{};
     const int n = fn(static_cast<unsigned>(number), buffer.data(), kTextBytes);
@@ -234,9 +249,22 @@ QString LibText(int language, int number, const QString &builtin)
 
 // Loading a library that is already loaded only counts it once more, so lookups made while a
 // hold lives do not map the file again; they still go through the library as usual.
-LibraryHold::LibraryHold(const QString &path) : m_handle(Open(path)) {}
+LibraryHold::LibraryHold(const QString &path) : m_handle(Open(path))
+{
+    // The outermost hold serves the lookups; an inner one of the same or another library only
+    // keeps its library loaded.
+    if (m_handle && !g_held) {
+        dlerror();
+        g_held = new HeldLibrary{path, reinterpret_cast<LibStringFn>(dlsym(m_handle, "LibString"))};
+        m_serves = true;
+    }
+}
 
 LibraryHold::~LibraryHold()
 {
+    if (m_serves) {
+        delete g_held;
+        g_held = nullptr;
+    }
     if (m_handle) dlclose(m_handle);
 }

@@ -88,4 +88,5 @@ public:
 
 private:
     void *m_handle = nullptr;
+    bool m_serves = false; // the lookups in its library use it
 };
