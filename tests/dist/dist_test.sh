@@ -15,7 +15,7 @@ check() { local what=$1; shift; "$@" || fail "$what"; }
 
 # The files of build/'s program folder, relative to it (build/lang/ holds CMake's files too).
 program_files() {
-  (cd "$build" && { ls kruhomer kruhomer-cli kruhomer-render print*.so lang/*.so lang/*.html; find data outputs -type f; } |
+  (cd "$build" && { ls kruhomer kruhomer-cli kruhomer-render kruhomer-office.so print*.so lang/*.so lang/*.html; find data outputs -type f; } |
      LC_ALL=C sort)
 }
 

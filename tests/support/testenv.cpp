@@ -23,6 +23,8 @@ void IsolateUserFolders()
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("HOME", QFile::encodeName(config.path()));
+    // the suites live in build/tests/, the program's modules in build/
+    SetModuleFolder(BinaryDir());
 }
 
 QString SourceDir() { return QStringLiteral(KRUHOMER_SOURCE_DIR); }

@@ -95,6 +95,25 @@ void SetLibraryFolder(const QString &folder)
     LibraryOverride() = folder.isEmpty() ? folder : WithSlash(folder);
 }
 
+namespace {
+QString &ModuleOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString ModuleFolder()
+{
+    if (!ModuleOverride().isEmpty()) return ModuleOverride();
+    return ExecutableFolder();
+}
+
+void SetModuleFolder(const QString &folder)
+{
+    ModuleOverride() = folder.isEmpty() ? folder : WithSlash(folder);
+}
+
 QString UserProgramFolder()
 {
     return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +

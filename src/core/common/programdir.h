@@ -18,6 +18,12 @@ QString LibraryFolder();
 // For test programs only, which live apart from the program folder they test.
 void SetLibraryFolder(const QString &folder);
 
+// The folder of the program's own modules (kruhomer-office.so), with a trailing '/': the
+// executable's folder.
+QString ModuleFolder();
+// For test programs only, which live apart from the build's program folder.
+void SetModuleFolder(const QString &folder);
+
 // The per-user program folder, $XDG_DATA_HOME/kruhomer/ (by default ~/.local/share/kruhomer/),
 // with a trailing '/'.
 QString UserProgramFolder();

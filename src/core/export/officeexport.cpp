@@ -5,10 +5,12 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
+#include "common/programdir.h"
+#include "export/officelib.h"
+
 #include <QFile>
 #include <QTemporaryDir>
-#include <xlsxwriter.h>
-#include <zip.h>
+#include <dlfcn.h>
 
 namespace officeexport {
 
@@ -26,18 +28,18 @@ public:
         if (!m_dir.isValid()) throw Error(m_dir.errorString());
         m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("export.xlsx")));
         m_tmp = QFile::encodeName(m_dir.path());
-        lxw_workbook_options o{};
-        o.tmpdir = m_tmp.data();
-        m_book = workbook_new_opt(m_path.constData(), &o);
+        // Without the module there is no workbook: the run says the spreadsheet cannot be made.
+        try {
+            m_lib = &officelib::Load();
+        } catch (const Error &) {
+            return;
+        }
+        m_book = m_lib->BookNew(m_path.constData(), m_tmp.constData());
         if (!m_book) return;
-        m_sheet = workbook_add_worksheet(m_book, SheetName(data.SheetName).constData());
-        m_bold = workbook_add_format(m_book);
-        format_set_bold(m_bold);
-        m_boldRight = workbook_add_format(m_book);
-        format_set_bold(m_boldRight);
-        format_set_align(m_boldRight, LXW_ALIGN_RIGHT);
-        m_right = workbook_add_format(m_book);
-        format_set_align(m_right, LXW_ALIGN_RIGHT);
+        m_sheet = m_lib->AddSheet(m_book, SheetName(data.SheetName).constData());
+        m_bold = m_lib->AddFormat(m_book, true, false);
+        m_boldRight = m_lib->AddFormat(m_book, true, true);
+        m_right = m_lib->AddFormat(m_book, false, true);
         if (!m_sheet || !m_bold || !m_boldRight || !m_right) return;
 
         const int L = options.Inputs ? 9 : 1, V = options.Inputs ? 10 : 4;
@@ -70,7 +72,7 @@ public:
 
     ~XlsxWriter() override
     {
-        if (m_book) lxw_workbook_free(m_book);
+        if (m_book) m_lib->BookFree(m_book);
     }
 
     bool Ready() const { return m_ready; }
@@ -97,13 +99,12 @@ public:
         for (int col = 1; col <= 10; ++col) {
             const int at = Column(col);
             if (at < 0) continue;
-            lxw_format *f = col == 3 || col == 6 ? m_right : nullptr;
-            worksheet_set_column(m_sheet, lxw_col_t(at), lxw_col_t(at), widths[col - 1], f);
+            m_lib->SetColumn(m_sheet, unsigned(at), widths[col - 1], col == 3 || col == 6 ? m_right : nullptr);
         }
-        lxw_workbook *book = m_book;
+        void *book = m_book;
         m_book = nullptr;
-        const lxw_error e = workbook_close(book);
-        if (e != LXW_NO_ERROR) throw Error(QString::fromUtf8(lxw_strerror(e)));
+        const QString error = m_lib->BookClose(book);
+        if (!error.isEmpty()) throw Error(error);
         QFile f(QFile::decodeName(m_path));
         if (!f.open(QIODevice::ReadOnly)) throw Error(f.errorString());
         return f.readAll();
@@ -127,11 +128,10 @@ private:
         return col >= 3 && col <= 7 ? col - 3 : -1;
     }
 
-    void Cell(int row, int col, const QString &text, bool bold, lxw_format *format = nullptr)
+    void Cell(int row, int col, const QString &text, bool bold, void *format = nullptr)
     {
         if (!format && bold) format = col == 3 || col == 6 ? m_boldRight : m_bold;
-        worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(Column(col)),
-                               text.toUtf8().constData(), format);
+        m_lib->WriteString(m_sheet, unsigned(row - 1), unsigned(Column(col)), text.toUtf8().constData(), format);
     }
 
     QStringList m_pairs;
@@ -139,9 +139,10 @@ private:
     int m_firstRow;
     QTemporaryDir m_dir;
     QByteArray m_path, m_tmp;
-    lxw_workbook *m_book = nullptr;
-    lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_bold = nullptr, *m_boldRight = nullptr, *m_right = nullptr;
+    const officelib::Functions *m_lib = nullptr;
+    void *m_book = nullptr; // the library's workbook, worksheet and formats
+    void *m_sheet = nullptr;
+    void *m_bold = nullptr, *m_boldRight = nullptr, *m_right = nullptr;
     bool m_ready = false;
 };
 
@@ -323,51 +324,38 @@ std::unique_ptr<ExportWriter> MakeDocxWriter(const ExportData &data, const Expor
 
 QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QStringList &stored)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    auto fail = [&](const char *what) {
-        const QString text = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return Error(QString::fromLatin1(what) + QStringLiteral(": ") + text);
-    };
-    zip_source_t *archive = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!archive) throw fail("zip");
-    zip_t *z = zip_open_from_source(archive, ZIP_TRUNCATE, &error);
-    if (!z) {
-        zip_source_free(archive);
-        throw fail("zip");
-    }
-    zip_source_keep(archive); // it outlives the archive handle, holding the bytes
-    for (const auto &[name, bytes] : parts) {
-        zip_source_t *s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t index = s ? zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (s) zip_source_free(s);
-            zip_error_set(&error, zip_error_code_zip(zip_get_error(z)), 0);
-            zip_discard(z);
-            zip_source_free(archive);
-            throw fail("zip");
-        }
-        if (stored.contains(name)) zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    if (zip_close(z) < 0) {
-        zip_error_set(&error, zip_error_code_zip(zip_get_error(z)), 0);
-        zip_discard(z);
-        zip_source_free(archive);
-        throw fail("zip");
-    }
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_source_stat(archive, &st) == 0 && zip_source_open(archive) == 0) {
-        out.resize(qsizetype(st.size));
-        const zip_int64_t got = zip_source_read(archive, out.data(), st.size);
-        zip_source_close(archive);
-        if (got != zip_int64_t(st.size)) out.clear();
-    }
-    zip_source_free(archive);
-    zip_error_fini(&error);
+    QString error;
+    const QByteArray out = officelib::Load().Zip(parts, stored, &error);
+    if (!error.isEmpty()) throw Error(QStringLiteral("zip: ") + error);
     if (out.isEmpty()) throw Error(QStringLiteral("zip: the archive cannot be read back"));
     return out;
 }
 
 } // namespace officeexport
+
+namespace officelib {
+
+const Functions &Load()
+{
+    // Loaded once and kept: the writers hold its functions.
+    static const Functions *functions = nullptr;
+    static QString failure;
+    if (functions) return *functions;
+    if (failure.isEmpty()) {
+        const QString path = ModuleFolder() + QLatin1String(kModuleFile);
+        if (void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
+            using Entry = const Functions *(*)();
+            const auto entry = reinterpret_cast<Entry>(dlsym(handle, "kruhomer_office_functions"));
+            const Functions *f = entry ? entry() : nullptr;
+            if (f && f->version == kVersion) functions = f;
+            else failure = path + QStringLiteral(": not the office module of this program");
+        } else {
+            const char *reason = dlerror();
+            failure = reason ? QString::fromLocal8Bit(reason) : path;
+        }
+    }
+    if (functions) return *functions;
+    throw Error(failure);
+}
+
+} // namespace officelib

@@ -132,3 +132,33 @@ TEST_F(ExportCli, WithoutTheRenderProgramBesideIt)
         EXPECT_FALSE(QFileInfo::exists(out));
     }
 }
+
+// The spreadsheet and document writers live in kruhomer-office.so beside the programs; without
+// it those two exports fail with a message and leave nothing behind, the others still work.
+TEST_F(ExportCli, WithoutTheOfficeModuleBesideIt)
+{
+    const QString alone = dir.filePath(QStringLiteral("alone"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString build = QFileInfo(QStringLiteral(KRUHOMER_CLI)).absolutePath();
+    for (const char *program : {"kruhomer-cli", "kruhomer-render"})
+        ASSERT_TRUE(QFile::copy(build + QLatin1Char('/') + QLatin1String(program), alone + QLatin1Char('/') + QLatin1String(program)));
+    ASSERT_TRUE(QFileInfo::exists(build + QStringLiteral("/kruhomer-office.so")));
+    auto run = [&](const char *kind, const QString &out) {
+        return testenv::RunProgram(alone + QStringLiteral("/kruhomer-cli"),
+                                   {QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(kind),
+                                    QStringLiteral("--out"), out},
+                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+    };
+    const QString xlsx = dir.filePath(QStringLiteral("x.xlsx")), docx = dir.filePath(QStringLiteral("x.docx"));
+    const testenv::ProcessResult sheet = run("xlsx", xlsx);
+    EXPECT_EQ(sheet.exit, 1);
+    EXPECT_TRUE(sheet.err.contains("Propojení na aplikaci MS Excel není dostupné")) << sheet.err.constData();
+    const testenv::ProcessResult document = run("docx", docx);
+    EXPECT_EQ(document.exit, 1);
+    EXPECT_TRUE(document.err.contains("kruhomer-office.so")) << document.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(xlsx));
+    EXPECT_FALSE(QFileInfo::exists(docx));
+    const QString txt = dir.filePath(QStringLiteral("x.txt"));
+    EXPECT_EQ(run("txt", txt).exit, 0);
+    EXPECT_TRUE(QFileInfo::exists(txt));
+}
