@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,14 @@ TCncOutForm::TCncOutForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     auto *options = new QVBoxLayout(gbMoznosti);
     options->addWidget(chkExterniEditor);
 
+    lblRovina = new QLabel(this);
+    lblRovina->setObjectName(QStringLiteral("lblRovina"));
+    lblRovina->setWordWrap(true);
+    lblRovina->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblRovina->setMargin(6);
+    lblRovina->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblRovina->hide();
+
     auto *buttons = MakeOkCancel(this, btnOK, btnStorno);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
@@ -60,6 +69,7 @@ TCncOutForm::TCncOutForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     layout->addWidget(lblSoubor);
     layout->addLayout(file);
     layout->addWidget(gbMoznosti);
+    layout->addWidget(lblRovina);
     layout->addStretch(1);
     layout->addWidget(buttons);
 
@@ -76,6 +86,15 @@ void TCncOutForm::SetChoice(const CncOutputChoice &c)
     edtSouborChange();
 }
 
+void TCncOutForm::SetPlaneWarning(const QString &text)
+{
+    lblRovina->setText(text.isEmpty() ? text : text + QLatin1Char('.')); // a sentence, like the boxes
+    lblRovina->setVisible(!text.isEmpty());
+    // taller, as wide as before: the warning wraps
+    if (!text.isEmpty() && layout()->hasHeightForWidth())
+        resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
+}
+
 CncOutputChoice TCncOutForm::Choice() const { return {edtSoubor->text(), chkExterniEditor->isChecked()}; }
 
 void TCncOutForm::edtSouborChange() { btnOK->setEnabled(CncOutputOkEnabled(edtSoubor->text())); }
@@ -87,10 +106,12 @@ void TCncOutForm::btnUlozitClick()
     if (!path.isEmpty()) edtSoubor->setText(path);
 }
 
-std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current)
+std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current,
+                                            const QString &planeWarning)
 {
     TCncOutForm form(parent, dialogs);
     form.SetChoice(current);
+    form.SetPlaneWarning(planeWarning);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return form.Choice();
 }
@@ -111,7 +132,7 @@ void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &i
     } catch (const Error &e) {
         dialogs.Error(LangText(textid::Error), ErrorText(LangText(textid::SettingsReadFailed), e.text()));
     }
-    const std::optional<CncOutputChoice> choice = AskCncOutput(parent, dialogs, last);
+    const std::optional<CncOutputChoice> choice = AskCncOutput(parent, dialogs, last, PlaneWarning(in));
     if (!choice) return;
     last = *choice;
     try {

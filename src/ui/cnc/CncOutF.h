@@ -19,11 +19,15 @@ public:
 
     void SetChoice(const CncOutputChoice &c);
     CncOutputChoice Choice() const;
+    // What the machinist must check before running a job outside the XY plane; hidden when
+    // empty.
+    void SetPlaneWarning(const QString &text);
 
     QLabel *lblSoubor;
     QLineEdit *edtSoubor;
     QPushButton *btnUlozit;
     QCheckBox *chkExterniEditor;
+    QLabel *lblRovina;
     QPushButton *btnOK, *btnStorno;
 
     void btnUlozitClick();
@@ -33,8 +37,10 @@ private:
     Dialogs &m_dialogs;
 };
 
-// Shows the output window on `current`; the choice confirmed with OK, or nothing.
-std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current);
+// Shows the output window on `current`, with the plane warning when there is one; the choice
+// confirmed with OK, or nothing.
+std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current,
+                                            const QString &planeWarning = QString());
 
 // "Generovat..." after the window: runs the generator into `choice.File`, shows its messages and
 // then, in every case, "Generování CNC výstupu skončilo."; with the switch on, starts `editor`
@@ -43,6 +49,7 @@ std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, c
 bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor);
 
 // The whole command: the stored choice over `last` (which keeps the window's values between
-// uses), the window, the stored values written on OK, the run.
+// uses), the window (warning of a job outside the XY plane), the stored values written on OK,
+// the run.
 void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in, CncOutputChoice &last,
                       const QString &settingsPath, const QString &editor);

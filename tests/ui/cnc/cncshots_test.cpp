@@ -3,6 +3,7 @@
 // be measured: every visible label, check box and button shows its whole text.
 #include "cnc/CncDefF.h"
 #include "cnc/CncOutF.h"
+#include "cnc/generator.h"
 #include "cnc/ListEditF.h"
 #include "cnc/PickF.h"
 #include "cnc/lists.h"
@@ -95,6 +96,14 @@ protected:
         TCncOutForm out(nullptr, dialogs);
         out.SetChoice({QStringLiteral("/home/cnc/O1234.nc"), true});
         Shoot(&out, language + QStringLiteral("-output"));
+        out.hide();
+        GeneratorInput yz;
+        yz.Axis1 = QLatin1Char('Y');
+        yz.Axis2 = QLatin1Char('Z');
+        yz.ToolAxis = QLatin1Char('X');
+        yz.PlaneCode = QStringLiteral("G19");
+        out.SetPlaneWarning(PlaneWarning(yz));
+        Shoot(&out, language + QStringLiteral("-output-plane"));
         EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.first().text.toStdString();
     }
 };

@@ -496,6 +496,7 @@ TEST_F(CncWindowsTest, OutputWindowFirstUseAndItsMemory)
         EXPECT_EQ(w->edtSoubor->text(), QString());
         EXPECT_FALSE(w->btnOK->isEnabled());
         EXPECT_TRUE(w->chkExterniEditor->isChecked());
+        EXPECT_FALSE(w->lblRovina->isVisible()) << "an XY job needs no warning";
         Type(w->edtSoubor, S("a\\b/c:d*e?f\"g<h>i|j"));
         EXPECT_EQ(w->edtSoubor->text(), S("abcdefghij"));
         EXPECT_EQ(beeps, 9);
@@ -533,6 +534,26 @@ TEST_F(CncWindowsTest, OutputWindowFirstUseAndItsMemory)
     });
     CncOutputCommand(nullptr, dialogs, in, fresh, settings, S("/nonexistent/editor"));
     EXPECT_EQ(ReadCncOutputChoice(settings, {}).File, chosen);
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+// A job outside the XY plane: the window says where the tool works before anything is written.
+TEST_F(CncWindowsTest, OutputWindowWarnsOfAnotherPlane)
+{
+    GeneratorInput in;
+    in.Axis1 = QLatin1Char('Y');
+    in.Axis2 = QLatin1Char('Z');
+    in.ToolAxis = QLatin1Char('X');
+    in.PlaneCode = S("G19");
+    CncOutputChoice last;
+    WhenShown<TCncOutForm>([&](TCncOutForm *w) {
+        EXPECT_TRUE(w->lblRovina->isVisible());
+        EXPECT_EQ(w->lblRovina->text(), PlaneWarning(in) + S("."));
+        EXPECT_TRUE(w->lblRovina->text().startsWith(S("Rovina YZ (G19): nástroj pracuje v ose X."))) << w->lblRovina->text().toStdString();
+        EXPECT_GE(w->lblRovina->height(), 2 * w->lblRovina->fontMetrics().height()) << "wrapped and shown whole";
+        QTest::mouseClick(w->btnStorno, Qt::LeftButton);
+    });
+    CncOutputCommand(nullptr, dialogs, in, last, registry::DefaultPath(), S("/nonexistent/editor"));
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
