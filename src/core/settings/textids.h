@@ -320,6 +320,9 @@
     X(EdBlockLast, 9107, "Číslo posledního bloku")                                                 \
     X(EdRestart, 9108, "Po překročení posledního bloku číslovat od prvního")                       \
     X(EdPageMachine, 9109, "Stroj")                                                                \
+    X(EdDecimalPoint, 9110, "Desetinná tečka i u celých čísel")                                    \
+    X(EdExplicitSign, 9111, "Znaménko + u kladných čísel")                                         \
+    X(EdBlockMarkedOnly, 9112, "Čísla bloků jen u řádků označených <BN>")                          \
     X(EditorToolsTitle, 9200, "Seznam položek")                                                    \
     X(EdToolDiameter, 9201, "Průměr nástroje")                                                     \
     X(EdMagazinePos, 9202, "Pozice v zásobníku")                                                   \

@@ -161,9 +161,16 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     sePrvniBlok = Spin(tsStroj, "sePrvniBlok", 1, 9999);
     sePrirustek = Spin(tsStroj, "sePrirustek", 1, 9999);
     sePosledniBlok = Spin(tsStroj, "sePosledniBlok", 1, 9999);
-    chkPrekroceni = new QCheckBox(BuiltinText(textid::EdRestart), tsStroj);
-    chkPrekroceni->setObjectName(QStringLiteral("chkPrekroceni"));
-    chkPrekroceni->setProperty("tag", int(textid::EdRestart));
+    auto check = [this](const char *name, int tag) {
+        auto *c = new QCheckBox(BuiltinText(tag), tsStroj);
+        c->setObjectName(QLatin1String(name));
+        c->setProperty("tag", tag);
+        return c;
+    };
+    chkPrekroceni = check("chkPrekroceni", textid::EdRestart);
+    chkDesetinnaTecka = check("chkDesetinnaTecka", textid::EdDecimalPoint);
+    chkZnamenko = check("chkZnamenko", textid::EdExplicitSign);
+    chkJenOznacene = check("chkJenOznacene", textid::EdBlockMarkedOnly);
     SetKey(edtSystem, System);
     SetKey(edtZacatekKomentare, CommentBegin);
     SetKey(edtKonecKomentare, CommentEnd);
@@ -172,6 +179,9 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     SetKey(sePrirustek, BlockIncrement);
     SetKey(sePosledniBlok, BlockLast);
     SetKey(chkPrekroceni, StartAfterOverStep);
+    SetKey(chkDesetinnaTecka, DecimalPoint);
+    SetKey(chkZnamenko, ExplicitSign);
+    SetKey(chkJenOznacene, BlockMarkedOnly);
     auto *machine = new QFormLayout(tsStroj);
     machine->addRow(Label(tsStroj, "lblSystem", textid::EdControlSystem, edtSystem), edtSystem);
     machine->addRow(Label(tsStroj, "lblZacatekKomentare", textid::EdCommentBegin, edtZacatekKomentare), edtZacatekKomentare);
@@ -181,6 +191,9 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     machine->addRow(Label(tsStroj, "lblPrirustek", textid::EdBlockIncrement, sePrirustek), sePrirustek);
     machine->addRow(Label(tsStroj, "lblPosledniBlok", textid::EdBlockLast, sePosledniBlok), sePosledniBlok);
     machine->addRow(chkPrekroceni);
+    machine->addRow(chkDesetinnaTecka);
+    machine->addRow(chkZnamenko);
+    machine->addRow(chkJenOznacene);
 
     tsNastroj = new QWidget;
     tsNastroj->setObjectName(QStringLiteral("tsNastroj"));
@@ -211,7 +224,8 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
                                                        sePrvniBlok, sePrirustek, sePosledniBlok, edtPrumer,
                                                        sePozice, seTabulka, edtRychlost, edtPosuv})
         f->installEventFilter(this);
-    connect(chkPrekroceni, &QCheckBox::clicked, this, [this] { WriteField(chkPrekroceni); });
+    for (QCheckBox *c : {chkPrekroceni, chkDesetinnaTecka, chkZnamenko, chkJenOznacene})
+        connect(c, &QCheckBox::clicked, this, [this, c] { WriteField(c); });
 
     pcStranky = new QStackedWidget(this);
     pcStranky->setObjectName(QStringLiteral("pcStranky"));
@@ -227,7 +241,7 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
 
     TranslateForm(this);
     AssignMnemonics(this, {});
-    resize(560, 320);
+    resize(560, 400);
 }
 
 QString TListEditForm::Path() const { return m_page == Machines ? MachinesPath() : ToolsPath(); }
@@ -235,8 +249,8 @@ QString TListEditForm::Path() const { return m_page == Machines ? MachinesPath()
 QList<QWidget *> TListEditForm::PageFields() const
 {
     if (m_page == Machines)
-        return {edtSystem, edtZacatekKomentare, edtKonecKomentare, edtBlok, sePrvniBlok, sePrirustek, sePosledniBlok,
-                chkPrekroceni};
+        return {edtSystem,     edtZacatekKomentare, edtKonecKomentare, edtBlok, sePrvniBlok,   sePrirustek,
+                sePosledniBlok, chkPrekroceni,     chkDesetinnaTecka, chkZnamenko, chkJenOznacene};
     return {edtPrumer, sePozice, seTabulka, edtRychlost, edtPosuv};
 }
 
@@ -272,13 +286,21 @@ void TListEditForm::ShowNewEntry()
     sePrvniBlok->setText(QString::number(m.BlockFirst));
     sePrirustek->setText(QString::number(m.BlockIncrement));
     sePosledniBlok->setText(QString::number(m.BlockLast));
-    chkPrekroceni->setChecked(m.StartAfterOverStep);
+    ShowMachineSwitches(m);
     const Tool t = NewTool();
     edtPrumer->setText(t.Diameter);
     sePozice->setText(QString::number(t.Position));
     seTabulka->setText(QString::number(t.Offset));
     edtRychlost->setText(t.Speed);
     edtPosuv->setText(t.Feed);
+}
+
+void TListEditForm::ShowMachineSwitches(const Machine &m)
+{
+    chkPrekroceni->setChecked(m.StartAfterOverStep);
+    chkDesetinnaTecka->setChecked(m.DecimalPoint);
+    chkZnamenko->setChecked(m.ExplicitSign);
+    chkJenOznacene->setChecked(m.BlockMarkedOnly);
 }
 
 void TListEditForm::ShowEntry(const QString &name)
@@ -294,7 +316,7 @@ void TListEditForm::ShowEntry(const QString &name)
             sePrvniBlok->setText(QString::number(m.BlockFirst));
             sePrirustek->setText(QString::number(m.BlockIncrement));
             sePosledniBlok->setText(QString::number(m.BlockLast));
-            chkPrekroceni->setChecked(m.StartAfterOverStep);
+            ShowMachineSwitches(m);
         } else {
             const Tool t = ReadTool(name, NewTool());
             edtPrumer->setText(t.Diameter);
@@ -369,6 +391,9 @@ TListEditForm::Rename TListEditForm::RenameEntry(int row, const QString &from, c
             m.BlockIncrement = sePrirustek->bounded(sePrirustek->value());
             m.BlockLast = sePosledniBlok->bounded(sePosledniBlok->value());
             m.StartAfterOverStep = chkPrekroceni->isChecked();
+            m.DecimalPoint = chkDesetinnaTecka->isChecked();
+            m.ExplicitSign = chkZnamenko->isChecked();
+            m.BlockMarkedOnly = chkJenOznacene->isChecked();
             WriteMachine(to, m, Path(), from);
         } else {
             Tool t;

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 class Dialogs;
+struct Machine;
 class QAction;
 class QCheckBox;
 class QLineEdit;
@@ -33,6 +34,8 @@ public:
     QLineEdit *edtSystem, *edtZacatekKomentare, *edtKonecKomentare, *edtBlok;
     SpinField *sePrvniBlok, *sePrirustek, *sePosledniBlok;
     QCheckBox *chkPrekroceni;
+    // the keys some control families need (off: the classic programs)
+    QCheckBox *chkDesetinnaTecka, *chkZnamenko, *chkJenOznacene;
     // tool page
     QLineEdit *edtPrumer, *edtRychlost, *edtPosuv;
     SpinField *sePozice, *seTabulka;
@@ -53,6 +56,7 @@ private:
     QList<QWidget *> PageFields() const;
     void ShowNewEntry();
     void ShowEntry(const QString &name);
+    void ShowMachineSwitches(const Machine &m);
     void SelectionChanged(QListWidgetItem *current);
     void WriteField(QWidget *field);
     // The end of a name's editing: true when the name may take the item.

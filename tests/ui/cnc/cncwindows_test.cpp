@@ -406,11 +406,19 @@ TEST_F(ListEditorTest, RenameToATakenNameIsRefused)
     EXPECT_EQ(Names(), (QStringList{S("Fanuc"), S("TNC")}));
     EXPECT_EQ(ReadMachine(S("TNC")).System, S("TNC 640"));
     EXPECT_FALSE(ListNames(MachinesPath()).contains(S("Heidenhain")));
-    // keys the page does not show go along with a rename
-    WriteListInt(MachinesPath(), S("TNC"), S("ExplicitSign"), 1);
+    // a control family's switch writes its key at once and goes along with a rename
+    ASSERT_TRUE(form->chkZnamenko->isVisible());
+    EXPECT_FALSE(form->chkZnamenko->isChecked());
+    QTest::mouseClick(form->chkZnamenko, Qt::LeftButton);
+    EXPECT_TRUE(ReadMachine(S("TNC")).ExplicitSign);
+    EXPECT_FALSE(ReadMachine(S("TNC")).DecimalPoint) << "the others stay off";
     form->aUpravit->trigger();
     TypeName(S("TNC 640"));
     EXPECT_TRUE(ReadMachine(S("TNC 640")).ExplicitSign);
+    Select(S("Fanuc"));
+    EXPECT_FALSE(form->chkZnamenko->isChecked());
+    Select(S("TNC 640"));
+    EXPECT_TRUE(form->chkZnamenko->isChecked());
     form->aUpravit->trigger();
     TypeName(S("TNC"));
     // the entry's own name in another case is its own
