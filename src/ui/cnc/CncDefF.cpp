@@ -1,7 +1,7 @@
 #include "CncDefF.h"
 #include "PickF.h"
-#include "app/mnemonics.h"
 #include "cnc/lists.h"
+#include "common/accel.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -208,7 +208,7 @@ TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     setTabOrder(btnStroj, pcOperace);
 
     TranslateForm(this);
-    AssignMnemonics(this, {});
+    AssignDialogMnemonics(this);
     SetDefinition(CncDefinition());
 }
 

@@ -1,6 +1,6 @@
 #include "CncOutF.h"
-#include "app/mnemonics.h"
 #include "cnc/generator.h"
+#include "common/accel.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -74,7 +74,7 @@ TCncOutForm::TCncOutForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     layout->addWidget(buttons);
 
     TranslateForm(this);
-    AssignMnemonics(this, {});
+    AssignDialogMnemonics(this);
     resize(460, 200);
     edtSouborChange();
 }

@@ -1,6 +1,6 @@
 #include "ListEditF.h"
-#include "app/mnemonics.h"
 #include "cnc/lists.h"
+#include "common/accel.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/icons.h"
@@ -240,7 +240,7 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     layout->addLayout(body, 1);
 
     TranslateForm(this);
-    AssignMnemonics(this, {});
+    AssignDialogMnemonics(this);
     resize(560, 400);
 }
 

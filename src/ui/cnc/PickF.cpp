@@ -1,6 +1,6 @@
 #include "PickF.h"
-#include "app/mnemonics.h"
 #include "cnc/lists.h"
+#include "common/accel.h"
 #include "common/controls.h"
 #include "common/translate.h"
 #include "settings/lang.h"
@@ -33,7 +33,7 @@ TPickForm::TPickForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     TranslateForm(this);
     lblSeznam->setText(lblSeznam->text() + QLatin1Char(':'));
-    AssignMnemonics(this, {});
+    AssignDialogMnemonics(this);
     resize(260, 320);
 }
 

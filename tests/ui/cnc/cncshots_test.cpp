@@ -34,7 +34,8 @@ protected:
     {
         WindowTest::SetUp();
         QDir().mkpath(Folder());
-        SetProgramFolder(testenv::BinaryDir()); // the shipped lists and the language libraries
+        SetProgramFolder(testenv::BinaryDir());  // the shipped lists
+        SetLibraryFolder(testenv::BinaryDir()); // and the language libraries, which only it holds
     }
 
     static QString Folder() { return testenv::BinaryDir() + QStringLiteral("/screenshots"); }
@@ -94,6 +95,9 @@ protected:
         editor.hide();
 
         TCncOutForm out(nullptr, dialogs);
+        // the pictures are of the language named, not of the built-in texts
+        EXPECT_EQ(out.windowTitle(), language == QLatin1String("en") ? QStringLiteral("Save CNC Program")
+                                                                       : QStringLiteral("Uložení CNC výstupu"));
         out.SetChoice({QStringLiteral("/home/cnc/O1234.nc"), true});
         Shoot(&out, language + QStringLiteral("-output"));
         out.hide();
