@@ -12,6 +12,7 @@
 #include "calc/picture.h"
 #include "cnc/CncDefF.h"
 #include "cnc/CncOutF.h"
+#include "common/helpkey.h"
 #include "cnc/ListEditF.h"
 #include "cnc/generator.h"
 #include "common/controls.h"
@@ -904,7 +905,10 @@ void TMainForm::aExportExecute()
     if (!QApplication::applicationDisplayName().isEmpty()) data.SheetName = QApplication::applicationDisplayName();
     data.DefaultName = Settings().ExportFile;
     if (!onPicture) {
-        if (!m_export) m_export = new TExportForm(this, m_dialogs);
+        if (!m_export) {
+            m_export = new TExportForm(this, m_dialogs);
+            InstallHelpKey(m_export, HelpExport, [this](int context) { ShowHelp(context); });
+        }
         m_export->Execute(data);
         return;
     }
@@ -1006,7 +1010,7 @@ void TMainForm::aCelyObrazekExecute() { ScrollBox1->ZoomFit(); }
 
 void TMainForm::aMoznostiExecute()
 {
-    const OptionsResult r = EditOptions(this, m_dialogs, Settings());
+    const OptionsResult r = EditOptions(this, m_dialogs, Settings(), [this](int context) { ShowHelp(context); });
     Settings() = r.Settings; // after Storno too: it carries the language chosen
     if (r.Accepted) OptionsAccepted();
 }

@@ -2,6 +2,7 @@
 #include "PickF.h"
 #include "cnc/lists.h"
 #include "common/accel.h"
+#include "common/helpkey.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -15,8 +16,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -336,16 +337,6 @@ void TCncDefForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TCncDefForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (ShowHelp) ShowHelp(HelpCncDefinition);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TCncDefForm::edtStrojChange()
 {
     const QString machine = edtStroj->text();
@@ -402,9 +393,7 @@ CncDefinitionResult EditCncDefinition(QWidget *parent, Dialogs &dialogs, const C
                                       std::function<void(int context)> showHelp)
 {
     TCncDefForm form(parent, dialogs);
-    // modal to the main window only, so that the help it opens on F1 can be read and scrolled
-    form.setWindowModality(Qt::WindowModal);
-    form.ShowHelp = std::move(showHelp);
+    InstallHelpKey(&form, HelpCncDefinition, std::move(showHelp));
     form.SetDefinition(def);
     CncDefinitionResult r;
     r.Accepted = form.exec() == QDialog::Accepted;

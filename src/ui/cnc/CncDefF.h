@@ -44,7 +44,6 @@ public:
     CncDefinition Definition() const;
 
     // F1 asks for help topic 5 through this; nothing happens without it.
-    std::function<void(int context)> ShowHelp;
 
     SpinField *seCisloProgramu;
     QLineEdit *edtStroj;
@@ -65,7 +64,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *BuildOperation(TOperationControls &c, QChar letter, bool drilling);

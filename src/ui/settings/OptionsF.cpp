@@ -1,5 +1,6 @@
 #include "OptionsF.h"
 #include "common/accel.h"
+#include "common/helpkey.h"
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -491,10 +492,12 @@ void TOptionsForm::btnOKClick()
     accept();
 }
 
-OptionsResult EditOptions(QWidget *parent, Dialogs &dialogs, const SettingsRecord &settings)
+OptionsResult EditOptions(QWidget *parent, Dialogs &dialogs, const SettingsRecord &settings,
+                          std::function<void(int context)> showHelp)
 {
     static int lastPage = 0;
     TOptionsForm form(dialogs, parent);
+    InstallHelpKey(&form, HelpOptions, std::move(showHelp));
     form.PageControl1->setCurrentIndex(lastPage);
     form.Fill(settings);
     OptionsResult result;

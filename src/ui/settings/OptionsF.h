@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "settings/settings.h"
 
 #include <QDialog>
@@ -91,4 +92,6 @@ struct OptionsResult {
 
 // Shows the options for `settings`: on the general page the first time, afterwards on the page
 // shown last.
-OptionsResult EditOptions(QWidget *parent, Dialogs &dialogs, const SettingsRecord &settings);
+// F1 in the window opens help topic 2 through `showHelp`.
+OptionsResult EditOptions(QWidget *parent, Dialogs &dialogs, const SettingsRecord &settings,
+                          std::function<void(int context)> showHelp = {});

@@ -1,6 +1,7 @@
 // The main window's hole selection, angle entry and options commands, and the rough edges a new
 // user met: the alignment after the first computation, the picture and the focus, the access
 // letters, the tab order, the window titles.
+#include "app/HelpF.h"
 #include "app/MainF.h"
 #include "app/application.h"
 #include "app/inputpanel.h"
@@ -9,13 +10,17 @@
 #include "calc/DegreesF.h"
 #include "calc/HoleSelF.h"
 #include "calc/picture.h"
+#include "common/programdir.h"
 #include "common/radiogroup.h"
+#include "export/ExportF.h"
 #include "common/spinfield.h"
 #include "settings/OptionsF.h"
 #include "settings/settings.h"
+#include "support/testenv.h"
 #include "support/windowtest.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -314,3 +320,31 @@ TEST(ApplicationNames, TheToolkitAddsNothingToTitles)
 }
 
 } // namespace
+
+// F1 in the options and export windows opens their help topics, readable beside them.
+TEST_F(MainCommandsTest, F1InTheOptionsAndExportWindows)
+{
+    if (!QFile::exists(testenv::BinaryDir() + QStringLiteral("/lang/kruhomcz.html")))
+        GTEST_SKIP() << "no help page in the build folder";
+    SetProgramFolder(testenv::BinaryDir());
+    TMainForm &w = Open();
+    auto topic = [&w] {
+        const auto *help = w.findChild<THelpForm *>();
+        return help && help->isVisible() ? help->Browser->source().fragment() : QString();
+    };
+    WhenModal<TOptionsForm>([](TOptionsForm *f) {
+        QTest::keyClick(f, Qt::Key_F1);
+        f->btnStorno->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(topic(), QStringLiteral("context-2"));
+    Reactivate();
+    Compute(QStringLiteral("8"), QStringLiteral("100"));
+    WhenModal<TExportForm>([](TExportForm *f) {
+        QTest::keyClick(f, Qt::Key_F1);
+        f->btnZavrit->click();
+    });
+    w.aExport->trigger();
+    EXPECT_EQ(topic(), QStringLiteral("context-4"));
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
