@@ -332,19 +332,20 @@ TEST_F(MainCommandsTest, F1InTheOptionsAndExportWindows)
         const auto *help = w.findChild<THelpForm *>();
         return help && help->isVisible() ? help->Browser->source().fragment() : QString();
     };
+    // computed first: the help window opened next may keep the focus from the main window
+    Compute(QStringLiteral("8"), QStringLiteral("100"));
+    ASSERT_FALSE(w.RichEdit1->toPlainText().isEmpty());
     WhenModal<TOptionsForm>([](TOptionsForm *f) {
         QTest::keyClick(f, Qt::Key_F1);
         f->btnStorno->click();
     });
     QTest::keyClick(&w, Qt::Key_F10);
     EXPECT_EQ(topic(), QStringLiteral("context-2"));
-    Reactivate();
-    Compute(QStringLiteral("8"), QStringLiteral("100"));
     WhenModal<TExportForm>([](TExportForm *f) {
         QTest::keyClick(f, Qt::Key_F1);
         f->btnZavrit->click();
     });
     w.aExport->trigger();
     EXPECT_EQ(topic(), QStringLiteral("context-4"));
-    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.value(0).text.toStdString();
 }
