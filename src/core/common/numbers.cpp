@@ -67,6 +67,54 @@ void Digits15(double v, std::string &digits, int &exponent)
     exponent = *p == 'e' ? std::atoi(p + 1) : 0;
 }
 
+// The common case of `value` with `decimals` places without the general conversion, which costs
+// about ten times as much: the value scaled by 10^decimals (exact), rounded to an integer, then
+// its digits. The scaling rounds once and monotonically, and every n + 0.5 is a double here, so
+// the scaled value falls on the same side of a half as the exact product does, or on the half
+// itself: that case (true ties among them, which go to even) and large values return nullptr and
+// the general conversion decides.
+char *FastFixed(char *buf, double value, int decimals)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr quint64 kPow[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
+                                       1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+    if (decimals > 9) return nullptr;
+    const double r = std::fabs(value) * kScale[decimals];
+    if (!(r < 0x1p50)) return nullptr;
+    const double whole = std::floor(r);
+    const double frac = r - whole;
+    if (frac == 0.5) return nullptr;
+    const quint64 n = quint64(whole) + (frac > 0.5 ? 1 : 0);
+    char *p = buf;
+    if (value < 0 && n != 0) *p++ = '-';
+    quint64 ip = n / kPow[decimals];
+    quint64 fp = n % kPow[decimals];
+    char tmp[24];
+    int k = 0;
+    do {
+        tmp[k++] = char('0' + ip % 10);
+        ip /= 10;
+    } while (ip != 0);
+    while (k > 0) *p++ = tmp[--k];
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = char('0' + fp % 10);
+            fp /= 10;
+        }
+        p += decimals;
+    }
+    return p;
+}
+
+// `value` with `decimals` places in `buf` (kFixedRoom long), correctly rounded as printf does.
+char *FixedChars(char *buf, double value, int decimals)
+{
+    if (char *e = FastFixed(buf, value, decimals)) return e;
+    // to_chars rounds correctly, as printf does, and is several times faster.
+    return std::to_chars(buf, buf + kFixedRoom, value, std::chars_format::fixed, decimals).ptr;
+}
+
 } // namespace
 
 QString Fixed(double value, int decimals, QChar sep, int width)
@@ -74,9 +122,7 @@ QString Fixed(double value, int decimals, QChar sep, int width)
     if (!std::isfinite(value)) return NonFinite(value).rightJustified(width, QLatin1Char(' '));
     decimals = qBound(0, decimals, 40);
     char buf[kFixedRoom];
-    // to_chars rounds correctly, as printf does, and is several times faster.
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    return Finish(buf, r.ptr, sep, width);
+    return Finish(buf, FixedChars(buf, value, decimals), sep, width);
 }
 
 qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
@@ -87,8 +133,7 @@ qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
     }
     decimals = qBound(0, decimals, 40);
     char buf[kFixedRoom];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    return FinishTo(out, buf, r.ptr, sep) - out;
+    return FinishTo(out, buf, FixedChars(buf, value, decimals), sep) - out;
 }
 
 QString Fixed15(double value, int decimals, QChar sep)

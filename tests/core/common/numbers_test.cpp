@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <random>
+
 using namespace numbers;
 
 struct FixedCase {
@@ -32,6 +38,48 @@ TEST(Numbers, FixedWidthAndSeparator)
         EXPECT_EQ(Fixed(c.value, c.decimals, QLatin1Char('.'), c.width), QString::fromLatin1(c.point)) << c.value;
         EXPECT_EQ(Fixed(c.value, c.decimals, QLatin1Char(','), c.width),
                   QString::fromLatin1(c.point).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+}
+
+// Against the general conversion, over magnitudes and places, and next to the halves where a
+// scaled shortcut would round the wrong way (1.0005 is stored just below the half, 0.0005 just above).
+TEST(Numbers, FixedRoundsAsTheGeneralConversion)
+{
+    const auto reference = [](double v, int d) {
+        char buf[kFixedRoom];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+        QString s = QString::fromLatin1(buf, r.ptr - buf);
+        if (s.startsWith(QLatin1Char('-')) && !s.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            s.remove(0, 1);
+        return s;
+    };
+    std::mt19937_64 rng(20261213);
+    std::vector<std::pair<double, int>> values;
+    for (int d = 0; d <= 12; ++d) {
+        for (int mag = -3; mag <= 16; ++mag) {
+            std::uniform_real_distribution<double> any(-std::pow(10.0, mag), std::pow(10.0, mag));
+            for (int i = 0; i < 300; ++i) values.push_back({any(rng), d});
+        }
+        std::uniform_int_distribution<qint64> whole(-2000000, 2000000);
+        for (int i = 0; i < 300; ++i) {
+            const double half = (double(whole(rng)) + 0.5) / std::pow(10.0, d);
+            double below = half, above = half;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back({below, d});
+                values.push_back({above, d});
+                below = std::nextafter(below, -INFINITY);
+                above = std::nextafter(above, INFINITY);
+            }
+        }
+    }
+    for (double v : {1.0005, 0.0005, 2.675, 1.005, 0.125, 2.5, -2.5, 0.5, 1e15 + 0.5, 4503599627370495.5})
+        for (int d = 0; d <= 4; ++d) values.push_back({v, d});
+    for (const auto &[v, d] : values) {
+        const QString want = reference(v, d);
+        ASSERT_EQ(Fixed(v, d, QLatin1Char('.'), 0).toStdString(), want.toStdString()) << std::hexfloat << v << " " << d;
+        QChar buf[kFixedRoom];
+        ASSERT_EQ(QStringView(buf, FixedTo(buf, v, d, QLatin1Char(','))).toString().toStdString(),
+                  QString(want).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString());
     }
 }
 
