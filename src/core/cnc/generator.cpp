@@ -497,7 +497,7 @@ private:
             digits[count++] = char16_t(u'0' + v % 10);
         if (negative) digits[count++] = u'-';
         std::reverse(digits, digits + count);
-        text.resize(m_blockLetters + std::max(count, 5));
+        if (const qsizetype size = m_blockLetters + std::max(count, 5); text.size() != size) text.resize(size);
         QChar *d = text.data() + m_blockLetters;
         d = std::copy(digits, digits + count, d);
         for (int i = count; i < 5; ++i) *d++ = QLatin1Char(' ');
@@ -815,10 +815,15 @@ public:
         const QStringView block = pattern.usesBlock() ? QStringView(m_expander.blockText()) : QStringView();
         const qsizetype size = pattern.size(x.size(), y.size(), num.size(), block.size());
         if (!room(before, size)) return false;
+        // The line and its end in one step: this runs for every hole.
         const qsizetype at = m_p.Text.size();
-        m_p.Text.resize(at + size);
-        pattern.write(m_p.Text.data() + at, x, y, num, block);
-        return end(before, size);
+        m_p.Text.resize(at + size + 2);
+        QChar *d = m_p.Text.data() + at;
+        pattern.write(d, x, y, num, block);
+        d[size] = QLatin1Char('\r');
+        d[size + 1] = QLatin1Char('\n');
+        m_p.Ends.push_back(at + size);
+        return counted(before, size);
     }
 
     // The refusal when the whole program turned out too large.
@@ -845,10 +850,17 @@ private:
         return true;
     }
 
+    // The line end behind a line put in whole.
     bool end(qsizetype before, qsizetype after)
     {
         m_p.Ends.push_back(m_p.Text.size());
         m_p.Text += QLatin1String("\r\n");
+        return counted(before, after);
+    }
+
+    // The line's sizes as assembled and expanded counted towards the limit.
+    bool counted(qsizetype before, qsizetype after)
+    {
         m_assembled += before + 2;
         m_growth += after - before;
         m_maxGrowth = std::max(m_maxGrowth, m_growth);
@@ -970,9 +982,10 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     };
 
     // The pair list's coordinates as the machine writes numbers, one after the other in one
-    // text: where each hole's X and Y end.
+    // text: where each hole's X and Y end, and whether the pair can fill a pattern.
     QString coordinates;
     std::vector<qsizetype> coordinateEnds;
+    std::vector<bool> inertPairs;
     TStringCollection &sc = StringCollection();
     const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]");
     for (const Piece &piece : plan) {
@@ -996,6 +1009,7 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
         for (HoleLine &l : lines) l.compiled = expander.compile(l.line, l.split.cuts(), l.pattern);
         if (coordinateEnds.empty()) {
             coordinateEnds.reserve(size_t(in.PairList.size()) * 2);
+            inertPairs.reserve(size_t(in.PairList.size()));
             coordinates.reserve(in.PairList.size() * 24);
             for (const QString &item : in.PairList) {
                 const qsizetype semi = item.indexOf(QLatin1Char(';'));
@@ -1005,6 +1019,10 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
                 AppendCoordinate(coordinates, QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)),
                                  in.DecimalSeparator, machine);
                 coordinateEnds.push_back(coordinates.size());
+                const qsizetype xFrom = coordinateEnds.size() > 2 ? coordinateEnds[coordinateEnds.size() - 3] : 0;
+                const qsizetype xEnd = coordinateEnds[coordinateEnds.size() - 2];
+                inertPairs.push_back(CoordinateLine::Inert(QStringView(coordinates).sliced(xFrom, xEnd - xFrom)) &&
+                                     CoordinateLine::Inert(QStringView(coordinates).sliced(xEnd, coordinates.size() - xEnd)));
             }
         }
         qsizetype from = 0;
@@ -1018,7 +1036,7 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             for (unsigned long long v = (unsigned long long)(i + 1); v > 0; v /= 10) digits[count++] = char16_t(u'0' + v % 10);
             std::reverse(digits, digits + count);
             const QStringView number(digits, count);
-            const bool inert = CoordinateLine::Inert(x) && CoordinateLine::Inert(y);
+            const bool inert = inertPairs[size_t(i)];
             for (const HoleLine &l : lines) {
                 bool added;
                 if (inert && l.compiled && text.expanding() &&
