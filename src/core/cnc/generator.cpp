@@ -1013,14 +1013,14 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             coordinates.reserve(in.PairList.size() * 24);
             for (const QString &item : in.PairList) {
                 const qsizetype semi = item.indexOf(QLatin1Char(';'));
+                const qsizetype xFrom = coordinates.size();
                 AppendCoordinate(coordinates, semi < 1 ? QStringView() : QStringView(item).sliced(1, semi - 1),
                                  in.DecimalSeparator, machine);
-                coordinateEnds.push_back(coordinates.size());
+                const qsizetype xEnd = coordinates.size();
+                coordinateEnds.push_back(xEnd);
                 AppendCoordinate(coordinates, QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)),
                                  in.DecimalSeparator, machine);
                 coordinateEnds.push_back(coordinates.size());
-                const qsizetype xFrom = coordinateEnds.size() > 2 ? coordinateEnds[coordinateEnds.size() - 3] : 0;
-                const qsizetype xEnd = coordinateEnds[coordinateEnds.size() - 2];
                 inertPairs.push_back(CoordinateLine::Inert(QStringView(coordinates).sliced(xFrom, xEnd - xFrom)) &&
                                      CoordinateLine::Inert(QStringView(coordinates).sliced(xEnd, coordinates.size() - xEnd)));
             }

@@ -75,11 +75,11 @@ void Digits15(double v, std::string &digits, int &exponent)
 // the general conversion decides.
 char *FastFixed(char *buf, double value, int decimals)
 {
-    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     static constexpr quint64 kPow[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
                                        1000000ull, 10000000ull, 100000000ull, 1000000000ull};
     if (decimals > 9) return nullptr;
-    const double r = std::fabs(value) * kScale[decimals];
+    const quint64 scale = kPow[decimals];
+    const double r = std::fabs(value) * double(scale);
     if (!(r < 0x1p50)) return nullptr;
     const double whole = std::floor(r);
     const double frac = r - whole;
@@ -87,16 +87,9 @@ char *FastFixed(char *buf, double value, int decimals)
     const quint64 n = quint64(whole) + (frac > 0.5 ? 1 : 0);
     char *p = buf;
     if (value < 0 && n != 0) *p++ = '-';
-    quint64 ip = n / kPow[decimals];
-    quint64 fp = n % kPow[decimals];
-    char tmp[24];
-    int k = 0;
-    do {
-        tmp[k++] = char('0' + ip % 10);
-        ip /= 10;
-    } while (ip != 0);
-    while (k > 0) *p++ = tmp[--k];
+    p = std::to_chars(p, buf + kFixedRoom, n / scale).ptr;
     if (decimals > 0) {
+        quint64 fp = n % scale;
         *p++ = '.';
         for (int i = decimals - 1; i >= 0; --i) {
             p[i] = char('0' + fp % 10);
