@@ -8,10 +8,51 @@
 
 #include <QAbstractEventDispatcher>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// --help and --version are answered before the application object exists: it needs a display.
+// Returns the exit status, or -1 to start the program.
+int AnswerWithoutDisplay(int argc, char **argv)
+{
+    if (argc != 2) return -1;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs("usage: kruhomer [JOB.krd]
+"
+                   "Computes bolt-hole circles, draws them and makes CNC programs, exports and printed
+"
+                   "reports of them. Opens the job document JOB.krd, computed, when one is given.
+"
+                   "
+"
+                   "  -h, --help  this text
+"
+                   "  --version   the program's name and version
+"
+                   "
+"
+                   "Qt's own options (-platform NAME, -style NAME, ...) are taken as well.
+"
+                   "kruhomer-cli runs the same without a display. See kruhomer(1).
+",
+                   stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("kruhomer " KRUHOMER_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = AnswerWithoutDisplay(argc, argv); exit >= 0) return exit;
     KeepHeapBetweenJobs();
     TApplication app(argc, argv);
     SetApplicationNames(ProductVersion(), QStringLiteral(KRUHOMER_APP_ID));

@@ -7,10 +7,17 @@
 #include "settings/textids.h"
 
 #include <QLocale>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace cli {
+
+namespace {
+// Set by Parse on an option it does not know, for RunCommand to add the usage to the message.
+bool g_unknownOption = false;
+} // namespace
 
 void PrintError(const QString &message)
 {
@@ -41,6 +48,7 @@ Args Parse(const QStringList &args, const QStringList &valueOptions, const QStri
     Args a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) throw HelpRequested{};
         if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
             a.positional.append(arg);
             continue;
@@ -61,10 +69,35 @@ Args Parse(const QStringList &args, const QStringList &valueOptions, const QStri
             }
             a.options[name] = value;
         } else {
+            g_unknownOption = true;
             throw std::invalid_argument(("unknown option --" + name).toStdString());
         }
     }
     return a;
+}
+
+int RunCommand(const QString &name, int (*command)(const QStringList &), const QStringList &args)
+{
+    g_unknownOption = false;
+    try {
+        const int exit = command(args);
+        if (exit == Usage && g_unknownOption) PrintCommandHelp(name, stderr, false);
+        return exit;
+    } catch (const HelpRequested &) {
+        PrintCommandHelp(name, stdout, true);
+        return std::fflush(stdout) == 0 ? Done : Failed;
+    }
+}
+
+bool WriteStdout(const QByteArray &bytes)
+{
+    // a redirection to a full disk fails here or at the flush, not silently
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0)
+        return true;
+    const int error = errno;
+    PrintError(QStringLiteral("cannot write to standard output: ") + QString::fromLocal8Bit(std::strerror(error)));
+    return false;
 }
 
 QChar DecimalSeparator(const Args &a)

@@ -2,6 +2,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <map>
 
 struct CncDefinition;
@@ -31,8 +32,25 @@ struct Args {
         return it == options.end() ? QString() : it->second;
     }
 };
-// Throws std::invalid_argument with a message on an unknown option or a missing value.
+// Throws std::invalid_argument with a message on an unknown option or a missing value, and
+// HelpRequested on --help or -h.
 Args Parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
+
+// --help or -h among a command's arguments: RunCommand prints the command's usage.
+struct HelpRequested {};
+
+// Runs `command` (compute, cnc, ...) with its arguments: --help prints its usage on standard
+// output; after an unknown option its usage follows the message on standard error.
+int RunCommand(const QString &name, int (*command)(const QStringList &), const QStringList &args);
+
+// The usage texts (usage.cpp). `full`: with every option, else the synopsis and where to look.
+bool IsCommand(const QString &name);
+void PrintProgramHelp(FILE *to, bool full);
+void PrintCommandHelp(const QString &command, FILE *to, bool full);
+void PrintVersion();
+
+// Writes `bytes` to standard output and flushes it; false after printing why it failed.
+bool WriteStdout(const QByteArray &bytes);
 
 // The decimal separator: the option's ',' or '.', else the system's.
 QChar DecimalSeparator(const Args &a);
@@ -68,5 +86,6 @@ int Compute(const QStringList &args);
 int Cnc(const QStringList &args);
 int Export(const QStringList &args);
 int Print(const QStringList &args);
+int List(const QStringList &args);
 
 } // namespace cli

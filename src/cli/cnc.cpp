@@ -13,15 +13,30 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstdio>
 #include <stdexcept>
 
 namespace cli {
+
+namespace {
+
+// LinuxCNC's AXIS reads "FILTER_PROGRESS=N" lines on a filter's standard error as a percentage.
+void FilterProgress(int percent) { std::fprintf(stderr, "FILTER_PROGRESS=%d\n", percent); }
+
+bool ForLinuxCnc(const CncDefinition &d)
+{
+    const QString name = QStringLiteral("LinuxCNC");
+    return d.edtStroj.contains(name, Qt::CaseInsensitive) || d.lblSystem.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
 
 int Cnc(const QStringList &argList)
 {
     const QString output = QStringLiteral("output"), folder = QStringLiteral("program-folder"),
                   safeName = QStringLiteral("safe-distance"), save = QStringLiteral("save");
     Args a;
+    bool filter = false;
     QChar sep;
     double safeDistance = 0;
     try {
@@ -36,10 +51,14 @@ int Cnc(const QStringList &argList)
             args << QStringLiteral("--output") << argList[++i];
         }
         a = Parse(args, JobValueOptions() << CncValueOptions() << output << folder << safeName << save,
-                  CncFlagOptions());
+                  CncFlagOptions() << QStringLiteral("filter"));
         if (a.positional.size() > 1) throw std::invalid_argument("cnc takes at most one job document");
         CheckJobOptions(a);
-        if ((!a.has(output) || a.value(output).isEmpty()) && !a.has(save))
+        filter = a.flags.contains(QStringLiteral("filter"));
+        if (filter && a.positional.isEmpty()) throw std::invalid_argument("cnc --filter needs a job document");
+        if (filter && (a.has(output) || a.has(save)))
+            throw std::invalid_argument("cnc --filter writes the program to standard output: -o and --save are not taken");
+        if (!filter && (!a.has(output) || a.value(output).isEmpty()) && !a.has(save))
             throw std::invalid_argument("cnc needs -o OUT or --save OUT.krd");
         sep = DecimalSeparator(a);
         if (a.has(folder) && !QFileInfo(a.value(folder)).isDir())
@@ -58,6 +77,7 @@ int Cnc(const QStringList &argList)
         return Usage;
     }
 
+    if (filter) FilterProgress(0);
     JobDocument doc;
     if (const int exit = PrepareJob(a, doc, sep); exit >= 0) return exit;
     SettingsRecord &s = Settings();
@@ -70,14 +90,27 @@ int Cnc(const QStringList &argList)
         return Failed;
     }
 
+    if (filter && doc.Definition.edtStroj.isEmpty()) {
+        PrintError(QStringLiteral("%1 has no CNC program definition: define the program for a LinuxCNC machine "
+                                  "in Kruhomer and save the job").arg(a.positional[0]));
+        return Failed;
+    }
+    if (filter && !ForLinuxCnc(doc.Definition)) {
+        PrintError(QStringLiteral("%1 is defined for the machine '%2', which is not a LinuxCNC machine: "
+                                  "the filter gives LinuxCNC programs only").arg(a.positional[0], doc.Definition.edtStroj));
+        return Failed;
+    }
+
     const JobResults r = ComputeJob(doc, s.Precision, sep);
     if (!r.Error.isEmpty()) {
         PrintError(r.Error);
         return Failed;
     }
+    if (filter) FilterProgress(30);
 
     int exit = Done;
-    if (a.has(output) && !a.value(output).isEmpty()) {
+    const bool toStdout = filter || a.value(output) == QLatin1String("-");
+    if (filter || (a.has(output) && !a.value(output).isEmpty())) {
         GeneratorInput g;
         g.PairList = r.PairList;
         g.Inputs = doc.Inputs;
@@ -86,10 +119,20 @@ int Cnc(const QStringList &argList)
         g.SafeDistance = s.SaveDist;
         g.DecimalSeparator = sep;
         g.DateText = DateTimeText(QDateTime::currentDateTime(), QLocale::system());
-        const QStringList messages = Generate(a.value(output), g);
-        for (const QString &m : messages) PrintError(m);
-        PrintError(LangText(textid::CncOutputDone) + QLatin1Char('.'));
-        if (!messages.isEmpty()) exit = Failed;
+        if (toStdout) {
+            // a reader of a pipe cannot take back what it got: a failed run writes nothing
+            const Program p = BuildProgram(g);
+            if (filter) FilterProgress(80);
+            for (const QString &m : p.Errors) PrintError(m);
+            if (!p.Errors.isEmpty() || p.Refused) exit = Failed;
+            else if (!WriteStdout(EncodeProgram(p))) exit = Failed;
+            if (filter) FilterProgress(100);
+        } else {
+            const QStringList messages = Generate(a.value(output), g);
+            for (const QString &m : messages) PrintError(m);
+            if (!messages.isEmpty()) exit = Failed;
+        }
+        if (!filter) PrintError(LangText(textid::CncOutputDone) + QLatin1Char('.'));
     }
     const int saved = SaveForCli(a, doc, sep);
     return exit == Done ? saved : exit;

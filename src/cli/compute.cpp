@@ -8,6 +8,9 @@
 #include "settings/settings.h"
 #include "settings/textids.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -39,6 +42,47 @@ QList<bool> KeepList(const QString &text, int holeCount)
         for (int i = from; i <= to; ++i) kept[i - 1] = true;
     }
     return kept;
+}
+
+// The computed job as one JSON document: its values and every hole, kept or not. The
+// coordinates are the listing's, rounded to its decimals, so a script reads what a person sees.
+QByteArray JobJson(const JobDocument &doc, const JobResults &r, int precision, QChar sep)
+{
+    const Job &job = doc.job;
+    const auto rounded = [precision](double v) { return numbers::Fixed(v, precision, QLatin1Char('.')).toDouble(); };
+    // a number field's value, null where the field holds none (an empty hole diameter)
+    const auto field = [sep](const QString &text) -> QJsonValue {
+        double v = 0;
+        return numbers::TryReal(text, sep, v) ? QJsonValue(v) : QJsonValue(QJsonValue::Null);
+    };
+    const QString a1 = QString(job.Axis1).toLower(), a2 = QString(job.Axis2).toLower();
+    QJsonArray holes;
+    for (const Hole &h : r.Holes) {
+        // the angle as added up hole by hole, to 12 digits: 22.5 rather than 22.499999999999996
+        holes.append(QJsonObject{{QStringLiteral("number"), h.Number},
+                                 {QStringLiteral("kept"), h.Kept},
+                                 {QStringLiteral("angle"), QString::number(h.Angle, 'g', 12).toDouble()},
+                                 {a1, rounded(h.Pos1)},
+                                 {a2, rounded(h.Pos2)}});
+    }
+    const QJsonObject o{
+        {QStringLiteral("order"), doc.Inputs.Order},
+        {QStringLiteral("author"), doc.Inputs.Author},
+        {QStringLiteral("drawing"), doc.Inputs.Drawing},
+        {QStringLiteral("hole_count"), job.HoleCount},
+        {QStringLiteral("pitch_diameter"), field(doc.Inputs.PitchDiameter)},
+        {QStringLiteral("hole_kind"), doc.Inputs.HoleKind},
+        {QStringLiteral("hole_diameter"), field(doc.Inputs.HoleDiameter)},
+        {QStringLiteral("first_angle"), field(doc.Inputs.FirstAngle)},
+        {QStringLiteral("angle_step"), QString::number(job.AngleStep, 'g', 12).toDouble()},
+        {QStringLiteral("coordinate_system"), CoordSystemName(doc.CoordSystem)},
+        {QStringLiteral("axes"), QJsonArray{QString(job.Axis1), QString(job.Axis2)}},
+        {QStringLiteral("tool_axis"), QString(job.ToolAxis)},
+        {QStringLiteral("plane"), job.PlaneCode},
+        {QStringLiteral("precision"), precision},
+        {QStringLiteral("holes"), holes},
+    };
+    return QJsonDocument(o).toJson();
 }
 
 } // namespace
@@ -145,8 +189,10 @@ int Compute(const QStringList &argList)
     Args a;
     QChar sep;
     try {
-        a = Parse(argList, JobValueOptions() << QStringLiteral("save"), {QStringLiteral("pairs")});
+        a = Parse(argList, JobValueOptions() << QStringLiteral("save"), {QStringLiteral("pairs"), QStringLiteral("json")});
         if (a.positional.size() > 1) throw std::invalid_argument("compute takes at most one job document");
+        if (a.flags.contains(QStringLiteral("pairs")) && a.flags.contains(QStringLiteral("json")))
+            throw std::invalid_argument("--pairs and --json exclude each other");
         CheckJobOptions(a);
         sep = DecimalSeparator(a);
     } catch (const std::invalid_argument &e) {
@@ -161,7 +207,11 @@ int Compute(const QStringList &argList)
         PrintError(result.Error);
         return Failed;
     }
-    PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
+    if (a.flags.contains(QStringLiteral("json"))) {
+        if (!WriteStdout(JobJson(doc, result, Settings().Precision, sep))) return Failed;
+    } else {
+        PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
+    }
     return SaveForCli(a, doc, sep);
 }
 

@@ -12,6 +12,23 @@
 
 namespace cli {
 
+namespace {
+
+// The whole text built as a run to a file builds it, on standard output instead of the file.
+int ExportToStdout(ExportKind kind, const ExportData &data, const ExportOptions &options)
+{
+    try {
+        std::unique_ptr<ExportWriter> writer = MakeExportWriter(kind, data, options);
+        for (int i = 0; i < writer->Count(); ++i) writer->Add(i);
+        return WriteStdout(writer->Finish()) ? Done : Failed;
+    } catch (const Error &e) {
+        PrintError(e.text());
+        return Failed;
+    }
+}
+
+} // namespace
+
 int Export(const QStringList &argList)
 {
     const QStringList kinds = {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx"),
@@ -30,6 +47,8 @@ int Export(const QStringList &argList)
         kind = int(kinds.indexOf(a.value(QStringLiteral("kind"))));
         if (kind < 0) throw std::invalid_argument("--kind takes csv, txt, xlsx, docx, jpg, bmp, emf or wmf");
         if (a.value(QStringLiteral("out")).isEmpty()) throw std::invalid_argument("export needs --out PATH");
+        if (a.value(QStringLiteral("out")) == QLatin1String("-") && kind > 1)
+            throw std::invalid_argument("--out - (standard output) takes the text kinds csv and txt");
         sep = DecimalSeparator(a);
         auto whole = [&](const char *name, int min, int max) {
             int32_t v = 0;
@@ -83,6 +102,7 @@ int Export(const QStringList &argList)
         PrintError(LangText(textid::SeparatorMissing));
         return Usage;
     }
+    if (out == QLatin1String("-")) return ExportToStdout(ExportKind(kind + 1), data, o);
     QuietExportHost host;
     const ExportOutcome outcome = RunExportTo(ExportKind(kind + 1), data, o, out, host);
     if (outcome.Status == ExportStatus::Succeeded) return Done;

@@ -9,33 +9,6 @@
 #include <unistd.h>
 
 namespace {
-void Usage()
-{
-    std::fputs("usage: kruhomer-cli compute [JOB.krd] [--holes N] [--diameter T] [--hole-kind T]\n"
-               "                            [--hole-diameter T] [--first-angle T | --first-angle-dms D:M:S]\n"
-               "                            [--order T] [--author T]\n"
-               "                            [--drawing T] [--coord-system 0-4] [--hole-pos 0|1]\n"
-               "                            [--precision 0-15] [--keep LIST | --quadrants 1,3]\n"
-               "                            [--decimal-separator C]\n"
-               "                            [--pairs] [--save OUT.krd]\n"
-               "       kruhomer-cli cnc [JOB.krd] -o OUT [the job options of compute]\n"
-               "                            [--program-folder DIR] [--safe-distance D] [--save OUT.krd]\n"
-               "                            [--machine NAME] [--program N] [--drill TOOL] [--tap TOOL]\n"
-               "                            [--no-drill] [--no-tap] [--drill-FIELD T] [--tap-FIELD T]\n"
-               "         drilling fields: tool diameter position table speed feed kind subprogram\n"
-               "                          approach depth retract dwell-start dwell-end first-depth step\n"
-               "         tapping fields:  tool diameter position table speed pitch kind subprogram\n"
-               "                          approach depth retract dwell-end reverse-direction\n"
-               "                          after-direction\n"
-               "       kruhomer-cli export JOB.krd --kind csv|txt|xlsx|docx|jpg|bmp|emf|wmf --out PATH\n"
-               "                            [--separator C] [--values-only] [--no-header] [--no-inputs]\n"
-               "                            [--no-ordinals] [--no-picture] [--quality 1-100]\n"
-               "                            [--precision 0-15] [--decimal-separator C]\n"
-               "       kruhomer-cli print JOB.krd --pdf OUT.pdf [--picture] [--precision 0-15]\n"
-               "                            [--decimal-separator C]\n",
-               stderr);
-}
-
 // Export and print draw and measure text, which needs QtGui and its fonts: they run in
 // KRUHOMER_RENDER beside this executable, so that compute and cnc never load QtGui. The
 // arguments go over as they came. Returns only when the program cannot be run.
@@ -55,17 +28,29 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        Usage();
+        cli::PrintProgramHelp(stderr, false);
         return cli::Usage;
     }
     const QString command = args.takeFirst();
-    if (command == QLatin1String("compute")) return cli::Compute(args);
-    if (command == QLatin1String("cnc")) return cli::Cnc(args);
-    if (command == QLatin1String("--help") || command == QLatin1String("help")) {
-        Usage();
+    if (command == QLatin1String("compute")) return cli::RunCommand(command, cli::Compute, args);
+    if (command == QLatin1String("cnc")) return cli::RunCommand(command, cli::Cnc, args);
+    if (command == QLatin1String("list")) return cli::RunCommand(command, cli::List, args);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        (command == QLatin1String("help") && args.isEmpty())) {
+        cli::PrintProgramHelp(stdout, true);
         return cli::Done;
     }
-    cli::PrintError(QStringLiteral("unknown command '%1'").arg(command));
-    Usage();
+    if (command == QLatin1String("help") && cli::IsCommand(args[0])) {
+        cli::PrintCommandHelp(args[0], stdout, true);
+        return cli::Done;
+    }
+    if (command == QLatin1String("--version")) {
+        cli::PrintVersion();
+        return cli::Done;
+    }
+    const QString what = command == QLatin1String("help") ? args[0] : command;
+    cli::PrintError(what.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option %1").arg(what)
+                                                      : QStringLiteral("unknown command '%1'").arg(what));
+    cli::PrintProgramHelp(stderr, false);
     return cli::Usage;
 }

@@ -11,8 +11,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("export")) return cli::Export(args);
-    if (command == QLatin1String("print")) return cli::Print(args);
+    if (command == QLatin1String("export")) return cli::RunCommand(command, cli::Export, args);
+    if (command == QLatin1String("print")) return cli::RunCommand(command, cli::Print, args);
     cli::PrintError(QStringLiteral("kruhomer-render runs the export and print commands of kruhomer-cli; "
                                    "see kruhomer-cli --help"));
     return cli::Usage;
