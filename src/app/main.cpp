@@ -20,24 +20,16 @@ int AnswerWithoutDisplay(int argc, char **argv)
 {
     if (argc != 2) return -1;
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs("usage: kruhomer [JOB.krd]
-"
-                   "Computes bolt-hole circles, draws them and makes CNC programs, exports and printed
-"
-                   "reports of them. Opens the job document JOB.krd, computed, when one is given.
-"
-                   "
-"
-                   "  -h, --help  this text
-"
-                   "  --version   the program's name and version
-"
-                   "
-"
-                   "Qt's own options (-platform NAME, -style NAME, ...) are taken as well.
-"
-                   "kruhomer-cli runs the same without a display. See kruhomer(1).
-",
+        std::fputs("usage: kruhomer [JOB.krd]\n"
+                   "Computes bolt-hole circles, draws them and makes CNC programs, exports and\n"
+                   "printed reports of them. Opens the job document JOB.krd, computed, when one\n"
+                   "is given.\n"
+                   "\n"
+                   "  -h, --help  this text\n"
+                   "  --version   the program's name and version\n"
+                   "\n"
+                   "Qt's own options (-platform NAME, -style NAME, ...) are taken as well.\n"
+                   "kruhomer-cli runs the same without a display. See kruhomer(1).\n",
                    stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -28,7 +28,7 @@ void PrintError(const QString &message)
 
 void PrintWarning(const QString &text) { PrintError(QStringLiteral("warning: ") + text); }
 
-void PrintLines(const QStringList &lines)
+bool PrintLines(const QStringList &lines)
 {
     // one conversion and one write for the whole listing, not one per line
     qsizetype size = 0;
@@ -39,8 +39,7 @@ void PrintLines(const QStringList &lines)
         text += l;
         text += QLatin1Char('\n');
     }
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return WriteStdout(text.toUtf8());
 }
 
 Args Parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)

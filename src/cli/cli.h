@@ -15,8 +15,9 @@ enum Exit { Done = 0, Failed = 1, Usage = 2 };
 
 // A message as the window would show it: a carriage return becomes a line break.
 void PrintError(const QString &message);
-// Lines on standard output, each ended by a line break.
-void PrintLines(const QStringList &lines);
+// Lines on standard output, each ended by a line break; false after printing why they could
+// not be written.
+bool PrintLines(const QStringList &lines);
 // "warning: " and the text on standard error: the run goes on with what the rules make of it.
 void PrintWarning(const QString &text);
 

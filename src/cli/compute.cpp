@@ -207,12 +207,12 @@ int Compute(const QStringList &argList)
         PrintError(result.Error);
         return Failed;
     }
-    if (a.flags.contains(QStringLiteral("json"))) {
-        if (!WriteStdout(JobJson(doc, result, Settings().Precision, sep))) return Failed;
-    } else {
-        PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
-    }
-    return SaveForCli(a, doc, sep);
+    // the job is saved also when the listing could not be written
+    const bool printed = a.flags.contains(QStringLiteral("json"))
+                             ? WriteStdout(JobJson(doc, result, Settings().Precision, sep))
+                             : PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
+    const int saved = SaveForCli(a, doc, sep);
+    return printed ? saved : Failed;
 }
 
 int SaveForCli(const Args &a, JobDocument &doc, QChar sep)

@@ -15,11 +15,13 @@ namespace cli {
 
 namespace {
 
-// A number typed into a list with the system's separator (or a point); null when it is none.
+// A number typed into a list with the system's separator; a list made on a system with the
+// other separator reads the same. Null when the text is no number.
 QJsonValue ListNumber(const QString &text, QChar sep)
 {
     double v = 0;
-    if (numbers::TryReal(text, sep, v) || numbers::TryReal(text, QLatin1Char('.'), v)) return v;
+    for (const QChar c : {sep, QChar(u'.'), QChar(u',')})
+        if (numbers::TryReal(text, c, v)) return v;
     return QJsonValue::Null;
 }
 
@@ -48,8 +50,7 @@ int List(const QStringList &argList)
         const QString path = machines ? MachinesPath() : ToolsPath();
         const QStringList names = ListNames(path);
         if (!a.flags.contains(json)) {
-            PrintLines(names);
-            return Done;
+            return PrintLines(names) ? Done : Failed;
         }
         const QString dp = QLocale::system().decimalPoint();
         const QChar sep = dp.isEmpty() ? QLatin1Char('.') : dp[0];

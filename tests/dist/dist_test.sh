@@ -90,6 +90,14 @@ check_share() {
   done
   cmp -s "$share/icons/hicolor/scalable/apps/$app_id.svg" "$source/src/ui/app/images/kruhomer.svg" ||
     fail "no scalable icon"
+  # the manual pages, where man finds them beside bin/, and the completion, where bash-completion does
+  local page
+  for page in kruhomer kruhomer-cli; do
+    said=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null) && [ -z "$said" ] ||
+      fail "$page(1): $said"
+  done
+  [ "$(bash -c 'source "$0"; complete -p kruhomer-cli' "$share/bash-completion/completions/kruhomer-cli" 2>&1)" = \
+    "complete -F _kruhomer_cli kruhomer-cli" ] || fail "no bash completion of kruhomer-cli"
 }
 
 case $part in

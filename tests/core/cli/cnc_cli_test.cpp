@@ -105,7 +105,8 @@ TEST(CliCnc, WrongUsageAndUnreadableJob)
     for (const Case &c : cases) {
         const testenv::ProcessResult r = Cli(c.args, config);
         EXPECT_EQ(r.exit, 2) << c.args.join(QLatin1Char(' ')).toStdString();
-        if (c.message) EXPECT_EQ(r.err, QByteArray(c.message));
+        // the message on its first line; after an unknown option the usage follows
+        if (c.message) EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
         else EXPECT_TRUE(r.err.startsWith("--program-folder: ")) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
