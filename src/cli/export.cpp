@@ -33,7 +33,8 @@ int Export(const QStringList &argList)
 {
     const QStringList kinds = {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx"),
                                QStringLiteral("docx"), QStringLiteral("jpg"), QStringLiteral("bmp"),
-                               QStringLiteral("emf"), QStringLiteral("wmf")};
+                               QStringLiteral("emf"), QStringLiteral("wmf"), QStringLiteral("dxf"),
+                               QStringLiteral("svg")};
     Args a;
     QChar sep;
     int kind = -1, precision = -1, quality = -1;
@@ -45,7 +46,7 @@ int Export(const QStringList &argList)
                    QStringLiteral("no-ordinals"), QStringLiteral("no-picture")});
         if (a.positional.size() != 1) throw std::invalid_argument("export takes one job document");
         kind = int(kinds.indexOf(a.value(QStringLiteral("kind"))));
-        if (kind < 0) throw std::invalid_argument("--kind takes csv, txt, xlsx, docx, jpg, bmp, emf or wmf");
+        if (kind < 0) throw std::invalid_argument("--kind takes csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg");
         if (a.value(QStringLiteral("out")).isEmpty()) throw std::invalid_argument("export needs --out PATH");
         if (a.value(QStringLiteral("out")) == QLatin1String("-") && kind > 1)
             throw std::invalid_argument("--out - (standard output) takes the text kinds csv and txt");

@@ -92,7 +92,7 @@ const Row kCncRows[] = {
 
 const Row kExportRows[] = {
     {nullptr, "Options:"},
-    {"--kind KIND", "csv, txt, xlsx, docx, jpg, bmp, emf or wmf"},
+    {"--kind KIND", "csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg"},
     {"--out PATH", "the file to write; - writes csv and txt to standard output"},
     {"--separator C", "csv: the field separator"},
     {"--values-only", "csv: the numbers without the axis letters"},

@@ -2,6 +2,7 @@
 #include "common/error.h"
 #include "common/savefile.h"
 #include "doc/document.h"
+#include "export/cadexport.h"
 #include "export/officeexport.h"
 #include "export/textexport.h"
 #include "settings/lang.h"
@@ -14,6 +15,8 @@ QString ExportExtension(ExportKind kind)
     case ExportKind::Text: return QStringLiteral(".txt");
     case ExportKind::Xls: return QStringLiteral(".xlsx");
     case ExportKind::Doc: return QStringLiteral(".docx");
+    case ExportKind::Dxf: return QStringLiteral(".dxf");
+    case ExportKind::Svg: return QStringLiteral(".svg");
     }
     return QString();
 }
@@ -26,6 +29,8 @@ std::unique_ptr<ExportWriter> MakeExportWriter(ExportKind kind, const ExportData
     case ExportKind::Text: return textexport::MakeTextWriter(data, options);
     case ExportKind::Xls: return officeexport::MakeXlsxWriter(data, options);
     case ExportKind::Doc: return officeexport::MakeDocxWriter(data, options);
+    case ExportKind::Dxf:
+    case ExportKind::Svg: return MakeCadWriter(kind, data);
     }
     throw Error(LangText(textid::UnknownExportKind) + QLatin1Char('.'));
 }
@@ -116,6 +121,7 @@ ExportData MakeExportData(const JobDocument &doc, const JobResults &results, int
     p.Size = QSize(scale.Side, scale.Side);
     p.Circle = scale.Circle;
     p.Hole = scale.Hole;
+    p.Holes = results.Holes;
     d.Picture = p;
     return d;
 }

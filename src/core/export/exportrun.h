@@ -13,7 +13,7 @@ struct JobDocument;
 struct JobResults;
 
 // The export kinds of the wizard, numbered as its choice is.
-enum class ExportKind { Csv = 1, Text = 2, Xls = 3, Doc = 4 };
+enum class ExportKind { Csv = 1, Text = 2, Xls = 3, Doc = 4, Dxf = 5, Svg = 6 };
 
 // The hole picture as the picture tab shows it: its size in pixels and the scale it is drawn at.
 struct PictureSource {
@@ -22,6 +22,7 @@ struct PictureSource {
     double Circle = 0; // the circle's diameter in pixels
     double Hole = 0;   // the marks' diameter in pixels
     int FontSize = picture::PictureFontSize;
+    QList<::Hole> Holes; // every hole of the computation, for the drawings in millimetres
 };
 
 // What an export reads of the main window, taken once when the export starts.

@@ -1,6 +1,7 @@
 #include "pictureexport.h"
 #include "common/error.h"
 #include "common/savefile.h"
+#include "export/cadexport.h"
 #include "export/metafile.h"
 
 #include <QBuffer>
@@ -17,6 +18,8 @@ QString PictureExtension(PictureType type)
     case PictureType::Bmp: return QStringLiteral(".bmp");
     case PictureType::Emf: return QStringLiteral(".emf");
     case PictureType::Wmf: return QStringLiteral(".wmf");
+    case PictureType::Dxf: return QStringLiteral(".dxf");
+    case PictureType::Svg: return QStringLiteral(".svg");
     }
     return QString();
 }
@@ -24,7 +27,8 @@ QString PictureExtension(PictureType type)
 QStringList PictureFilters()
 {
     return {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("Bitmap (*.bmp)"),
-            QStringLiteral("Enhanced Metafile (*.emf)"), QStringLiteral("Windows Metafile (*.wmf)")};
+            QStringLiteral("Enhanced Metafile (*.emf)"), QStringLiteral("Windows Metafile (*.wmf)"),
+            QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)")};
 }
 
 QString PicturePath(const QString &chosen, PictureType type)
@@ -177,6 +181,8 @@ void SavePicture(PictureType type, const QString &path, const PictureSource &sou
     case PictureType::Bmp: bytes = EncodeBmp(RenderPicture(source)); break;
     case PictureType::Emf: bytes = RecordEmf(source); break;
     case PictureType::Wmf: bytes = RecordWmf(source); break;
+    case PictureType::Dxf: bytes = WriteDxf(MakeCadPattern(source)); break;
+    case PictureType::Svg: bytes = WriteSvg(MakeCadPattern(source)); break;
     }
     WriteAtomically(path, bytes);
 }

@@ -6,9 +6,9 @@
 #include <QString>
 
 // The picture file types of the save dialog, in its order.
-enum class PictureType { Jpeg = 1, Bmp = 2, Emf = 3, Wmf = 4 };
+enum class PictureType { Jpeg = 1, Bmp = 2, Emf = 3, Wmf = 4, Dxf = 5, Svg = 6 };
 
-// ".jpg", ".bmp", ".emf", ".wmf".
+// ".jpg", ".bmp", ".emf", ".wmf", ".dxf", ".svg".
 QString PictureExtension(PictureType type);
 // The dialog's filter entries in their order, "JPEG (*.jpg)" first.
 QStringList PictureFilters();
