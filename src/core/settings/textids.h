@@ -267,6 +267,9 @@
     X(ExpOpenWord, 7021, "Otevřít aplikaci MS Word")                                               \
     X(ExpPicture, 7022, "Obrázek")                                                                 \
     X(ExpReplacePicture, 7023, "Soubor již existuje. Přejete si jej nahradit")                     \
+    /* the export wizard's drawings in millimetres */                                             \
+    X(ExpKindDxf, 12700, "Výkres DXF (CAD, CAM)")                                                  \
+    X(ExpKindSvg, 12701, "Obrázek SVG ve skutečné velikosti (laser, řezací plotr)")                \
     /* CNC program definition dialog (the drilling and tapping pages share their labels) */        \
     X(CncDefTitle, 8000, "Definice CNC programu")                                                  \
     X(CncProgramNumber, 8001, "Číslo programu")                                                    \

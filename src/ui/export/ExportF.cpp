@@ -29,6 +29,10 @@
 namespace {
 
 constexpr int ProgressPage = 5;
+constexpr int KindCount = 6;
+// The drawings' settings pages came after the progress page.
+int KindPage(int kind) { return kind < ProgressPage ? kind : kind + 1; }
+int PageKind(int page) { return page < ProgressPage ? page : page - 1; }
 
 template <class W> W *Named(W *w, const char *name, int tag = 0)
 {
@@ -103,8 +107,9 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     RadioGroup1 = Named(new QGroupBox(BuiltinText(textid::ExpKind)), "RadioGroup1", textid::ExpKind);
     m_choice = new QButtonGroup(this);
     auto *choiceLayout = new QVBoxLayout(RadioGroup1);
-    const int items[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls, textid::ExpKindDoc};
-    for (int i = 0; i < 4; ++i) {
+    const int items[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls, textid::ExpKindDoc,
+                         textid::ExpKindDxf, textid::ExpKindSvg};
+    for (int i = 0; i < KindCount; ++i) {
         auto *b = new QRadioButton(BuiltinText(items[i]));
         b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
         m_choice->addButton(b, i);
@@ -137,6 +142,12 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     edtTxtNazev = fileName("edtTxtNazev");
     edtXlsNazev = fileName("edtXlsNazev");
     edtDocNazev = fileName("edtDocNazev");
+    edtDxfCesta = path("edtDxfCesta");
+    edtSvgCesta = path("edtSvgCesta");
+    edtDxfNazev = fileName("edtDxfNazev");
+    edtSvgNazev = fileName("edtSvgNazev");
+    btnDxfCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnDxfCesta", textid::Browse);
+    btnSvgCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnSvgCesta", textid::Browse);
     btnCsvCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnCsvCesta", textid::Browse);
     btnTxtCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnTxtCesta", textid::Browse);
     btnXlsCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnXlsCesta", textid::Browse);
@@ -154,7 +165,7 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     chkDocZadani = Check("chkDocZadani", textid::ExpInputs, true);
     chkDocObrazek = Check("chkDocObrazek", textid::ExpPicture, true);
     chkDocZobrazit = Check("chkDocZobrazit", textid::ExpOpenWord, false);
-    for (int kind = 1; kind <= 4; ++kind) m_pages->addWidget(SettingsPage(kind));
+    for (int kind = 1; kind < ProgressPage; ++kind) m_pages->addWidget(SettingsPage(kind));
 
     // page 5: progress
     auto *frame = Named(new QGroupBox(BuiltinText(textid::ExpProgress)), "gbPrubeh", textid::ExpProgress);
@@ -182,6 +193,7 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     l5->addWidget(frame);
     l5->addStretch();
     m_pages->addWidget(page5);
+    for (int kind = ProgressPage; kind <= KindCount; ++kind) m_pages->addWidget(SettingsPage(kind));
 
     btnStop = Named(new QPushButton(BuiltinText(textid::ExpStop)), "btnStop", textid::ExpStop);
     btnPredchozi = Named(new QPushButton(BuiltinText(textid::ExpPrevious)), "btnPredchozi", textid::ExpPrevious);
@@ -189,7 +201,8 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     btnZavrit = Named(new QPushButton(BuiltinText(textid::ExpClose)), "btnZavrit", textid::ExpClose);
     btnDalsi->setDefault(true);
     btnStop->hide();
-    for (QPushButton *b : {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnStop, btnPredchozi, btnDalsi, btnZavrit})
+    for (QPushButton *b : {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnDxfCesta, btnSvgCesta, btnStop,
+                           btnPredchozi, btnDalsi, btnZavrit})
         b->setAutoDefault(false);
     btnDalsi->setAutoDefault(true);
     connect(btnDalsi, &QPushButton::clicked, this, [this] { btnDalsiClick(); });
@@ -197,7 +210,8 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
     connect(btnZavrit, &QPushButton::clicked, this, &QDialog::reject);
     const std::pair<QPushButton *, QLineEdit *> browse[] = {
-        {btnCsvCesta, edtCsvCesta}, {btnTxtCesta, edtTxtCesta}, {btnXlsCesta, edtXlsCesta}, {btnDocCesta, edtDocCesta}};
+        {btnCsvCesta, edtCsvCesta}, {btnTxtCesta, edtTxtCesta}, {btnXlsCesta, edtXlsCesta}, {btnDocCesta, edtDocCesta},
+        {btnDxfCesta, edtDxfCesta}, {btnSvgCesta, edtSvgCesta}};
     for (auto [button, field] : browse) {
         connect(button, &QPushButton::clicked, this, [this, field] {
             const QString folder = m_dialogs.Folder(this, LangText(textid::ChooseExportFolder), field->text());
@@ -228,11 +242,13 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
 
 QWidget *TExportForm::SettingsPage(int kind)
 {
-    static const char *const titles[] = {"lblCsvTitulek", "lblTxtTitulek", "lblXlsTitulek", "lblDocTitulek"};
-    static const int titleTags[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls, textid::ExpKindDoc};
-    QLineEdit *folders[] = {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta};
-    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev};
-    QPushButton *browse[] = {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta};
+    static const char *const titles[] = {"lblCsvTitulek", "lblTxtTitulek", "lblXlsTitulek",
+                                         "lblDocTitulek", "lblDxfTitulek", "lblSvgTitulek"};
+    static const int titleTags[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls,
+                                    textid::ExpKindDoc, textid::ExpKindDxf, textid::ExpKindSvg};
+    QLineEdit *folders[] = {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta};
+    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev};
+    QPushButton *browse[] = {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnDxfCesta, btnSvgCesta};
     const int i = kind - 1;
 
     auto *page = new QWidget;
@@ -259,7 +275,7 @@ QWidget *TExportForm::SettingsPage(int kind)
         rest = {chkTxtHlavicka, chkTxtZadani};
     } else if (kind == 3) {
         rest = {chkXlsHlavicka, chkXlsZadani, chkXlsPoradi, chkXlsZobrazit};
-    } else {
+    } else if (kind == 4) {
         rest = {chkDocHlavicka, chkDocZadani, chkDocObrazek, chkDocZobrazit};
     }
     for (QWidget *w : rest) g->addWidget(w, row++, 0, 1, 2);
@@ -278,8 +294,10 @@ int TExportForm::Page() const { return m_pages->currentIndex(); }
 void TExportForm::Prepare(const ExportData &data)
 {
     m_data = data;
-    for (QLineEdit *e : {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta}) e->setText(Settings().ExportPath);
-    for (QLineEdit *e : {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev}) e->setText(Settings().ExportFile);
+    for (QLineEdit *e : {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta})
+        e->setText(Settings().ExportPath);
+    for (QLineEdit *e : {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev})
+        e->setText(Settings().ExportFile);
     ShowPage(0);
 }
 
@@ -298,12 +316,12 @@ void TExportForm::ShowPage(int page)
         btnDalsi->setEnabled(true);
         btnPredchozi->setEnabled(false);
         Choice(std::max(0, m_choice->checkedId()))->setFocus();
-    } else if (page < ProgressPage) {
-        m_kind = page;
+    } else if (page != ProgressPage) {
+        m_kind = PageKind(page);
         btnDalsi->setText(LangText(textid::Next));
         btnPredchozi->setEnabled(true);
-        QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev};
-        names[page - 1]->setFocus();
+        QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev};
+        names[m_kind - 1]->setFocus();
     } else {
         lblDruh->setText(m_choice->checkedButton() ? m_choice->checkedButton()->text() : QString());
         lblPocet->setText(m_data.Inputs.HoleCount);
@@ -319,8 +337,8 @@ void TExportForm::btnDalsiClick()
 {
     if (m_running) return;
     const int page = Page();
-    if (page == 0) ShowPage(std::max(0, m_choice->checkedId()) + 1);
-    else if (page < ProgressPage) ShowPage(ProgressPage);
+    if (page == 0) ShowPage(KindPage(std::max(0, m_choice->checkedId()) + 1));
+    else if (page != ProgressPage) ShowPage(ProgressPage);
     else RunKind(m_kind);
 }
 
@@ -328,7 +346,7 @@ void TExportForm::btnPredchoziClick()
 {
     if (m_running) return;
     const int page = Page();
-    if (page == ProgressPage) ShowPage(m_kind);
+    if (page == ProgressPage) ShowPage(KindPage(m_kind));
     else if (page > 0) ShowPage(0);
 }
 
@@ -364,14 +382,22 @@ ExportOptions TExportForm::OptionsOf(int kind) const
         o.Picture = chkDocObrazek->isChecked();
         o.OpenAfter = chkDocZobrazit->isChecked();
         break;
+    case 5:
+        o.Folder = edtDxfCesta->text();
+        o.Name = edtDxfNazev->text();
+        break;
+    case 6:
+        o.Folder = edtSvgCesta->text();
+        o.Name = edtSvgNazev->text();
+        break;
     }
     return o;
 }
 
 void TExportForm::SetName(int kind, const QString &name)
 {
-    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev};
-    if (kind >= 1 && kind <= 4) names[kind - 1]->setText(name);
+    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev};
+    if (kind >= 1 && kind <= KindCount) names[kind - 1]->setText(name);
 }
 
 void TExportForm::RunKind(int kind)
@@ -391,7 +417,7 @@ void TExportForm::RunKind(int kind)
 
     ExportOutcome out;
     bool ran = false;
-    if (kind < 1 || kind > 4) {
+    if (kind < 1 || kind > KindCount) {
         m_dialogs.Error(LangText(textid::Error), LangText(textid::UnknownExportKind) + QLatin1Char('.'));
     } else {
         ExportOptions options = OptionsOf(kind);
@@ -412,7 +438,7 @@ void TExportForm::RunKind(int kind)
 
     if (out.Status == ExportStatus::Refused) {
         m_dialogs.Error(LangText(textid::Error), out.Message);
-        ShowPage(kind);
+        ShowPage(KindPage(kind));
         return;
     }
     p.setColor(QPalette::WindowText, out.ResultColor());
@@ -464,7 +490,7 @@ QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &so
         const QString chosen =
             dialogs.SaveFileNameOfType(parent, LangText(textid::ExpTitle), proposal, PictureFilters(), type);
         if (chosen.isEmpty()) return {};
-        const PictureType kind = PictureType(std::clamp(type, 0, 3) + 1);
+        const PictureType kind = PictureType(std::clamp(type, 0, int(PictureFilters().size()) - 1) + 1);
         const QString path = PicturePath(chosen, kind);
         // The dialog asked about the name as typed; the file written may be another one.
         if (path != chosen && QFileInfo::exists(path) &&

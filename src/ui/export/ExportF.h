@@ -16,8 +16,8 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-// The export wizard: the choice of kind (page 0), one settings page for each kind (1 to 4) and
-// the progress page (5) from which the export runs. Made once and kept, so the switches keep
+// The export wizard: the choice of kind (page 0), one settings page for each kind (1 to 4, the
+// drawings' 6 and 7) and the progress page (5) from which the export runs. Made once and kept, so the switches keep
 // what the user set while the program runs; folders and names start from the settings at every
 // opening.
 class TExportForm : public QDialog, private ExportHost {
@@ -48,7 +48,8 @@ public:
     QGroupBox *RadioGroup1;
     QLineEdit *edtCsvCesta, *edtCsvNazev, *edtCsvZnak, *edtTxtCesta, *edtTxtNazev, *edtXlsCesta,
         *edtXlsNazev, *edtDocCesta, *edtDocNazev;
-    QPushButton *btnCsvCesta, *btnTxtCesta, *btnXlsCesta, *btnDocCesta;
+    QLineEdit *edtDxfCesta, *edtDxfNazev, *edtSvgCesta, *edtSvgNazev;
+    QPushButton *btnCsvCesta, *btnTxtCesta, *btnXlsCesta, *btnDocCesta, *btnDxfCesta, *btnSvgCesta;
     QCheckBox *chkCsvHodnoty, *chkTxtHlavicka, *chkTxtZadani, *chkXlsHlavicka, *chkXlsZadani,
         *chkXlsPoradi, *chkXlsZobrazit, *chkDocHlavicka, *chkDocZadani, *chkDocObrazek,
         *chkDocZobrazit;
@@ -81,7 +82,7 @@ private:
     bool m_running = false;
 };
 
-// The Export command on the picture tab: the save dialog with its four types, then the chosen
+// The Export command on the picture tab: the save dialog with its types, then the chosen
 // writer. Returns the path written, empty when the user cancelled. Throws Error when the
 // picture cannot be written.
 QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &source,
