@@ -162,3 +162,37 @@ TEST_F(ExportCli, WithoutTheOfficeModuleBesideIt)
     EXPECT_EQ(run("txt", txt).exit, 0);
     EXPECT_TRUE(QFileInfo::exists(txt));
 }
+
+// The drawings in millimetres, byte for byte: four holes of 10 on 40 from 0 degrees with hole 3
+// left out as DXF; three points (no hole diameter) on 30 from 90 degrees in "XZ -", where the
+// first coordinate is negated, as SVG. Neither depends on the decimal separator.
+TEST(ExportCliCad, DrawingBytes)
+{
+    struct Case {
+        const char *kind;
+        QStringList compute;
+        const char *expected;
+    } cases[] = {
+        {"dxf",
+         {"--holes", "4", "--diameter", "40", "--hole-diameter", "10", "--first-angle", "0", "--keep", "1,2,4",
+          "--decimal-separator", "."},
+         "four_holes_one_left_out.dxf"},
+        {"svg",
+         {"--holes", "3", "--diameter", "30", "--hole-diameter", "0", "--first-angle", "90", "--coord-system", "2",
+          "--decimal-separator", ","},
+         "three_points_xz_minus.svg"},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        const QString job = dir.filePath(QStringLiteral("job.krd"));
+        testenv::ProcessResult r = Cli(QStringList{QStringLiteral("compute")} + c.compute + QStringList{QStringLiteral("--save"), job});
+        ASSERT_EQ(r.exit, 0) << r.err.constData();
+        const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.kind));
+        r = Cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(c.kind), QStringLiteral("--out"), out,
+                 QStringLiteral("--decimal-separator"), c.compute.last()});
+        ASSERT_EQ(r.exit, 0) << r.err.constData();
+        EXPECT_EQ(testenv::ReadAll(out),
+                  testenv::ReadAll(testenv::SourceDir() + QStringLiteral("/tests/core/export/cad/") + QLatin1String(c.expected)));
+    }
+}
