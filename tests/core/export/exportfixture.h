@@ -47,6 +47,7 @@ inline ExportData SampleData(QChar sep = QLatin1Char(','), const QList<bool> &ke
     p.Size = QSize(145, 145);
     p.Circle = 100;
     p.Hole = 10;
+    p.Holes = r.Holes;
     d.Picture = p;
     return d;
 }

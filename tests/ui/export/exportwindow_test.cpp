@@ -188,6 +188,41 @@ TEST_F(ExportWindowTest, StopAsksAndYesWritesNothing)
     }
 }
 
+// The drawings' settings pages lie after the progress page; the buttons find them by kind.
+TEST_F(ExportWindowTest, DrawingKindsHaveTheirPagesAndWrite)
+{
+    const struct {
+        int item, page;
+        QLineEdit *name;
+        const char *file, *start;
+    } cases[] = {{4, 6, form->edtDxfNazev, "Export.dxf", "999\r\nKruhomer"}, {5, 7, form->edtSvgNazev, "Export.svg", "<?xml"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        form->Prepare(SampleData(QLatin1Char(','), {true, false, true, true, true, true, true, true}));
+        form->Choice(c.item)->setChecked(true);
+        form->btnDalsiClick();
+        EXPECT_EQ(form->Page(), c.page);
+        EXPECT_EQ(form->Kind(), c.item + 1);
+        EXPECT_TRUE(c.name->hasFocus());
+        form->btnDalsiClick();
+        EXPECT_EQ(form->Page(), 5);
+        EXPECT_EQ(form->lblDruh->text(), form->Choice(c.item)->text());
+        form->btnPredchoziClick();
+        EXPECT_EQ(form->Page(), c.page);
+        form->btnDalsiClick();
+        form->btnDalsiClick();
+        EXPECT_EQ(form->lblVysledek->text(), QStringLiteral("Export položek skončil úspěšně"));
+        const QByteArray bytes = testenv::ReadAll(dir.filePath(QLatin1String(c.file)));
+        EXPECT_TRUE(bytes.startsWith(c.start));
+        // hole 2 left out: 7 holes drawn, the progress went through them
+        EXPECT_EQ(bytes.count(c.item == 4 ? "HOLES\r\n 10" : "<circle cx"), 7 + (c.item == 5));
+        EXPECT_EQ(form->ProgressBar1->maximum(), 7);
+        form->btnPredchoziClick();
+        form->btnPredchoziClick();
+        EXPECT_EQ(form->Page(), 0);
+    }
+}
+
 TEST_F(ExportWindowTest, RefusalsReturnToTheKindsPage)
 {
     Settings().ExportPath.clear();
@@ -251,7 +286,7 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
     dialogs.saveType = 0;
     EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("plate.jpg")));
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Export"));
-    EXPECT_EQ(dialogs.typesOffered.size(), 4);
+    EXPECT_EQ(dialogs.typesOffered.size(), 6);
     EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("plate.jpg"))).startsWith("\xFF\xD8"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("plate.bmp"))));
 
@@ -259,6 +294,21 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
     dialogs.saveType = 3;
     EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("plate.wmf")));
     EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("plate.wmf"))).startsWith("\xD7\xCD\xC6\x9A"));
+
+    // the drawings in millimetres: the kept holes of the job, 8 circles
+    const struct {
+        int type;
+        const char *file, *start, *circle;
+    } drawings[] = {{4, "plate.dxf", "999\r\nKruhomer", "CIRCLE\r\n  8\r\nHOLES\r\n"},
+                    {5, "plate.svg", "<?xml", "<circle cx="}};
+    for (const auto &d : drawings) {
+        dialogs.savePaths = {dir.filePath(QStringLiteral("plate.jpg"))};
+        dialogs.saveType = d.type;
+        EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QLatin1String(d.file)));
+        const QByteArray bytes = testenv::ReadAll(dir.filePath(QLatin1String(d.file)));
+        EXPECT_TRUE(bytes.startsWith(d.start)) << d.file;
+        EXPECT_EQ(bytes.count(d.circle), 8 + (d.type == 5)) << d.file; // the SVG's pitch circle is one too
+    }
 
     dialogs.savePaths.clear(); // cancelled
     EXPECT_TRUE(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75).isEmpty());

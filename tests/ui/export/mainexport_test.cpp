@@ -85,6 +85,30 @@ TEST_F(MainExportTest, ListingTabRunsTheWizardWithTheListingAsShown)
     EXPECT_TRUE(text.endsWith("8.    X  46,194   Y -19,134\r\npozn\xE1mka\r\n")) << text.constData();
 }
 
+// The drawings take the computed holes from the main window: all 8 of the job.
+TEST_F(MainExportTest, WizardWritesTheDrawingsOfTheJob)
+{
+    Compute();
+    for (int item : {4, 5}) {
+        QTimer::singleShot(0, window.get(), [&] {
+            auto *form = window->findChild<TExportForm *>(QStringLiteral("ExportForm"));
+            ASSERT_NE(form, nullptr);
+            form->Choice(item)->setChecked(true);
+            form->btnDalsiClick();
+            form->btnDalsiClick();
+            form->btnDalsiClick();
+            form->btnZavrit->click();
+        });
+        window->aExport->trigger();
+    }
+    const QByteArray dxf = testenv::ReadAll(dir.filePath(QStringLiteral("Export.dxf")));
+    EXPECT_EQ(dxf.count("CIRCLE\r\n  8\r\nHOLES\r\n 10\r\n46.193977\r\n 20\r\n19.134172\r\n 40\r\n5.0\r\n"), 1) << dxf.constData();
+    EXPECT_EQ(dxf.count("CIRCLE\r\n  8\r\nHOLES\r\n"), 8);
+    const QByteArray svg = testenv::ReadAll(dir.filePath(QStringLiteral("Export.svg")));
+    EXPECT_EQ(svg.count("<circle cx=\"46.193977\" cy=\"-19.134172\" r=\"5\"/>"), 1) << svg.constData();
+    EXPECT_EQ(svg.count("<circle "), 9);
+}
+
 TEST_F(MainExportTest, PictureTabSavesThePictureAtItsScale)
 {
     Compute();
