@@ -2,6 +2,7 @@
 // writers of the wizard through the run protocol, the picture writers at the picture's normal
 // scale (a circle of 1000 with holes of 2: a picture of 1037 pixels).
 #include "calc/job.h"
+#include "export/cadexport.h"
 #include "export/exportrun.h"
 #include "export/pictureexport.h"
 
@@ -38,6 +39,7 @@ ExportData Data999()
     p.Size = QSize(scale.Side, scale.Side);
     p.Circle = scale.Circle;
     p.Hole = scale.Hole;
+    p.Holes = r.Holes;
     d.Picture = p;
     return d;
 }
@@ -63,12 +65,23 @@ void BM_Picture(benchmark::State &state, PictureType type)
     for (auto _ : state) SavePicture(type, path, source, 75);
 }
 
+// The drawing's bytes alone, in memory: what the writer costs without the disk.
+void BM_CadBytes(benchmark::State &state, bool svg)
+{
+    const CadPattern pattern = MakeCadPattern(*Data999().Picture);
+    for (auto _ : state) benchmark::DoNotOptimize(svg ? WriteSvg(pattern) : WriteDxf(pattern));
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Export, csv, ExportKind::Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, txt, ExportKind::Text)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, xlsx, ExportKind::Xls)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, docx, ExportKind::Doc)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, dxf, ExportKind::Dxf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, svg, ExportKind::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CadBytes, dxf, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CadBytes, svg, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture, jpg, PictureType::Jpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture, bmp, PictureType::Bmp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture, emf, PictureType::Emf)->Unit(benchmark::kMillisecond);
