@@ -37,11 +37,13 @@ qsizetype Digits(int number)
 // One DXF group: the code right-aligned in three columns, then its value, each on a CR LF line.
 void Code(QByteArray &out, int code)
 {
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, code);
-    for (qsizetype pad = 3 - (r.ptr - buf); pad > 0; --pad) out.append(' ');
-    out.append(buf, r.ptr - buf);
-    out.append("\r\n");
+    char buf[16] = {' ', ' ', ' '};
+    const int width = code < 10 ? 1 : code < 100 ? 2 : 3;
+    const auto r = std::to_chars(buf + 3 - width, buf + sizeof buf - 2, code);
+    char *end = r.ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    out.append(buf, end - buf);
 }
 void Group(QByteArray &out, int code, const char *value)
 {
@@ -168,6 +170,12 @@ void DrawCadHole(CadCanvas &canvas, const CadLayout &layout, const Hole &hole)
 // --- DXF ---
 
 DxfCanvas::DxfCanvas(const CadLayout &layout) : m_layout(layout) {}
+
+void DxfCanvas::Reserve(qsizetype holes)
+{
+    m_entities[Holes].reserve(holes * 64);
+    m_entities[Numbers].reserve(holes * 128);
+}
 
 void DxfCanvas::Circle(Layer layer, double x, double y, double r)
 {
@@ -319,6 +327,12 @@ QByteArray DxfCanvas::Finish()
 
 SvgCanvas::SvgCanvas(const CadLayout &layout) : m_layout(layout) {}
 
+void SvgCanvas::Reserve(qsizetype holes)
+{
+    m_elements[Holes].reserve(holes * 56);
+    m_elements[Numbers].reserve(holes * 48);
+}
+
 void SvgCanvas::Circle(Layer layer, double x, double y, double r)
 {
     QByteArray &out = m_elements[layer];
@@ -407,6 +421,7 @@ template <class C> QByteArray WriteWhole(const CadPattern &pattern)
 {
     const CadLayout layout = MakeCadLayout(pattern);
     C canvas(layout);
+    canvas.Reserve(pattern.Holes.size());
     DrawCadFrame(canvas, layout);
     for (const Hole &h : pattern.Holes) DrawCadHole(canvas, layout, h);
     return canvas.Finish();
@@ -432,6 +447,7 @@ public:
     explicit CadWriter(CadPattern pattern)
         : m_pattern(std::move(pattern)), m_layout(MakeCadLayout(m_pattern)), m_canvas(m_layout)
     {
+        m_canvas.Reserve(m_pattern.Holes.size());
         DrawCadFrame(m_canvas, m_layout);
     }
     int Count() const override { return int(m_pattern.Holes.size()); }

@@ -70,6 +70,7 @@ public:
     void Line(Layer layer, double x1, double y1, double x2, double y2) override;
     void Text(Layer layer, double x, double y, double height, const QString &text) override;
 
+    void Reserve(qsizetype holes); // room for that many holes, so the buffers grow once
     QByteArray Finish();
 
 private:
@@ -90,6 +91,7 @@ public:
     void Line(Layer layer, double x1, double y1, double x2, double y2) override;
     void Text(Layer layer, double x, double y, double height, const QString &text) override;
 
+    void Reserve(qsizetype holes); // room for that many holes, so the buffers grow once
     QByteArray Finish();
 
 private:
