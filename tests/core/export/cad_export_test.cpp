@@ -86,6 +86,10 @@ QString Write(const Computed &c, ExportKind kind, const QTemporaryDir &dir)
     QuietExportHost host;
     const ExportOutcome out = RunExportTo(kind, c.data, ExportOptions(), path, host);
     EXPECT_EQ(out.Status, ExportStatus::Succeeded) << out.Message.toStdString();
+    // the wizard's run, a hole an item, writes what the picture's save command and the command
+    // line write in one piece
+    const CadPattern pattern = MakeCadPattern(*c.data.Picture);
+    EXPECT_EQ(testenv::ReadAll(path), kind == ExportKind::Dxf ? WriteDxf(pattern) : WriteSvg(pattern));
     return path;
 }
 
