@@ -86,9 +86,43 @@ std::array<double, 4> CenterPattern(const CadLayout &layout)
 
 void AppendCadNumber(QByteArray &out, double value, bool keepPoint)
 {
+    value = Finite(value);
+    // Below a kilometre the millionths are an exact integer after rounding, and the product's
+    // error (under 2e-4 of a millionth) cannot move it across a half unless the value lies
+    // within a thousandth of one: those few take the exact conversion below.
+    const double scaled = value * 1e6;
+    if (std::abs(scaled) < 1e12) {
+        const double rounded = std::nearbyint(scaled);
+        if (std::abs(std::abs(scaled - rounded) - 0.5) > 1e-3) {
+            char buf[32];
+            char *p = buf;
+            long long m = (long long)rounded;
+            if (m < 0) {
+                *p++ = '-';
+                m = -m;
+            }
+            p = std::to_chars(p, buf + sizeof buf, m / 1000000).ptr;
+            int frac = int(m % 1000000);
+            if (frac != 0) {
+                *p++ = '.';
+                int digits = 6;
+                while (frac % 10 == 0) {
+                    frac /= 10;
+                    --digits;
+                }
+                char *end = p + digits;
+                for (char *q = end; q > p; frac /= 10) *--q = char('0' + frac % 10);
+                p = end;
+            } else if (keepPoint) {
+                *p++ = '.';
+                *p++ = '0';
+            }
+            out.append(buf, p - buf);
+            return;
+        }
+    }
     char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, Finite(value), std::chars_format::fixed, 6);
-    char *end = r.ptr;
+    char *end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6).ptr;
     while (end[-1] == '0') --end;
     if (end[-1] == '.') end = keepPoint ? end + 1 : end - 1;
     const char *begin = buf;

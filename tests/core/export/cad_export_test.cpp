@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -271,10 +272,36 @@ TEST(CadNumber, Text)
     } cases[] = {{50, true, "50.0"},         {50, false, "50"},        {-0.0, true, "0.0"},
                  {-1e-12, false, "0"},       {46.1939766, false, "46.193977"}, {-19.1341716, true, "-19.134172"},
                  {0.0000004, false, "0"},    {12.5, true, "12.5"},     {1e9, false, "1000000000"},
-                 {std::nan(""), true, "0.0"}};
+                 {std::nan(""), true, "0.0"},  {0.0000005, false, "0"}, {0.0000015, false, "0.000002"},
+                 {2.5e-7, true, "0.0"},      {-7.5, false, "-7.5"},    {123456789012.25, false, "123456789012.25"}};
     for (const auto &c : cases) {
         QByteArray out;
         AppendCadNumber(out, c.value, c.keepPoint);
         EXPECT_EQ(out, QByteArray(c.text)) << c.value;
     }
+
+    // The quick way for ordinary sizes rounds as the exact conversion does, also next to halves.
+    auto exact = [](double v) {
+        char buf[400];
+        char *end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        QByteArray s(buf, end - buf);
+        return s == "-0" ? QByteArray("0") : s;
+    };
+    uint64_t seed = 12345;
+    auto next = [&] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11; };
+    int wrong = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double unit = double(next() % 2000000000) / 1e6;        // whole millionths up to 2 km
+        const double near = unit + (double(next() % 2001) - 1000) * 1e-10; // and just beside them
+        const double half = unit + 0.5e-6;                              // and half way
+        const double sign = next() % 2 ? -1 : 1;
+        for (double v : {sign * unit, sign * near, sign * half, sign * std::ldexp(double(next()), -int(next() % 60))}) {
+            QByteArray out;
+            AppendCadNumber(out, v, false);
+            if (out != exact(v) && ++wrong < 5) ADD_FAILURE() << v << ": " << out.constData() << " not " << exact(v).constData();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
