@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "cnc/cncdef.h"
+#include "cnc/checks.h"
 #include "cnc/generator.h"
 #include "cnc/lists.h"
 #include "common/error.h"
@@ -34,7 +35,8 @@ bool ForLinuxCnc(const CncDefinition &d)
 int Cnc(const QStringList &argList)
 {
     const QString output = QStringLiteral("output"), folder = QStringLiteral("program-folder"),
-                  safeName = QStringLiteral("safe-distance"), save = QStringLiteral("save");
+                  safeName = QStringLiteral("safe-distance"), save = QStringLiteral("save"),
+                  strictName = QStringLiteral("strict");
     Args a;
     bool filter = false;
     QChar sep;
@@ -51,7 +53,7 @@ int Cnc(const QStringList &argList)
             args << QStringLiteral("--output") << argList[++i];
         }
         a = Parse(args, JobValueOptions() << CncValueOptions() << output << folder << safeName << save,
-                  CncFlagOptions() << QStringLiteral("filter"));
+                  CncFlagOptions() << QStringLiteral("filter") << strictName);
         if (a.positional.size() > 1) throw std::invalid_argument("cnc takes at most one job document");
         CheckJobOptions(a);
         filter = a.flags.contains(QStringLiteral("filter"));
@@ -111,28 +113,28 @@ int Cnc(const QStringList &argList)
     int exit = Done;
     const bool toStdout = filter || a.value(output) == QLatin1String("-");
     if (filter || (a.has(output) && !a.value(output).isEmpty())) {
-        GeneratorInput g;
-        g.PairList = r.PairList;
-        g.Inputs = doc.Inputs;
-        g.TakeAxes(doc.job);
-        g.Definition = doc.Definition;
-        g.SafeDistance = s.SaveDist;
-        g.DecimalSeparator = sep;
+        GeneratorInput g = ProgramInput(doc, r, s.SaveDist, sep);
         g.DateText = DateTimeText(QDateTime::currentDateTime(), QLocale::system());
-        if (toStdout) {
+        // Nothing is written when the definition has an error, or a warning with --strict.
+        const ProgramCheck check = CheckProgram(g);
+        for (const QString &m : check.Errors) PrintError(m);
+        for (const QString &m : check.Warnings) PrintError(LangText(textid::Warning) + QStringLiteral(": ") + m);
+        bool failed = !check.Errors.isEmpty() || (!check.Warnings.isEmpty() && a.flags.contains(strictName));
+        if (!failed && toStdout) {
             // a reader of a pipe cannot take back what it got: a failed run writes nothing
             const Program p = BuildProgram(g);
             if (filter) FilterProgress(80);
             for (const QString &m : p.Errors) PrintError(m);
-            if (!p.Errors.isEmpty() || p.Refused) exit = Failed;
-            else if (!WriteStdout(EncodeProgram(p))) exit = Failed;
-            if (filter) FilterProgress(100);
-        } else {
+            failed = !p.Errors.isEmpty() || p.Refused || !WriteStdout(EncodeProgram(p));
+        } else if (!failed) {
             const QStringList messages = Generate(a.value(output), g);
             for (const QString &m : messages) PrintError(m);
-            if (!messages.isEmpty()) exit = Failed;
+            failed = !messages.isEmpty();
         }
-        if (!filter) PrintError(LangText(textid::CncOutputDone) + QLatin1Char('.'));
+        if (filter) FilterProgress(100);
+        // "finished" only after a run that wrote its program
+        if (!filter && !failed) PrintError(LangText(textid::CncOutputDone) + QLatin1Char('.'));
+        if (failed) exit = Failed;
     }
     const int saved = SaveForCli(a, doc, sep);
     return exit == Done ? saved : exit;

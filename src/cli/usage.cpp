@@ -50,6 +50,7 @@ const Row kCncRows[] = {
                  "standard output, FILTER_PROGRESS=N on standard error"},
     {"--program-folder DIR", "take the lists and templates from DIR/data and DIR/outputs"},
     {"--safe-distance D", "the safe distance (default: the settings')"},
+    {"--strict", "the checks' warnings are errors too: nothing is written"},
     {nullptr, "Definition:"},
     {"--machine NAME", "the machine from the machine list"},
     {"--program N", "program number, 1 to 9999"},

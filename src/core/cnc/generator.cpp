@@ -201,7 +201,7 @@ QString Fill(QStringView line, std::span<const Cut> cuts, ValueOf valueOf, qsize
 // no template line holds.
 class LinePattern {
 public:
-    enum Slot : char16_t { Text = 0, X = 1, Y = 2, Num = 3, Block = 4 };
+    enum Slot : char16_t { Text = 0, X = 1, Y = 2, Num = 3, Own = 4, Block = 5 };
 
     LinePattern() = default;
     LinePattern(const QString &text, qsizetype assembledSize, std::span<const Cut> cuts) : m_text(text)
@@ -222,7 +222,7 @@ public:
             }
             from = i + 1;
         }
-        m_fixed = m_text.size() - m_count[X] - m_count[Y] - m_count[Num] - m_count[Block];
+        m_fixed = m_text.size() - m_count[X] - m_count[Y] - m_count[Num] - m_count[Own] - m_count[Block];
     }
 
     static bool HasSlot(const char16_t *text, qsizetype len)
@@ -235,17 +235,19 @@ public:
     bool usesBlock() const { return m_count[Block] > 0; }
 
     // The length of the line for these values, and of the line before expansion.
-    qsizetype size(qsizetype x, qsizetype y, qsizetype num, qsizetype block) const
+    qsizetype size(qsizetype x, qsizetype y, qsizetype num, qsizetype own, qsizetype block) const
     {
-        return m_fixed + m_count[X] * x + m_count[Y] * y + m_count[Num] * num + m_count[Block] * block;
+        return m_fixed + m_count[X] * x + m_count[Y] * y + m_count[Num] * num + m_count[Own] * own +
+               m_count[Block] * block;
     }
-    qsizetype assembledSize(qsizetype x, qsizetype y, qsizetype num) const
+    qsizetype assembledSize(qsizetype x, qsizetype y, qsizetype num, qsizetype own) const
     {
-        return m_assembledFixed + m_assembledCount[0] * x + m_assembledCount[1] * y + m_assembledCount[2] * num;
+        return m_assembledFixed + m_assembledCount[0] * x + m_assembledCount[1] * y + m_assembledCount[2] * num +
+               m_assembledCount[3] * own;
     }
 
     // Writes the line at `d`, which has room for size(...) characters.
-    void write(QChar *d, QStringView x, QStringView y, QStringView num, QStringView block) const
+    void write(QChar *d, QStringView x, QStringView y, QStringView num, QStringView own, QStringView block) const
     {
         const QChar *text = m_text.constData();
         for (const Piece &p : m_pieces) {
@@ -255,6 +257,7 @@ public:
             case X: v = x; break;
             case Y: v = y; break;
             case Num: v = num; break;
+            case Own: v = own; break;
             case Block: v = block; break;
             }
             d = std::copy(v.begin(), v.end(), d);
@@ -268,9 +271,9 @@ private:
     };
     QString m_text;
     std::vector<Piece> m_pieces;
-    qsizetype m_count[5] = {};
+    qsizetype m_count[6] = {};
     qsizetype m_fixed = 0;
-    qsizetype m_assembledFixed = 0, m_assembledCount[3] = {};
+    qsizetype m_assembledFixed = 0, m_assembledCount[4] = {};
 };
 
 // The substitution of one line: the placeholders in their fixed order, each replacing every
@@ -289,11 +292,11 @@ public:
         add("[HOLESNUM]", t.HoleCount);
         add("[HOLETYPE]", t.HoleKind + PointText(t.HoleDiameter, sep));
         add("[DIAMETER]", PointText(t.PitchDiameter, sep));
-        add("[ORDER]", t.Order);
-        add("[DRAWING]", t.Drawing);
-        add("[MACHINE]", d.edtStroj);
-        add("[SYSTEM]", d.lblSystem);
-        add("[AUTHOR]", t.Author);
+        add("[ORDER]", CommentText(t.Order, machine));
+        add("[DRAWING]", CommentText(t.Drawing, machine));
+        add("[MACHINE]", CommentText(d.edtStroj, machine));
+        add("[SYSTEM]", CommentText(d.lblSystem, machine));
+        add("[AUTHOR]", CommentText(t.Author, machine));
         add("<CB>", machine.CommentBegin);
         add("<CE>", machine.CommentEnd);
         m_blockStep = m_steps.size();
@@ -303,10 +306,13 @@ public:
         add("<A3>", QString(in.ToolAxis));
         add("<PLANE>", in.PlaneCode);
         measure("<SDIST>", numbers::General(in.SafeDistance, QLatin1Char('.')));
+        add("[KEPTHOLES]", QString::number(in.PairList.size()));
+        add("[FIRSTX]", FirstHoleCoordinate(in, machine, 0));
+        add("[FIRSTY]", FirstHoleCoordinate(in, machine, 1));
         try {
             if (const CncOperation &o = d.Drill; o.Used) {
                 const auto [speed, feed] = SpeedAndFeed(o, sep);
-                add("[DRILLTOOL]", o.Tool);
+                add("[DRILLTOOL]", CommentText(o.Tool, machine));
                 add("[DTOOLPOS]", o.Position);
                 add("[DOFFSET]", o.Table);
                 add("[DSPEED]", speed);
@@ -325,7 +331,7 @@ public:
             }
             if (const CncOperation &o = d.Tap; o.Used) {
                 const auto [speed, feed] = SpeedAndFeed(o, sep);
-                add("[TAPTOOL]", o.Tool);
+                add("[TAPTOOL]", CommentText(o.Tool, machine));
                 add("[TTOOLPOS]", o.Position);
                 add("[TOFFSET]", o.Table);
                 add("[TSPEED]", speed);
@@ -609,19 +615,20 @@ private:
     QString m_failure; // null when the numbers converted
 };
 
-// A coordinate line cut at its "[VALUEX]", "[VALUEY]" and "[NUM]". Values that are non-empty
-// and hold no letter or bracket can neither form nor break a placeholder, so filling the cuts
-// comes to the same as the three replacements one after the other.
+// A coordinate line cut at its "[VALUEX]", "[VALUEY]", "[NUM]" and "[HOLENO]". Values that are
+// non-empty and hold no letter or bracket can neither form nor break a placeholder, so filling
+// the cuts comes to the same as the four replacements one after the other.
 class CoordinateLine {
 public:
     explicit CoordinateLine(const QString &line) : m_line(line)
     {
-        static const QString names[] = {QStringLiteral("[VALUEX]"), QStringLiteral("[VALUEY]"), QStringLiteral("[NUM]")};
+        static const QString names[] = {QStringLiteral("[VALUEX]"), QStringLiteral("[VALUEY]"), QStringLiteral("[NUM]"),
+                                        QStringLiteral("[HOLENO]")};
         qsizetype from = 0;
         for (;;) {
             qsizetype best = -1;
             int which = 0;
-            for (int k = 0; k < 3; ++k) {
+            for (int k = 0; k < 4; ++k) {
                 const qsizetype at = line.indexOf(names[k], from);
                 if (at >= 0 && (best < 0 || at < best)) best = at, which = k;
             }
@@ -639,9 +646,9 @@ public:
         return true;
     }
 
-    QString fill(QStringView x, QStringView y, QStringView number) const
+    QString fill(QStringView x, QStringView y, QStringView number, QStringView own) const
     {
-        const QStringView values[] = {x, y, number};
+        const QStringView values[] = {x, y, number, own};
         qsizetype size = m_line.size();
         for (const Cut &c : m_cuts) size += values[c.which].size() - c.length;
         return Fill(m_line, m_cuts, [&](int which) { return values[which]; }, size);
@@ -686,6 +693,25 @@ bool KeepLine(QString &line, const Expander &values)
 
 } // namespace
 
+QString CommentText(const QString &text, const Machine &machine)
+{
+    const auto ends = [&](QChar c) {
+        return c == QLatin1Char('%') || c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator || machine.CommentBegin.contains(c) || machine.CommentEnd.contains(c);
+    };
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!ends(c)) out += c;
+    // The placeholders of the comment characters would bring them back when the line is expanded.
+    for (qsizetype before = -1; before != out.size();) {
+        before = out.size();
+        out.remove(QStringLiteral("<CB>"));
+        out.remove(QStringLiteral("<CE>"));
+    }
+    return out;
+}
+
 QString MeasureText(const QString &number, const Machine &machine)
 {
     if (!machine.DecimalPoint && !machine.ExplicitSign) return number;
@@ -711,6 +737,20 @@ QString PlaneWarning(const GeneratorInput &in)
 {
     if (in.PlaneCode == QLatin1String("G17")) return QString();
     return LangText(textid::OtherPlaneTool).arg(in.PlaneCode, QString(in.Axis1) + QString(in.Axis2), QString(in.ToolAxis));
+}
+
+GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results, double safeDistance, QChar sep)
+{
+    GeneratorInput g;
+    g.Inputs = doc.Inputs;
+    g.PairList = results.PairList;
+    g.TakeHoles(results.Holes);
+    g.TakeAxes(doc.job);
+    g.CoordSystem = doc.CoordSystem;
+    g.Definition = doc.Definition;
+    g.SafeDistance = safeDistance;
+    g.DecimalSeparator = sep;
+    return g;
 }
 
 QString DateTimeText(const QDateTime &when, const QLocale &locale)
@@ -802,9 +842,10 @@ public:
     // A coordinate line through its pattern; `assembled` makes the line as assembled, should
     // the expansion fail. False when the program is too large.
     template <typename Assembled>
-    bool add(const LinePattern &pattern, QStringView x, QStringView y, QStringView num, Assembled assembled)
+    bool add(const LinePattern &pattern, QStringView x, QStringView y, QStringView num, QStringView own,
+             Assembled assembled)
     {
-        const qsizetype before = pattern.assembledSize(x.size(), y.size(), num.size());
+        const qsizetype before = pattern.assembledSize(x.size(), y.size(), num.size(), own.size());
         if (m_failed) return put(assembled(), before);
         try {
             m_expander.beginLine();
@@ -813,13 +854,13 @@ public:
             return put(assembled(), before);
         }
         const QStringView block = pattern.usesBlock() ? QStringView(m_expander.blockText()) : QStringView();
-        const qsizetype size = pattern.size(x.size(), y.size(), num.size(), block.size());
+        const qsizetype size = pattern.size(x.size(), y.size(), num.size(), own.size(), block.size());
         if (!room(before, size)) return false;
         // The line and its end in one step: this runs for every hole.
         const qsizetype at = m_p.Text.size();
         m_p.Text.resize(at + size + 2);
         QChar *d = m_p.Text.data() + at;
-        pattern.write(d, x, y, num, block);
+        pattern.write(d, x, y, num, own, block);
         d[size] = QLatin1Char('\r');
         d[size + 1] = QLatin1Char('\n');
         m_p.Ends.push_back(at + size);
@@ -907,7 +948,61 @@ void AppendCoordinate(QString &to, QStringView text, QChar sep, const Machine &m
     if (point) *d = QLatin1Char('.');
 }
 
+// The decimal digits of `v` at `out`; returns their count.
+qsizetype Digits(long long v, char16_t *out)
+{
+    qsizetype count = 0;
+    const bool negative = v < 0;
+    for (unsigned long long u = negative ? 0ull - (unsigned long long)v : (unsigned long long)v; count == 0 || u > 0;
+         u /= 10)
+        out[count++] = char16_t(u'0' + u % 10);
+    if (negative) out[count++] = u'-';
+    std::reverse(out, out + count);
+    return count;
+}
+
+// The `i`-th kept hole's own number in the job, or its running number when the holes are not
+// given beside the pair list.
+long long HoleNumber(const GeneratorInput &in, qsizetype i)
+{
+    return in.Holes.size() == in.PairList.size() ? in.Holes[i].Number : i + 1;
+}
+
+// The first (`which` 0) or second coordinate of the `i`-th kept hole as the program writes it:
+// with the machine's ProgramDecimals from the computed position, else the pair list's text.
+void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine, qsizetype i, int which)
+{
+    if (machine.ProgramDecimals >= 0 && in.Holes.size() == in.PairList.size()) {
+        const Hole &h = in.Holes[i];
+        to.append(MeasureText(ProgramNumber(which == 0 ? h.Pos1 : h.Pos2, machine.ProgramDecimals), machine));
+        return;
+    }
+    const QString &item = in.PairList[i];
+    const qsizetype semi = item.indexOf(QLatin1Char(';'));
+    if (which == 0)
+        AppendCoordinate(to, semi < 1 ? QStringView() : QStringView(item).sliced(1, semi - 1), in.DecimalSeparator, machine);
+    else
+        AppendCoordinate(to, QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)), in.DecimalSeparator,
+                         machine);
+}
+
 } // namespace
+
+QString ProgramNumber(double value, int decimals)
+{
+    QString t = numbers::Fixed(value, std::clamp(decimals, 0, 9), QLatin1Char('.'));
+    // A value that rounds to zero is written without its sign.
+    if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) == t.size() - 1 - t.count(QLatin1Char('.')))
+        t.remove(0, 1);
+    return t;
+}
+
+QString FirstHoleCoordinate(const GeneratorInput &in, const Machine &machine, int which)
+{
+    QString t;
+    if (!in.PairList.isEmpty()) AppendHoleCoordinate(t, in, machine, 0, which);
+    return t;
+}
 
 QStringList Program::Lines() const
 {
@@ -987,7 +1082,8 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     std::vector<qsizetype> coordinateEnds;
     std::vector<bool> inertPairs;
     TStringCollection &sc = StringCollection();
-    const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]");
+    const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]"),
+                  holeNo = QStringLiteral("[HOLENO]");
     for (const Piece &piece : plan) {
         struct HoleLine {
             QString line;
@@ -1011,15 +1107,12 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             coordinateEnds.reserve(size_t(in.PairList.size()) * 2);
             inertPairs.reserve(size_t(in.PairList.size()));
             coordinates.reserve(in.PairList.size() * 24);
-            for (const QString &item : in.PairList) {
-                const qsizetype semi = item.indexOf(QLatin1Char(';'));
+            for (qsizetype i = 0; i < in.PairList.size(); ++i) {
                 const qsizetype xFrom = coordinates.size();
-                AppendCoordinate(coordinates, semi < 1 ? QStringView() : QStringView(item).sliced(1, semi - 1),
-                                 in.DecimalSeparator, machine);
+                AppendHoleCoordinate(coordinates, in, machine, i, 0);
                 const qsizetype xEnd = coordinates.size();
                 coordinateEnds.push_back(xEnd);
-                AppendCoordinate(coordinates, QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)),
-                                 in.DecimalSeparator, machine);
+                AppendHoleCoordinate(coordinates, in, machine, i, 1);
                 coordinateEnds.push_back(coordinates.size());
                 inertPairs.push_back(CoordinateLine::Inert(QStringView(coordinates).sliced(xFrom, xEnd - xFrom)) &&
                                      CoordinateLine::Inert(QStringView(coordinates).sliced(xEnd, coordinates.size() - xEnd)));
@@ -1031,24 +1124,24 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             const QStringView x = QStringView(coordinates).sliced(from, xEnd - from);
             const QStringView y = QStringView(coordinates).sliced(xEnd, yEnd - xEnd);
             from = yEnd;
-            char16_t digits[24];
-            qsizetype count = 0;
-            for (unsigned long long v = (unsigned long long)(i + 1); v > 0; v /= 10) digits[count++] = char16_t(u'0' + v % 10);
-            std::reverse(digits, digits + count);
-            const QStringView number(digits, count);
+            char16_t digits[24], ownDigits[24];
+            const QStringView number(digits, Digits(i + 1, digits));
+            const QStringView own(ownDigits, Digits(HoleNumber(in, i), ownDigits));
             const bool inert = inertPairs[size_t(i)];
             for (const HoleLine &l : lines) {
                 bool added;
                 if (inert && l.compiled && text.expanding() &&
-                    l.pattern.size(x.size(), y.size(), number.size(), machine.Block.size() + 24) <= kMaxLineLength) {
-                    added = text.add(l.pattern, x, y, number, [&] { return l.split.fill(x, y, number); });
+                    l.pattern.size(x.size(), y.size(), number.size(), own.size(), machine.Block.size() + 24) <=
+                        kMaxLineLength) {
+                    added = text.add(l.pattern, x, y, number, own, [&] { return l.split.fill(x, y, number, own); });
                 } else if (inert) {
-                    added = text.add(l.split.fill(x, y, number));
+                    added = text.add(l.split.fill(x, y, number, own));
                 } else {
                     const QString xs = x.toString(), ys = y.toString();
                     QString assembled = sc.ReplaceAll(valueX, xs, l.line);
                     assembled = sc.ReplaceAll(valueY, ys, assembled);
-                    added = text.add(sc.ReplaceAll(num, number.toString(), assembled));
+                    assembled = sc.ReplaceAll(num, number.toString(), assembled);
+                    added = text.add(sc.ReplaceAll(holeNo, own.toString(), assembled));
                 }
                 if (!added) return tooLarge();
             }
@@ -1124,7 +1217,7 @@ QStringList Generate(const QString &outputPath, const GeneratorInput &in)
     // A failed run keeps an existing file as it was: a good program is not traded for an empty
     // or half-expanded one.
     if (!messages.isEmpty() && QFileInfo::exists(outputPath)) {
-        messages.last() += QStringLiteral("\rNothing was replaced: %1 is as it was.").arg(outputPath);
+        messages.last() += QLatin1Char('\r') + LangText(textid::CncKeptFile).arg(outputPath) + QLatin1Char('.');
         return messages;
     }
     try {

@@ -2,6 +2,7 @@
 #include "calc/job.h"
 #include "cnc/cncdef.h"
 #include "cnc/lists.h"
+#include "doc/document.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,6 +23,11 @@ struct GeneratorInput {
     QChar Axis2 = QLatin1Char('Y');
     QChar ToolAxis = QLatin1Char('Z');
     QString PlaneCode = QStringLiteral("G17");
+    // The kept holes of the last computation, in order (Number, Pos1, Pos2): the hole's own
+    // number "[HOLENO]" and the coordinates of a machine with ProgramDecimals. Without them
+    // (a size other than the pair list's) the running number and the pair list's texts serve.
+    QList<Hole> Holes;
+    int CoordSystem = 0; // 0 "XY" to 4 "YZ -": the side the tool comes from (SafeDistanceSign)
     CncDefinition Definition;
     double SafeDistance = 50; // Settings().SaveDist
     QChar DecimalSeparator = QLatin1Char('.'); // of the field texts and the pair list
@@ -35,7 +41,18 @@ struct GeneratorInput {
         ToolAxis = job.ToolAxis;
         PlaneCode = job.PlaneCode;
     }
+    // The kept ones of `holes`.
+    void TakeHoles(const QList<Hole> &holes)
+    {
+        Holes.clear();
+        for (const Hole &h : holes)
+            if (h.Kept) Holes.append(h);
+    }
 };
+
+// The generator's input from a computed job: its texts, pair list, kept holes, axes and
+// coordinate system, its definition, the safe distance and the decimal separator.
+GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results, double safeDistance, QChar sep);
 
 // "<date>": the short date and the long time of `locale`, separated by a blank, the date alone
 // at midnight exactly. The time zone that some long time formats carry is left out.
@@ -52,12 +69,29 @@ QString PointText(const QString &text, QChar sep);
 // MeasureText. Two placeholders beyond the classic set serve the shipped templates:
 // "[DWHOLEDEPTH]" is the drilling depth without its sign (the whole depth as one step) and
 // "[DEDWELLMS]" the dwell at the bottom in whole milliseconds (a dwell word without a point).
+// "[KEPTHOLES]" is the number of holes the program makes, "[HOLENO]" on a coordinate line the
+// hole's own number in the job (where "[NUM]" counts the kept holes), "[FIRSTX]" and "[FIRSTY]"
+// the first hole's coordinates. The job's and the tools' texts ("[ORDER]", "[DRAWING]",
+// "[AUTHOR]", "[MACHINE]", "[SYSTEM]", "[DRILLTOOL]", "[TAPTOOL]") go in as CommentText.
 //
 // A template line may open with conditions that decide whether it is assembled at all:
 // "[?NAME]" keeps it when the placeholder "[NAME]" or "<NAME>" has a value other than 0 (or any
 // text that is not empty), "[!NAME]" when it has not, and "[?NAME=text]" or "[!NAME=text]"
 // compare the value with the text: "[?DAMOUNT]<BN>G83 ...", "[!PLANE=G17]<CB>...<CE>". A
 // placeholder of an operation switched off has no value.
+
+// A job or tool text as it may stand in a comment of `machine`: without the characters that
+// would end the comment or the program (the machine's comment begin and end, "%", line breaks
+// and other control characters) and without "<CB>" and "<CE>", which would become them.
+QString CommentText(const QString &text, const Machine &machine);
+
+// A program coordinate with `decimals` decimals (0 to 9) and a point; no "-" before a zero.
+QString ProgramNumber(double value, int decimals);
+
+// The first kept hole's first (`which` 0) or second coordinate as the coordinate lines write
+// it: "[FIRSTX]", "[FIRSTY]", so that the tool reaches the first hole in the plane before it
+// comes down. Empty without holes.
+QString FirstHoleCoordinate(const GeneratorInput &in, const Machine &machine, int which);
 
 // `number` with a point after a whole number (DecimalPoint) and a "+" before a number that has
 // no sign (ExplicitSign). A text that is not a plain number stays as it is.

@@ -44,6 +44,7 @@ Machine ReadMachine(const QString &name, const Machine &d, const QString &path)
     m.DecimalPoint = f.readBool(name, DecimalPoint, d.DecimalPoint);
     m.ExplicitSign = f.readBool(name, ExplicitSign, d.ExplicitSign);
     m.BlockMarkedOnly = f.readBool(name, BlockMarkedOnly, d.BlockMarkedOnly);
+    m.ProgramDecimals = f.readInt(name, ProgramDecimals, d.ProgramDecimals);
     return m;
 }
 
@@ -82,6 +83,8 @@ void WriteMachine(const QString &name, const Machine &m, const QString &path, co
     optional(DecimalPoint, m.DecimalPoint);
     optional(ExplicitSign, m.ExplicitSign);
     optional(BlockMarkedOnly, m.BlockMarkedOnly);
+    if (m.ProgramDecimals >= 0 || present.contains(ProgramDecimals, Qt::CaseInsensitive))
+        f.writeInt(name, ProgramDecimals, m.ProgramDecimals);
     f.save(path);
 }
 

@@ -30,6 +30,9 @@ struct Machine {
                                   // (X+46.194), as a Heidenhain control writes it
     bool BlockMarkedOnly = false; // "BlockMarkedOnly": only a line that holds "<BN>" uses up a
                                   // block number, so continuation lines leave no gaps
+    int32_t ProgramDecimals = -1; // "ProgramDecimals": the hole coordinates of the program with
+                                  // this many decimals (0 to 9), from the computed positions
+                                  // rather than the listing's texts; -1 (no key): the listing's
 
     bool operator==(const Machine &) const = default;
 };
@@ -62,6 +65,7 @@ inline const QString StartAfterOverStep = QStringLiteral("StartAfterOverStep");
 inline const QString DecimalPoint = QStringLiteral("DecimalPoint");
 inline const QString ExplicitSign = QStringLiteral("ExplicitSign");
 inline const QString BlockMarkedOnly = QStringLiteral("BlockMarkedOnly");
+inline const QString ProgramDecimals = QStringLiteral("ProgramDecimals");
 inline const QString Diameter = QStringLiteral("Diameter");
 inline const QString Position = QStringLiteral("Position");
 inline const QString Offset = QStringLiteral("Offset");

@@ -342,7 +342,51 @@
     X(CncOutFileName, 11001, "Název výsledného souboru")                                           \
     X(CncOutSaveAs, 11002, "Uložit...")                                                            \
     X(CncOutOpenEditor, 11003, "Po vytvoření CNC výstupu otevřít externí editor")                  \
-    X(CncOutAllFiles, 11004, "Všechny soubory")
+    X(CncOutAllFiles, 11004, "Všechny soubory")                                                    \
+    /* checks of a CNC program before it is written; what follows the output window */             \
+    X(ChkDrilling, 12000, "Vrtání")                                                                \
+    X(ChkTapping, 12001, "Závitování")                                                             \
+    X(ChkProgram, 12002, "Program")                                                                \
+    X(ChkJob, 12003, "Úloha")                                                                      \
+    X(ChkTool, 12010, "nástroj")                                                                   \
+    X(ChkDiameter, 12011, "průměr nástroje")                                                       \
+    X(ChkPosition, 12012, "pozice v zásobníku")                                                    \
+    X(ChkTable, 12013, "tabulka posunutí")                                                         \
+    X(ChkSpeed, 12014, "řezná rychlost")                                                           \
+    X(ChkFeed, 12015, "posuv na otáčku")                                                           \
+    X(ChkPitch, 12016, "stoupání")                                                                 \
+    X(ChkSubprogram, 12017, "podprogram")                                                          \
+    X(ChkApproach, 12018, "nájezd")                                                                \
+    X(ChkDepth, 12019, "hloubka")                                                                  \
+    X(ChkRetract, 12020, "přejezd")                                                                \
+    X(ChkDwellEnd, 12021, "prodleva na konci")                                                     \
+    X(ChkDwellStart, 12022, "prodleva na začátku")                                                 \
+    X(ChkFirstDepth, 12023, "první hloubka")                                                       \
+    X(ChkStep, 12024, "úběr")                                                                      \
+    X(ChkReverse, 12025, "směr otáčení zpět")                                                      \
+    X(ChkAfter, 12026, "směr otáčení po cyklu")                                                    \
+    X(ChkSafeDistance, 12027, "bezpečná vzdálenost")                                               \
+    X(ChkProgramNumber, 12028, "číslo programu")                                                   \
+    X(ChkPitchDiameter, 12029, "průměr roztečné kružnice")                                         \
+    X(ChkHoleDiameter, 12030, "průměr otvoru")                                                     \
+    X(ChkCoordinates, 12031, "souřadnice otvorů")                                                  \
+    X(ChkNotNumber, 12040, "%1, %2: '%3' není číslo")                                              \
+    X(ChkUnreadable, 12041, "%1, %2: '%3' není číslo, které řídicí systém přečte")                 \
+    X(ChkNotWhole, 12042, "%1, %2: '%3' není celé nezáporné číslo")                                \
+    X(ChkZeroSpeed, 12043, "%1: otáčky vřetena vycházejí 0 (řezná rychlost %2 m/min, průměr %3 mm)") \
+    X(ChkZeroFeed, 12044, "%1: posuv vychází 0 mm/min (%2 mm na otáčku při %3 ot/min)")            \
+    X(ChkUnknownTool, 12045, "%1: nástroj '%2' není v seznamu nástrojů")                           \
+    X(ChkDepthAbove, 12046, "%1: hloubka %2 neleží za nájezdem %3 (výšky v ose %4, povrch obrobku 0)") \
+    X(ChkSafeBelow, 12047, "%1: bezpečná vzdálenost %2 neleží nad nájezdem %3 (výšky v ose %4, povrch obrobku 0)") \
+    X(ChkApproachLow, 12060, "%1: nájezd %2 neleží nad povrchem obrobku (0 v ose %3)")             \
+    X(ChkTapDeeper, 12061, "Závit do hloubky %1 sahá hlouběji než vyvrtaný otvor (hloubka %2)")    \
+    X(ChkTapDrill, 12062, "Vrták %1 mm je mimo obvyklý rozsah %2 až %3 mm pro závitník %4 × %5")   \
+    X(ChkOverlap, 12063, "Otvory se překrývají: průměr %1 mm je větší než vzdálenost sousedních otvorů %2 mm") \
+    X(ChkStepDeep, 12064, "%1: úběr %2 je větší než hloubka %3")                                   \
+    X(ChkWarnings, 12080, "Definice programu obsahuje neobvyklé hodnoty:")                         \
+    X(ChkGoOn, 12081, "Vytvořit program přesto?")                                                  \
+    X(CncWrittenTo, 12082, "Program byl zapsán do souboru %1")                                     \
+    X(CncKeptFile, 12083, "Soubor %1 zůstal beze změny")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

@@ -941,13 +941,7 @@ void TMainForm::aNastrojeExecute() { EditList(this, m_dialogs, TListEditForm::To
 
 void TMainForm::aGenerovatExecute()
 {
-    GeneratorInput in;
-    in.Inputs = Document.Inputs;
-    in.PairList = Results.PairList;
-    in.TakeAxes(Document.job);
-    in.Definition = Document.Definition;
-    in.SafeDistance = Settings().SaveDist;
-    in.DecimalSeparator = DecimalSeparator();
+    const GeneratorInput in = ProgramInput(Document, Results, Settings().SaveDist, DecimalSeparator());
     CncOutputCommand(this, m_dialogs, in, m_cncOutput, registry::DefaultPath(), Settings().ExtEditor);
 }
 

@@ -1,4 +1,5 @@
 #include "CncOutF.h"
+#include "cnc/checks.h"
 #include "cnc/generator.h"
 #include "common/accel.h"
 #include "common/controls.h"
@@ -118,8 +119,23 @@ std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, c
 
 bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor)
 {
-    for (const QString &message : Generate(choice.File, in)) dialogs.Error(LangText(textid::Error), message);
-    dialogs.Information(LangText(textid::Information), LangText(textid::CncOutputDone) + QLatin1Char('.'));
+    // An error ends the run with its message alone: nothing is written, nothing said finished.
+    const ProgramCheck check = CheckProgram(in);
+    if (!check.Errors.isEmpty()) {
+        dialogs.Error(LangText(textid::Error), check.Errors.join(QLatin1Char('\r')));
+        return false;
+    }
+    if (!check.Warnings.isEmpty()) {
+        const QString text = LangText(textid::ChkWarnings) + QLatin1Char('\r') + check.Warnings.join(QLatin1Char('\r')) +
+                             QStringLiteral("\r\r") + LangText(textid::ChkGoOn);
+        if (dialogs.Question(LangText(textid::Warning), text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return false;
+    }
+    const QStringList messages = Generate(choice.File, in);
+    for (const QString &message : messages) dialogs.Error(LangText(textid::Error), message);
+    if (!messages.isEmpty()) return false; // the old file, if any, is not opened as if it were new
+    dialogs.Information(LangText(textid::Information), LangText(textid::CncOutputDone) + QStringLiteral(".\r") +
+                                                           LangText(textid::CncWrittenTo).arg(choice.File) + QLatin1Char('.'));
     // a failure to start the editor is not reported: the file is written all the same
     return choice.OpensEditor && !editor.isEmpty() && QProcess::startDetached(editor, {choice.File});
 }

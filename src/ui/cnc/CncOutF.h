@@ -42,10 +42,12 @@ private:
 std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current,
                                             const QString &planeWarning = QString());
 
-// "Generovat..." after the window: runs the generator into `choice.File`, shows its messages and
-// then, in every case, "Generování CNC výstupu skončilo."; with the switch on, starts `editor`
-// with the output path as its one argument, without a shell and without waiting. Returns
-// whether the editor was started.
+// "Generovat..." after the window: checks the definition (CheckProgram: an error is shown alone
+// and ends the run, warnings are listed with the question whether to go on), runs the generator
+// into `choice.File` and shows its messages; only a run that wrote its program ends with
+// "Generování CNC výstupu skončilo." and the file's name, and then, with the switch on, starts
+// `editor` with the output path as its one argument, without a shell and without waiting.
+// Returns whether the editor was started.
 bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor);
 
 // The whole command: the stored choice over `last` (which keeps the window's values between

@@ -160,7 +160,7 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     edtBlok = Edit(tsStroj, "edtBlok", 1);
     sePrvniBlok = Spin(tsStroj, "sePrvniBlok", 1, 9999);
     sePrirustek = Spin(tsStroj, "sePrirustek", 1, 9999);
-    sePosledniBlok = Spin(tsStroj, "sePosledniBlok", 1, 9999);
+    sePosledniBlok = Spin(tsStroj, "sePosledniBlok", 1, 99999); // five digits, as Fanuc and Sinumerik read them
     auto check = [this](const char *name, int tag) {
         auto *c = new QCheckBox(BuiltinText(tag), tsStroj);
         c->setObjectName(QLatin1String(name));

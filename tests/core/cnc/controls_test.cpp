@@ -42,6 +42,7 @@ struct Made {
 struct Trace {
     std::vector<Made> holes;
     QStringList faults;
+    int floating = 0; // holes tapped with a floating holder
 };
 
 int PlaneOf(const QString &code) { return code == QLatin1String("G18") ? 18 : code == QLatin1String("G19") ? 19 : 17; }
@@ -66,6 +67,7 @@ struct Variant {
     const char *step; // empty: none
     int kind;         // drilling kind
     const char *dwell;
+    int tapKind = 1; // 0 a floating holder, 1 with sensor (rigid)
 };
 
 const Variant kVariants[] = {
@@ -75,6 +77,9 @@ const Variant kVariants[] = {
     {"drilling without a step, dwell", true, false, "", 1, "0.5"},
     {"tapping", false, true, "", 0, ""},
     {"drilling and tapping", true, true, "5", 1, ""},
+    {"floating tapping", false, true, "", 0, "", 0},
+    {"chip breaking and floating tapping", true, true, "5", 0, "", 0},
+    {"tapping without holder", false, true, "", 0, "", 2},
 };
 
 struct JobCase {
@@ -128,6 +133,7 @@ Computed Compute(int coordSystem, const Variant &s, const char *machine)
     g.DecimalSeparator = c.sep;
     g.SafeDistance = kSafe;
     g.DateText = QStringLiteral("24.12.2024 8:05:09");
+    g.TakeHoles(result.Holes);
     CncDefinition &d = g.Definition;
     const auto local = [&](const char *text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), c.sep); };
     d.edtStroj = QString::fromLatin1(machine);
@@ -154,18 +160,20 @@ Computed Compute(int coordSystem, const Variant &s, const char *machine)
     d.Tap.Approach = QStringLiteral("5");
     d.Tap.Depth = QStringLiteral("-20");
     d.Tap.Retract = QStringLiteral("3");
+    d.Tap.Kind = s.tapKind;
     return out;
 }
 
 // The holes a trace must hold, and the moves it must not make.
-void Check(const Trace &t, const Computed &job, const Variant &s, int coordSystem, double dwellUnit = 1)
+void Check(const Trace &t, const Computed &job, const Variant &s, double dwellUnit = 1)
 {
     for (const QString &f : t.faults) ADD_FAILURE() << f.toStdString();
     const qsizetype n = job.holes.size();
     const qsizetype want = (s.drill ? n : 0) + (s.tap ? n : 0);
     ASSERT_EQ(qsizetype(t.holes.size()), want);
-    // To the job's precision, and the 4 decimals of the interpreter's output.
-    const double tolerance = 0.5 * std::pow(10.0, -JobFor(coordSystem).precision) + 1e-4;
+    // To the program's 3 decimals (the shipped machines' ProgramDecimals), and the 4 decimals
+    // of the interpreter's output.
+    const double tolerance = 0.5e-3 + 1e-4;
     const int drillSpeed = cutting::Speed(25, 8.5), tapSpeed = cutting::Speed(12, 10);
     for (qsizetype i = 0; i < want; ++i) {
         const Made &h = t.holes[size_t(i)];
@@ -301,8 +309,11 @@ private:
         h.start = from;
         h.bottom = there;
         h.speed = m_speed;
-        h.tapped = rigid || m_perRev;
-        h.feed = rigid ? m_pitch : m_feed;
+        h.tapped = rigid || m_perRev || m_g84;
+        // G84 in feed per minute: a floating holder, the feed over the spindle speed the pitch
+        const bool floating = m_g84 && !m_perRev && !rigid;
+        h.feed = rigid ? m_pitch : floating ? (m_speed > 0 ? m_feed / m_speed : 0) : m_feed;
+        if (floating) ++m_trace.floating;
         m_firstBottom = there;
         m_trace.holes.push_back(h);
         m_open = &m_trace.holes.back();
@@ -430,7 +441,7 @@ public:
     Trace read(const QStringList &lines)
     {
         static const QRegularExpression block(QStringLiteral("^N(\\d+) +"));
-        static const QRegularExpression call(QStringLiteral("^MCALL(?: (CYCLE8[1-4])\\(([^()]*)\\))?$"));
+        static const QRegularExpression call(QStringLiteral("^MCALL(?: (CYCLE8[1-4]|CYCLE840)\\(([^()]*)\\))?$"));
         static const QRegularExpression word(QStringLiteral("^([A-Z]+)([-+]?(?:\\d+\\.?\\d*|\\.\\d+))?$"));
         bool ended = false;
         for (const QString &line : lines) {
@@ -493,7 +504,10 @@ private:
     void run(const QString &line)
     {
         const auto arg = [&](int i) { return Number(m_args.value(i)); };
-        const int count = m_cycle == QLatin1String("CYCLE81") ? 4 : m_cycle == QLatin1String("CYCLE82") ? 6 : 12;
+        const int count = m_cycle == QLatin1String("CYCLE81")    ? 4
+                          : m_cycle == QLatin1String("CYCLE82")  ? 6
+                          : m_cycle == QLatin1String("CYCLE840") ? 9
+                                                                 : 12;
         if (m_args.size() < count || m_args.size() > 12) return fault(QStringLiteral("wrong number of parameters"), line);
         const auto rtp = arg(0), rfp = arg(1), sdis = arg(2), dp = arg(3);
         if (!rtp || !rfp || !sdis || !dp) return fault(QStringLiteral("RTP, RFP, SDIS or DP missing"), line);
@@ -501,7 +515,18 @@ private:
         Made h;
         h.start = *rfp + *sdis;
         h.bottom = *dp;
-        if (m_cycle == QLatin1String("CYCLE84")) {
+        if (m_cycle == QLatin1String("CYCLE840")) {
+            // A floating holder without encoder (ENC 1): the feed programmed before, reversing
+            // with M4 (SDR 4).
+            h.tapped = true;
+            const auto sdr = arg(6), sdac = arg(7), enc = arg(8);
+            if (!sdr || *sdr != 4) fault(QStringLiteral("SDR not 4"), line);
+            if (!sdac || (*sdac != 3 && *sdac != 4 && *sdac != 5)) fault(QStringLiteral("SDAC not 3, 4 or 5"), line);
+            if (!enc || *enc != 1) fault(QStringLiteral("ENC not 1"), line);
+            if (!m_turning) fault(QStringLiteral("tapping without encoder with the spindle standing"), line);
+            h.feed = m_speed > 0 ? m_feed / m_speed : 0;
+            ++m_trace.floating;
+        } else if (m_cycle == QLatin1String("CYCLE84")) {
             h.tapped = true;
             const auto sdac = arg(6), pit = arg(8), sst = arg(10);
             if (!sdac || (*sdac != 3 && *sdac != 4 && *sdac != 5)) fault(QStringLiteral("SDAC not 3, 4 or 5"), line);
@@ -541,7 +566,8 @@ public:
         static const QRegularExpression param(QStringLiteral("^ +Q(\\d+)=([-+]\\d+(?:\\.\\d+)?) ;[A-Z0-9 .-]+( ~)?$"));
         static const QRegularExpression toolCall(QStringLiteral("^TOOL CALL (\\d+) ([XYZ]) S(\\d+)$"));
         static const QRegularExpression linear(QStringLiteral("^L((?: [XYZ][-+]\\d+(?:\\.\\d+)?)+) R0 FMAX((?: M\\d+)*)$"));
-        static const QRegularExpression cycleDef(QStringLiteral("^CYCL DEF (200 DRILLING|207 RIGID TAPPING) ~$"));
+        static const QRegularExpression cycleDef(
+            QStringLiteral("^CYCL DEF (200 DRILLING|203 UNIVERSAL DRILLING|206 TAPPING NEW|207 RIGID TAPPING) ~$"));
         if (lines.isEmpty()) return m_trace;
         const auto head = begin.match(lines.first());
         if (!head.hasMatch()) fault(QStringLiteral("no BEGIN PGM"), lines.first());
@@ -557,6 +583,7 @@ public:
                     continue;
                 }
                 m_params[m.captured(1).toInt()] = m.captured(2).toDouble();
+                m_order.push_back(m.captured(1).toInt());
                 continued = !m.captured(3).isEmpty();
                 continue;
             }
@@ -583,9 +610,18 @@ public:
                 m_turning = false;
                 continue;
             }
+            if (text == QLatin1String("M140 MB MAX")) {
+                m_height = 1000; // the end of the travel, high above the work
+                continue;
+            }
+            if (text == QLatin1String("M30")) {
+                stopped = true;
+                continue;
+            }
             if (const auto m = cycleDef.match(text); m.hasMatch()) {
                 m_cycle = m.captured(1).left(3).toInt();
                 m_params.clear();
+                m_order.clear();
                 continued = true;
                 continue;
             }
@@ -615,8 +651,13 @@ public:
 private:
     void run(const QString &line)
     {
-        const std::vector<int> needed = m_cycle == 200 ? std::vector<int>{200, 201, 206, 202, 210, 203, 204, 211}
-                                                       : std::vector<int>{200, 201, 239, 203, 204};
+        static const std::map<int, std::vector<int>> order = {
+            {200, {200, 201, 206, 202, 210, 203, 204, 211}},
+            {203, {200, 201, 206, 202, 210, 203, 204, 212, 213, 205, 211, 208, 256}},
+            {206, {200, 201, 206, 211, 203, 204}},
+            {207, {200, 201, 239, 203, 204}}};
+        const std::vector<int> &needed = order.at(m_cycle);
+        if (m_order != needed) fault(QStringLiteral("the cycle's parameters are not those of cycle %1 in its order").arg(m_cycle), line);
         for (int q : needed)
             if (!m_params.count(q)) return fault(QStringLiteral("Q%1 missing").arg(q), line);
         Made h;
@@ -626,6 +667,11 @@ private:
         if (m_cycle == 207) {
             h.tapped = true;
             h.feed = m_params[239];
+        } else if (m_cycle == 206) {
+            // A floating holder: the feed per minute over the spindle speed is the pitch.
+            h.tapped = true;
+            h.feed = m_speed > 0 ? m_params[206] / m_speed : 0;
+            ++m_trace.floating;
         } else {
             h.feed = m_params[206];
             h.dwell = m_params[211];
@@ -639,6 +685,7 @@ private:
 
     int m_cycle = 0;
     std::map<int, double> m_params;
+    std::vector<int> m_order;
 };
 
 class OwnReaders : public ::testing::TestWithParam<std::tuple<const char *, int>> {
@@ -659,7 +706,8 @@ TEST_P(OwnReaders, ReadAsDefined)
         const Program p = BuildProgram(job.input);
         ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
         const Trace t = heidenhain ? HeidenhainReader(job.input).read(p.Lines()) : SinumerikReader(job.input).read(p.Lines());
-        Check(t, job, s, coordSystem);
+        Check(t, job, s);
+        EXPECT_EQ(t.floating, s.tap && s.tapKind == 0 ? job.holes.size() : 0);
         if (HasFailure()) {
             ADD_FAILURE() << p.Lines().join(QLatin1Char('\n')).toStdString();
             return;
@@ -701,7 +749,13 @@ TEST_P(IsoPrograms, RunInTheInterpreterAsDefined)
         QString canon;
         Trace t = RunRs274(lines, PlaneOf(job.input.PlaneCode), canon);
         t.faults += faults;
-        Check(t, job, s, coordSystem, fanuc ? 1000 : 1); // Fanuc's G82 dwell is in milliseconds
+        Check(t, job, s, fanuc ? 1000 : 1); // Fanuc's G82 dwell is in milliseconds
+        // A floating holder gets no rigid mode: no M29, no G33.1, G84 at pitch x rpm per minute.
+        EXPECT_EQ(t.floating, s.tap && s.tapKind == 0 ? job.holes.size() : 0);
+        if (s.tap && s.tapKind == 0) {
+            EXPECT_FALSE(p.Text.contains(QLatin1String("M29"))) << "M29 in a floating-tap program";
+            EXPECT_FALSE(canon.contains(QLatin1String("RIGID_TAP"))) << "rigid tapping for a floating holder";
+        }
         if (HasFailure()) {
             ADD_FAILURE() << p.Lines().join(QLatin1Char('\n')).toStdString() << "\n" << canon.toStdString();
             return;

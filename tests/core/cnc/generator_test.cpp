@@ -516,7 +516,7 @@ protected:
         m_out = m_dir.filePath(QStringLiteral("out.nc"));
     }
     // The note that ends the messages of a failed run when a file was there.
-    QString Kept() const { return S("\rNothing was replaced: ") + m_out + S(" is as it was."); }
+    QString Kept() const { return S("\rSoubor ") + m_out + S(" zůstal beze změny."); }
     GeneratorInput off() const
     {
         GeneratorInput in = Input();
@@ -612,13 +612,18 @@ QStringList Reference(const QStringList &lines, const Machine &m, const Generato
     const QList<std::pair<QString, QString>> head = {
         {S("[PRGNUM]"), d.seCisloProgramu}, {S("[HOLESNUM]"), in.Inputs.HoleCount},
         {S("[HOLETYPE]"), in.Inputs.HoleKind + PointText(in.Inputs.HoleDiameter, sep)},
-        {S("[DIAMETER]"), PointText(in.Inputs.PitchDiameter, sep)}, {S("[ORDER]"), in.Inputs.Order},
-        {S("[DRAWING]"), in.Inputs.Drawing}, {S("[MACHINE]"), d.edtStroj}, {S("[SYSTEM]"), d.lblSystem},
-        {S("[AUTHOR]"), in.Inputs.Author}, {S("<CB>"), m.CommentBegin}, {S("<CE>"), m.CommentEnd}};
+        {S("[DIAMETER]"), PointText(in.Inputs.PitchDiameter, sep)}, {S("[ORDER]"), CommentText(in.Inputs.Order, m)},
+        {S("[DRAWING]"), CommentText(in.Inputs.Drawing, m)}, {S("[MACHINE]"), CommentText(d.edtStroj, m)},
+        {S("[SYSTEM]"), CommentText(d.lblSystem, m)}, {S("[AUTHOR]"), CommentText(in.Inputs.Author, m)},
+        {S("<CB>"), m.CommentBegin}, {S("<CE>"), m.CommentEnd}};
+    const QString first = in.PairList.value(0);
+    const qsizetype semi = first.indexOf(QLatin1Char(';'));
     const QList<std::pair<QString, QString>> tail = {
         {S("<A1>"), QString(in.Axis1)}, {S("<A2>"), QString(in.Axis2)}, {S("<A3>"), QString(in.ToolAxis)},
-        {S("<PLANE>"), in.PlaneCode}, {S("<SDIST>"), S("50")},
-        {S("[DRILLTOOL]"), d.Drill.Tool}, {S("[DTOOLPOS]"), d.Drill.Position}, {S("[DOFFSET]"), d.Drill.Table},
+        {S("<PLANE>"), in.PlaneCode}, {S("<SDIST>"), S("50")}, {S("[KEPTHOLES]"), QString::number(in.PairList.size())},
+        {S("[FIRSTX]"), first.isEmpty() ? QString() : PointText(semi < 1 ? QString() : first.mid(1, semi - 1), sep)},
+        {S("[FIRSTY]"), first.isEmpty() ? QString() : PointText(first.mid(semi < 0 ? 1 : semi + 2), sep)},
+        {S("[DRILLTOOL]"), CommentText(d.Drill.Tool, m)}, {S("[DTOOLPOS]"), d.Drill.Position}, {S("[DOFFSET]"), d.Drill.Table},
         {S("[DSPEED]"), S("936")}, {S("[DFEED]"), S("140")}, {S("[DBDWELL]"), zero(d.edtVProdlevaStart)},
         {S("[DFDEPTH]"), zero(d.edtVPrvni)}, {S("[DREFER]"), zero(d.Drill.Approach)}, {S("[DDEPTH]"), zero(d.Drill.Depth)},
         {S("[DEDWELL]"), zero(d.Drill.DwellEnd)}, {S("[DAMOUNT]"), zero(d.edtVUber)},
@@ -644,7 +649,8 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
     const QStringList pieces = {S("[ORDER]"), S("[DRAWING]"), S("<CB>"), S("<CE>"), S("<BN>"), S("<A1>"), S("<date>"),
                                 S("[DSPEED]"), S("[DDEPTH]"), S("[TAPTOOL]"), S("[PRGNUM]"), S("<C"), S("B>"), S("[DRA"),
                                 S("WING]"), S("["), S("]"), S("<"), S(">"), S("<A"), S("x"), S(" "), S("G0 "), S("[order]"),
-                                S("[VALUEX]"), S("[VALUEY]"), S("[NUM]"), S("[VALUE"), S("Y]"), S("[NU"), S("M]")};
+                                S("[VALUEX]"), S("[VALUEY]"), S("[NUM]"), S("[VALUE"), S("Y]"), S("[NU"), S("M]"),
+                                S("[HOLENO]"), S("[KEPTHOLES]"), S("[FIRSTX]"), S("(")};
     // Pair items of a listing, and odd ones whose values are empty or not numbers.
     const QStringList pairs = {S("X12,5;Y-3,25"), S("X-0,000;Y7"), S("X;Y"), S("X;Y1,5"), S("X1,5;Y"), S("Xabc;Y[NUM]"),
                                S("X[VALUEY];Y<CB>"), S("X1,2,3;Y-"), QString()};
@@ -678,7 +684,7 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
             lines.append(S("|") + text(rng.bounded(12)) + S("|"));
             tmpl += "L" + QByteArray::number(i) + "=" + lines.last().toUtf8() + "\n";
         }
-        // The coordinate line once per pair item: its three placeholders replaced one by one.
+        // The coordinate line once per pair item: its four placeholders replaced one by one.
         const QString coordinate = lines.takeLast();
         const TStringCollection &sc = StringCollection();
         for (qsizetype i = 0; i < in.PairList.size(); ++i) {
@@ -687,7 +693,8 @@ TEST(Generator, AgreesWithTheLiteralSubstitution)
             QString l = sc.ReplaceAll(S("[VALUEX]"), PointText(semi < 1 ? QString() : item.mid(1, semi - 1), in.DecimalSeparator),
                                       coordinate);
             l = sc.ReplaceAll(S("[VALUEY]"), PointText(item.mid(semi < 0 ? 1 : semi + 2), in.DecimalSeparator), l);
-            lines.append(sc.ReplaceAll(S("[NUM]"), QString::number(i + 1), l));
+            l = sc.ReplaceAll(S("[NUM]"), QString::number(i + 1), l);
+            lines.append(sc.ReplaceAll(S("[HOLENO]"), QString::number(i + 1), l));
         }
         const Program p = Assemble(profile::File::FromBytes(tmpl), m, in);
         ASSERT_TRUE(p.Errors.isEmpty());
