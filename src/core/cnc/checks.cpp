@@ -3,10 +3,11 @@
 #include "cnc/lists.h"
 #include "common/error.h"
 #include "common/numbers.h"
+#include "cnc/generator.h"
 #include "settings/lang.h"
-#include "settings/options.h"
 #include "settings/textids.h"
 
+#include <QFileInfo>
 #include <cmath>
 #include <optional>
 
@@ -65,9 +66,9 @@ struct Operation {
     std::optional<double> diameter, depth;
 };
 
-// The heights of an operation along the tool axis, the surface at 0 and the tool's side up.
+// The heights along the tool axis, the workpiece surface at 0 and up positive.
 struct Heights {
-    double sign = 1, safe = 0;
+    double safe = 0;
     QString axis;
 };
 
@@ -100,7 +101,7 @@ Operation CheckOperation(Checker &c, const GeneratorInput &in, const CncOperatio
         step = c.number(op, textid::ChkStep, d.edtVUber, true);
     }
     result.diameter = diameter;
-    if (depth) result.depth = h.sign * *depth;
+    result.depth = depth;
 
     if (diameter && speed) {
         const int32_t n = cutting::Speed(int32_t(cutting::RoundClamped(*speed)), *diameter);
@@ -112,10 +113,10 @@ Operation CheckOperation(Checker &c, const GeneratorInput &in, const CncOperatio
     }
     if (approach && depth) {
         const QString approachText = c.shown(*approach), depthText = c.shown(*depth);
-        const double up = h.sign * *approach, down = h.sign * *depth;
+        const double up = *approach, down = *depth;
         if (!(down < up)) c.error(LangText(textid::ChkDepthAbove).arg(op, depthText, approachText, h.axis));
         if (!(h.safe > up))
-            c.error(LangText(textid::ChkSafeBelow).arg(op, c.shown(h.sign * h.safe), approachText, h.axis));
+            c.error(LangText(textid::ChkSafeBelow).arg(op, c.shown(h.safe), approachText, h.axis));
         if (up <= 0) c.warning(LangText(textid::ChkApproachLow).arg(op, approachText, h.axis));
         if (step && *step > 0 && *step > -down)
             c.warning(LangText(textid::ChkStepDeep).arg(op, c.shown(*step), depthText));
@@ -177,8 +178,7 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
     c.whole(program, textid::ChkProgramNumber, d.seCisloProgramu);
 
     Heights h;
-    h.sign = SafeDistanceSign(in.CoordSystem);
-    h.safe = h.sign * in.SafeDistance;
+    h.safe = in.SafeDistance;
     h.axis = QString(in.ToolAxis);
     if (!std::isfinite(in.SafeDistance) || std::fabs(in.SafeDistance) >= kMaxMagnitude)
         c.error(LangText(textid::ChkUnreadable).arg(program, LangText(textid::ChkSafeDistance), c.shown(in.SafeDistance)));
@@ -189,7 +189,7 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
 
     if (drill.used && tap.used) {
         if (drill.depth && tap.depth && *tap.depth < *drill.depth)
-            c.warning(LangText(textid::ChkTapDeeper).arg(c.shown(h.sign * *tap.depth), c.shown(h.sign * *drill.depth)));
+            c.warning(LangText(textid::ChkTapDeeper).arg(c.shown(*tap.depth), c.shown(*drill.depth)));
         double pitch = 0;
         if (drill.diameter && tap.diameter && *tap.diameter > 0 && *drill.diameter > 0 &&
             (numbers::TryReal(d.Tap.Feed, in.DecimalSeparator, pitch) || numbers::TryReal(d.Tap.Feed, QLatin1Char('.'), pitch)) &&
@@ -228,10 +228,13 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
 
 ProgramCheck CheckProgram(const GeneratorInput &in)
 {
+    // Without a machine or its template there is no program to check: the generator says so.
+    const QString name = in.Definition.edtStroj;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || !QFileInfo::exists(TemplatePath(name))) return {};
     Machine machine;
     QStringList tools;
     try {
-        if (!in.Definition.edtStroj.isEmpty()) machine = ReadMachine(in.Definition.edtStroj);
+        machine = ReadMachine(name);
         if (in.Definition.Drill.Used || in.Definition.Tap.Used) tools = ListNames(ToolsPath());
     } catch (const Error &e) {
         ProgramCheck out;

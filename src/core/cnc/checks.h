@@ -15,10 +15,11 @@ struct ProgramCheck {
 // Checks the definition, the job and the machine before the program is generated. Each message
 // names the operation and the field.
 //
-// Heights are read along the tool axis with the workpiece surface at 0, as the shipped
-// templates use the safe distance, the approach and the depth, and with the sign the options
-// give the safe distance in the job's coordinate system (SafeDistanceSign): a height is the
-// field's value times that sign, so the side the tool comes from is above.
+// Heights are read along the tool axis with the workpiece surface at 0 and up positive, as the
+// shipped templates write them and as the drilling and tapping cycles of every control read
+// them in every plane: they retract towards the positive end of the tool axis. A safe distance
+// of the other sign (the options give one in "XZ +" and "YZ -") therefore lies below the
+// approach, and the cycles would travel between the holes at the approach height.
 //
 // Errors: a number field that is not a number or not one a control reads (an exponent, not
 // finite, 1e9 or more; more than 15 significant digits in a hole coordinate), a magazine
@@ -30,7 +31,8 @@ struct ProgramCheck {
 ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, const QStringList &toolNames);
 
 // The same with the definition's machine and the tool list of the program folder. A list that
-// cannot be read is an error; a machine without a name is left to the generator's own message.
+// cannot be read is an error; a machine without a name or without a template is left to the
+// generator's own message.
 ProgramCheck CheckProgram(const GeneratorInput &in);
 
 // The drill diameters usual for a tap of `diameter` and `pitch`: from a little below the

@@ -746,7 +746,6 @@ GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results
     g.PairList = results.PairList;
     g.TakeHoles(results.Holes);
     g.TakeAxes(doc.job);
-    g.CoordSystem = doc.CoordSystem;
     g.Definition = doc.Definition;
     g.SafeDistance = safeDistance;
     g.DecimalSeparator = sep;

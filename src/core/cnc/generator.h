@@ -27,7 +27,6 @@ struct GeneratorInput {
     // number "[HOLENO]" and the coordinates of a machine with ProgramDecimals. Without them
     // (a size other than the pair list's) the running number and the pair list's texts serve.
     QList<Hole> Holes;
-    int CoordSystem = 0; // 0 "XY" to 4 "YZ -": the side the tool comes from (SafeDistanceSign)
     CncDefinition Definition;
     double SafeDistance = 50; // Settings().SaveDist
     QChar DecimalSeparator = QLatin1Char('.'); // of the field texts and the pair list
@@ -50,8 +49,8 @@ struct GeneratorInput {
     }
 };
 
-// The generator's input from a computed job: its texts, pair list, kept holes, axes and
-// coordinate system, its definition, the safe distance and the decimal separator.
+// The generator's input from a computed job: its texts, pair list, kept holes and axes, its
+// definition, the safe distance and the decimal separator.
 GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results, double safeDistance, QChar sep);
 
 // "<date>": the short date and the long time of `locale`, separated by a blank, the date alone

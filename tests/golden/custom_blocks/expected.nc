@@ -2,7 +2,7 @@ N10   <9999 Z-1 Test Drill 5.0>
 no block number here
 
 N40   [TAPTOOL] [TDEPTH] 0 |
-N50   Drill 5.0 T2 H3 S1592 F159 0 0 0 0 0 0 0 0 |
+N50   Drill 5.0 T2 H3 S1592 F159 0 0 2 -10 0 0 0 0 |
 
 N10   X23.097 Y9.567 <1>
 N20   X-24.309 Y5.836 <2>
