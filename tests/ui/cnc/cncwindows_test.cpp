@@ -459,9 +459,9 @@ TEST_F(ListEditorTest, AFieldIsWrittenUnderTheEntryItWasTypedFor)
     Select(S("Fanuc"));
     form->edtBlok->clear();
     Type(form->edtBlok, S("X"));
-    Type(form->sePosledniBlok, S("0")); // 99990, beyond the range
+    Type(form->sePosledniBlok, S("00")); // 999900, beyond the five digits of the range
     Select(S("Heidenhain"));
-    EXPECT_EQ(ReadMachine(S("Fanuc")).BlockLast, 9999) << "held to the range";
+    EXPECT_EQ(ReadMachine(S("Fanuc")).BlockLast, 99999) << "held to the range";
     EXPECT_EQ(ReadMachine(S("Fanuc")).Block, S("X"));
     EXPECT_EQ(form->edtSystem->text(), S("TNC 640"));
     EXPECT_EQ(form->sePrvniBlok->text(), S("10")) << "a missing key shows the new entry's value";
@@ -518,17 +518,14 @@ TEST_F(CncWindowsTest, OutputWindowFirstUseAndItsMemory)
         w->chkExterniEditor->setChecked(false);
         QTest::mouseClick(w->btnOK, Qt::LeftButton);
     });
-    GeneratorInput in; // no machine: the generator's message, then the closing box
+    GeneratorInput in; // no machine: the generator's message alone
     CncOutputCommand(nullptr, dialogs, in, last, settings, S("/nonexistent/editor"));
     EXPECT_EQ(last, (CncOutputChoice{chosen, false}));
     EXPECT_EQ(ReadCncOutputChoice(settings, {}), (CncOutputChoice{chosen, false}));
-    ASSERT_EQ(dialogs.boxes.size(), 2);
+    ASSERT_EQ(dialogs.boxes.size(), 1) << "no word of a finished run after a failed one";
     EXPECT_EQ(dialogs.boxes[0].kind, S("error"));
     EXPECT_EQ(dialogs.boxes[0].caption, S("Chyba"));
     EXPECT_EQ(dialogs.boxes[0].text, S("Nelze identifikovat CNC stroj."));
-    EXPECT_EQ(dialogs.boxes[1].kind, S("info"));
-    EXPECT_EQ(dialogs.boxes[1].caption, S("Informace"));
-    EXPECT_EQ(dialogs.boxes[1].text, S("Generování CNC výstupu skončilo."));
     EXPECT_TRUE(QFile::exists(chosen)) << "an empty program";
 
     // The next showing proposes the same path; Storno writes nothing and runs nothing.
@@ -589,6 +586,74 @@ TEST_F(CncWindowsTest, TheEditorGetsThePathAsItsOneArgument)
     EXPECT_TRUE(GenerateCncOutput(dialogs, in, {out, true}, editor));
     EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::ReadAll(record).endsWith('\n'); }, 5000));
     EXPECT_EQ(QString::fromUtf8(testenv::ReadAll(record)), out + QLatin1Char('\n'));
+}
+
+// What comes after the output window: an error of the definition ends the run with its message
+// alone, warnings are asked about, a failed run says nothing of a finished one and opens no
+// editor, and a finished run names the file it wrote.
+TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
+{
+    const QString editor = QDir(m_dir->path()).filePath(S("editor.sh"));
+    const QString record = QDir(m_dir->path()).filePath(S("opened.txt"));
+    testenv::WriteAll(editor, ("#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + record + "'\n").toUtf8());
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testenv::WriteAll(TemplatePath(S("Fanuc")),
+                      "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=T[DTOOLPOS] S[DSPEED] F[DFEED] Z[DDEPTH] R[DREFER]\r\n"
+                      "FinS=2\r\nFinF=2\r\nL2=M30\r\n");
+    const QString out = QDir(m_dir->path()).filePath(S("program.nc"));
+    const QString warning = S("Vrtání: nájezd -2 neleží nad povrchem obrobku (0 v ose Z)");
+    struct Case {
+        const char *name;
+        const char *tool, *approach, *template_;
+        QList<QMessageBox::StandardButton> answers;
+        QStringList kinds;     // of the boxes, in order
+        const char *firstText; // of the first box
+        bool written;
+    };
+    const Case cases[] = {
+        {"a tool not in the list", "Vrták 9", "2", "Fanuc", {}, {S("error")},
+         "Vrtání: nástroj 'Vrták 9' není v seznamu nástrojů\r"
+         "Vrtání: otáčky vřetena vycházejí 0 (řezná rychlost 0 m/min, průměr 0 mm)",
+         false},
+        {"a warning declined", "Vrták 8,5", "-2", "Fanuc", {QMessageBox::No}, {S("question")}, nullptr, false},
+        {"a warning accepted", "Vrták 8,5", "-2", "Fanuc", {QMessageBox::Yes}, {S("question"), S("info")}, nullptr, true},
+        {"no template", "Vrták 8,5", "2", "Haas", {}, {S("error")}, nullptr, false},
+        {"all well", "Vrták 8,5", "2", "Fanuc", {}, {S("info")}, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out);
+        QFile::remove(record);
+        testenv::WriteAll(out, "the old program\r\n");
+        dialogs.boxes.clear();
+        dialogs.questionAnswers = c.answers;
+        GeneratorInput in;
+        in.PairList = {S("X10.000;Y0.000")};
+        in.Definition.edtStroj = S(c.template_);
+        in.Definition.Drill.Tool = S(c.tool);
+        TakeTool(in.Definition.Drill, ReadTool(in.Definition.Drill.Tool), QLatin1Char('.'));
+        in.Definition.Drill.Approach = S(c.approach);
+        in.Definition.Drill.Depth = S("-10");
+        const bool opened = GenerateCncOutput(dialogs, in, {out, true}, editor);
+        EXPECT_EQ(dialogs.Kinds(), c.kinds);
+        if (c.firstText) EXPECT_EQ(dialogs.boxes.value(0).text, S(c.firstText));
+        if (c.kinds.first() == S("question")) {
+            EXPECT_EQ(dialogs.boxes[0].caption, S("Varování"));
+            EXPECT_EQ(dialogs.boxes[0].text,
+                      S("Definice programu obsahuje neobvyklé hodnoty:\r") + warning + S("\r\rVytvořit program přesto?"));
+        }
+        const QByteArray now = testenv::ReadAll(out);
+        EXPECT_EQ(now != "the old program\r\n", c.written) << now.toStdString();
+        EXPECT_EQ(opened, c.written);
+        if (c.written) {
+            EXPECT_EQ(dialogs.boxes.last().text,
+                      S("Generování CNC výstupu skončilo.\rProgram byl zapsán do souboru ") + out + S("."));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::ReadAll(record).endsWith('\n'); }, 5000));
+        } else {
+            QTest::qWait(50);
+            EXPECT_FALSE(QFile::exists(record)) << "the editor opened the old program";
+        }
+    }
 }
 
 namespace {
