@@ -503,10 +503,13 @@ private:
             digits[count++] = char16_t(u'0' + v % 10);
         if (negative) digits[count++] = u'-';
         std::reverse(digits, digits + count);
-        if (const qsizetype size = m_blockLetters + std::max(count, 5); text.size() != size) text.resize(size);
+        // A number of five digits or more keeps one blank after it, so that it never runs into
+        // the word that follows ("N10000 G0", not "N10000G0").
+        const int width = count < 5 ? 5 : count + 1;
+        if (const qsizetype size = m_blockLetters + width; text.size() != size) text.resize(size);
         QChar *d = text.data() + m_blockLetters;
         d = std::copy(digits, digits + count, d);
-        for (int i = count; i < 5; ++i) *d++ = QLatin1Char(' ');
+        for (int i = count; i < width; ++i) *d++ = QLatin1Char(' ');
         m_numbered = true;
     }
 

@@ -771,3 +771,121 @@ INSTANTIATE_TEST_SUITE_P(Shipped, IsoPrograms,
                                         .toStdString() +
                                     "_cs" + std::to_string(std::get<1>(info.param));
                          });
+
+namespace {
+
+// Texts a job or a tool may carry that would end a comment, start one, end the program or
+// start a new line, in every form the generator could put them together.
+const char *const kHostile[] = {
+    "X) G0 Z-30 (",  "Flange (rev B)", "100% done",         "a\nG0 Z-30",    "a\r\nM30",
+    "<CE> G0 Z-30 <CB>", "<C<CE>E> G0 Z-30 <<CB>CB>", "; G0 Z-30", "x\tG0\x0bZ-30", "(MSG, STOP)",
+};
+
+// The program with the job's and the tools' texts set to `text`.
+Program WithTexts(const char *machine, const QString &text)
+{
+    Computed job = Compute(0, kVariants[5], machine);
+    InputTexts &t = job.input.Inputs;
+    t.Order = t.Drawing = t.Author = text;
+    job.input.Definition.lblSystem = text;
+    job.input.Definition.Drill.Tool = job.input.Definition.Tap.Tool = text;
+    return BuildProgram(job.input);
+}
+
+// The interpreter's commands without its comments and its own numbering.
+QStringList Commands(const QString &canon)
+{
+    QStringList out;
+    for (const QString &line : canon.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String("COMMENT(")) || line.contains(QLatin1String("MESSAGE("))) continue;
+        const qsizetype at = line.indexOf(QLatin1String("N..... "));
+        out.append(at < 0 ? line : line.mid(at + 7));
+    }
+    return out;
+}
+
+// Each line without its comment (";" to the end of the line).
+QStringList WithoutComments(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &l : lines) out.append(l.left(l.indexOf(QLatin1Char(';')) < 0 ? l.size() : l.indexOf(QLatin1Char(';'))));
+    return out;
+}
+
+class Shipped : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override { SetProgramFolder(testenv::SourceDir()); }
+    void TearDown() override { SetProgramFolder(QString()); }
+};
+
+} // namespace
+
+TEST_P(Shipped, NoJobOrToolTextChangesAProgramLine)
+{
+    const QString machine = QString::fromLatin1(GetParam());
+    const bool iso = machine == QLatin1String("LinuxCNC") || machine.startsWith(QLatin1String("Fanuc"));
+    if (iso) ASSERT_FALSE(Rs274().isEmpty()) << "rs274 (Debian package linuxcnc-uspace) is not installed";
+    const Program clean = WithTexts(GetParam(), QStringLiteral("Plain text 1"));
+    ASSERT_TRUE(clean.Errors.isEmpty());
+    QString cleanCanon;
+    QStringList faults;
+    if (iso) {
+        const QStringList lines = machine.startsWith(QLatin1String("Fanuc")) ? FanucForLinuxCnc(clean.Lines(), faults) : clean.Lines();
+        const Trace t = RunRs274(lines, 17, cleanCanon);
+        ASSERT_TRUE(t.faults.isEmpty()) << t.faults.join(QLatin1Char('\n')).toStdString();
+    }
+    for (const char *hostile : kHostile) {
+        SCOPED_TRACE(hostile);
+        const Program p = WithTexts(GetParam(), QString::fromLatin1(hostile));
+        ASSERT_TRUE(p.Errors.isEmpty());
+        ASSERT_EQ(p.LineCount(), clean.LineCount()) << p.Text.toStdString();
+        if (iso) {
+            // The real interpreter reads the same commands, only the comments differ.
+            const QStringList lines = machine.startsWith(QLatin1String("Fanuc")) ? FanucForLinuxCnc(p.Lines(), faults) : p.Lines();
+            QString canon;
+            const Trace t = RunRs274(lines, 17, canon);
+            EXPECT_TRUE(t.faults.isEmpty()) << t.faults.join(QLatin1Char('\n')).toStdString() << "\n" << p.Text.toStdString();
+            EXPECT_EQ(Commands(canon), Commands(cleanCanon)) << p.Text.toStdString();
+            EXPECT_FALSE(p.Text.mid(1).contains(QLatin1Char('%')) && !p.Text.endsWith(QLatin1String("%\r\n")))
+                << "a % inside the program";
+            EXPECT_EQ(p.Text.count(QLatin1Char('%')), clean.Text.count(QLatin1Char('%')));
+        } else {
+            // Everything before the comment of each line as in the clean program.
+            EXPECT_EQ(WithoutComments(p.Lines()), WithoutComments(clean.Lines())) << p.Text.toStdString();
+        }
+    }
+}
+
+TEST_P(Shipped, NoBlockNumberRepeatsWith999HolesDrilledAndTapped)
+{
+    JobDocument doc;
+    doc.Inputs.PitchDiameter = QStringLiteral("3000");
+    doc.Inputs.HoleKind = QStringLiteral("M");
+    doc.Inputs.HoleDiameter = QStringLiteral("10");
+    SetHoleCount(doc, QStringLiteral("999"), 0, 3, QLatin1Char('.'));
+    const JobResults r = ComputeJob(doc, 3, QLatin1Char('.'));
+    ASSERT_EQ(r.PairList.size(), 999);
+    GeneratorInput in = ProgramInput(doc, r, 50, QLatin1Char('.'));
+    in.DateText = QStringLiteral("24.12.2024 8:05:09");
+    in.Definition = Compute(0, kVariants[5], GetParam()).input.Definition;
+    const Program p = BuildProgram(in);
+    ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
+    const QString machine = QString::fromLatin1(GetParam());
+    // Fanuc and Sinumerik "N123 ...", Heidenhain "123 ..." (not its continuation lines).
+    static const QRegularExpression numbered(QStringLiteral("^N?(\\d+) "));
+    std::map<long long, int> seen;
+    int numberedLines = 0;
+    for (const QString &line : p.Lines()) {
+        const auto m = numbered.match(line);
+        if (!m.hasMatch()) continue;
+        ++numberedLines;
+        if (++seen[m.captured(1).toLongLong()] == 2) ADD_FAILURE() << "block number " << m.captured(1).toStdString() << " again";
+    }
+    if (machine == QLatin1String("LinuxCNC")) EXPECT_EQ(numberedLines, 0) << "no block numbers at all";
+    else EXPECT_GT(numberedLines, 2 * 999) << "every hole's block numbered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, Shipped, ::testing::Values("LinuxCNC", "Fanuc 0i-MF", "Sinumerik 840D sl", "Heidenhain TNC 640"),
+                         [](const auto &info) {
+                             return QString::fromLatin1(info.param).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))).toStdString();
+                         });

@@ -133,11 +133,13 @@ TEST(Generator, BlockNumbers)
          {S("N10   |"), S("N15   |"), S("N20   |"), S("N10   |"), S("N15   |")}},
         {Numbered(10, 10, 9999, false), {S("plain"), S("<BN>G0")}, {S("plain"), S("N20   G0")}},
         {Machine(), {S("<BN>|"), S("<BN>|")}, {S("0    |"), S("0    |")}},
-        {Numbered(123456, 1, 999999, false), {S("<BN>|<BN>")}, {S("N123456|N123456")}},
+        // five digits or more: one blank keeps the number apart from the next word
+        {Numbered(123456, 1, 999999, false), {S("<BN>|<BN>")}, {S("N123456 |N123456 ")}},
+        {Numbered(9990, 10, 99999, false), QStringList(2, S("<BN>G0")), {S("N9990 G0"), S("N10000 G0")}},
         {Numbered(5, 1, 3, false), {S("<BN>"), S("<BN>")}, {S("N3    "), S("N3    ")}},
         {Numbered(9990, 10, 9999, true), QStringList(3, S("<BN>")), {S("N9990 "), S("N9990 "), S("N9990 ")}},
         {Numbered(2147483600, 1000000000, 2147483647, false), QStringList(4, S("<BN>")),
-         {S("N2147483600"), S("N2147483647"), S("N2147483647"), S("N2147483647")}},
+         {S("N2147483600 "), S("N2147483647 "), S("N2147483647 "), S("N2147483647 ")}},
     };
     for (const Case &c : cases) {
         QByteArray text = "[Machine]\nIniS=1\nIniF=" + QByteArray::number(c.lines.size()) + "\nFinS=1\nFinF=0\n";
