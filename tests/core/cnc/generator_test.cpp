@@ -795,3 +795,35 @@ TEST_F(GenerateRun, ProgramSizeIsBounded)
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(QFile::exists(m_out));
 }
+
+TEST(Generator, ProgramCoordinatesWithTheMachinesDecimals)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {35.3553390593, 3, "35.355"}, {-0.0002, 3, "0.000"}, {-0.0006, 3, "-0.001"},
+        {35.3553390593, 0, "35"},     {1.5, 12, "1.500000000"}, {-1e-12, 0, "0"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ProgramNumber(c.value, c.decimals), S(c.text)) << c.value << " " << c.decimals;
+
+    // The coordinates from the holes, not the listing's texts; the hole's own number beside the
+    // running one; the kept holes counted.
+    GeneratorInput in = Input();
+    in.PairList = {S("X35;Y35"), S("X-35;Y-35")};
+    in.Holes = {{3, 45, 35.3553390593, 35.3553390593, true}, {7, 225, -35.3553390593, -35.3553390593, true}};
+    Machine m = Numbered(10, 10, 9999, false);
+    m.ProgramDecimals = 3;
+    const QByteArray tmpl = "[Machine]\nIniS=1\nIniF=1\nL1=[KEPTHOLES] OF [HOLESNUM] FIRST [FIRSTX] [FIRSTY]\n"
+                            "DriS=1\nDriF=0\nDPaS=1\nDPaF=0\nDFiS=1\nDFiF=0\nDCoo=2\nL2=X[VALUEX] Y[VALUEY] [NUM]/[HOLENO]\n"
+                            "FinS=1\nFinF=0\n";
+    in.Definition.Tap.Used = false;
+    EXPECT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines(),
+              (QStringList{S("2 OF ") + in.Inputs.HoleCount + S(" FIRST 35.355 35.355"), S("X35.355 Y35.355 1/3"),
+                           S("X-35.355 Y-35.355 2/7")}));
+    m.ProgramDecimals = -1; // without the key the listing's texts, as always
+    EXPECT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines().value(2), S("X-35 Y-35 2/7"));
+    in.Holes.clear(); // without the holes the running number
+    EXPECT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines().value(2), S("X-35 Y-35 2/2"));
+}

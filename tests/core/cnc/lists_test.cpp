@@ -105,6 +105,13 @@ TEST_F(ListsTest, OptionalKeysOffByDefaultAndWrittenOnlyWhenUsed)
     WriteMachine(S("M"), m);
     EXPECT_EQ(testenv::ReadAll(MachinesPath()), classic + "ExplicitSign=0\r\nBlockMarkedOnly=1\r\n");
     EXPECT_EQ(ReadMachine(S("M")), m);
+    // The program's decimals: none (-1) unless the key is there, kept when renamed.
+    EXPECT_EQ(m.ProgramDecimals, -1);
+    m.ProgramDecimals = 3;
+    WriteMachine(S("N"), m, MachinesPath(), S("M"));
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()),
+              QByteArray(classic).replace("[M]", "[N]") + "BlockMarkedOnly=1\r\nProgramDecimals=3\r\n");
+    EXPECT_EQ(ReadMachine(S("N")), m);
 }
 
 TEST_F(ListsTest, UnreadableListGivesTheMessage)
