@@ -7,7 +7,6 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
-#include <QFileInfo>
 #include <cmath>
 #include <optional>
 
@@ -111,7 +110,7 @@ Operation CheckOperation(Checker &c, const GeneratorInput &in, const CncOperatio
             c.error(LangText(textid::ChkZeroFeed).arg(op, o.Feed.isEmpty() ? QStringLiteral("0") : o.Feed).arg(n));
         }
     }
-    if (approach && depth) {
+    if (approach && depth && std::isfinite(h.safe)) {
         const QString approachText = c.shown(*approach), depthText = c.shown(*depth);
         const double up = *approach, down = *depth;
         if (!(down < up)) c.error(LangText(textid::ChkDepthAbove).arg(op, depthText, approachText, h.axis));
@@ -228,9 +227,9 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
 
 ProgramCheck CheckProgram(const GeneratorInput &in)
 {
-    // Without a machine or its template there is no program to check: the generator says so.
+    // Without a machine or a template to read there is no program to check: the generator says so.
     const QString name = in.Definition.edtStroj;
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || !QFileInfo::exists(TemplatePath(name))) return {};
+    if (!TemplateUsable(name)) return {};
     Machine machine;
     QStringList tools;
     try {

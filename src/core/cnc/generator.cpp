@@ -1195,6 +1195,18 @@ Program BuildProgram(const GeneratorInput &in)
     return Assemble(tmpl, m, in);
 }
 
+bool TemplateUsable(const QString &machine)
+{
+    if (machine.isEmpty() || machine.contains(QLatin1Char('/')) || machine.contains(QChar(0))) return false;
+    try {
+        const auto bytes = ReadWholeFile(TemplatePath(machine), profile::MaxFileSize);
+        return bytes && !bytes->isEmpty() && !bytes->contains('\0') &&
+               profile::File::FromBytes(*bytes).hasSection(kSection);
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 QByteArray EncodeProgram(const QStringList &lines)
 {
     // Line by line, so that the program is never held as one text besides its lines and bytes.

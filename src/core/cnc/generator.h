@@ -149,5 +149,9 @@ QByteArray EncodeProgram(const Program &program);
 // writes nothing. Returns the messages to show, in order.
 QStringList Generate(const QString &outputPath, const GeneratorInput &in);
 
+// Whether the machine's template can be read as one: a file in outputs/ that is text with its
+// [Machine] section. A run on any other ends with the generator's own message.
+bool TemplateUsable(const QString &machine);
+
 // Program folder + "outputs/" + machine name + ".txt".
 QString TemplatePath(const QString &machine);

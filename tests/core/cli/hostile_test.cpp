@@ -144,7 +144,7 @@ TEST(HostileFiles, FullDiskKeepsTheOldFiles)
     } cases[] = {
         {{S("compute"), job, S("--save"), saved}, saved, "Při ukládání souboru nastala chyba:\nFile too large.\n"},
         {{S("cnc"), job, S("-o"), program, S("--program-folder"), testenv::BinaryDir()}, program,
-         "Při zápisu do souboru nastala chyba:\nFile too large.\nGenerování CNC výstupu skončilo.\n"},
+         "Při zápisu do souboru nastala chyba:\nFile too large.\n"}, // and no word of a finished run
     };
     for (const Case &c : cases) {
         // Room for one byte (the least a limit can give), and for a little less than the file.
