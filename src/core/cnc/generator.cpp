@@ -47,7 +47,7 @@ QString GenerateErrorText(const QString &reason)
 
 QString ProgramTooLargeText()
 {
-    return GenerateErrorText(QStringLiteral("The program would be larger than %1 MB").arg(kMaxProgramSize >> 20));
+    return GenerateErrorText(LangText(textid::CncProgramTooLarge).arg(kMaxProgramSize >> 20));
 }
 
 // A field text that would reach the program as a number a control cannot read: not a number at
@@ -388,7 +388,7 @@ public:
             if (s.value.size() > s.find.size() &&
                 line.size() + line.size() / s.find.size() * (s.value.size() - s.find.size()) > kMaxLineLength &&
                 line.size() + line.count(s.find) * (s.value.size() - s.find.size()) > kMaxLineLength)
-                throw Error(QStringLiteral("A line of the program would be longer than %1 characters").arg(kMaxLineLength));
+                throw Error(LangText(textid::CncLineTooLong).arg(kMaxLineLength));
             line = StringCollection().ReplaceAll(s.find, s.value, line);
             present = scan(line);
         }
@@ -1060,7 +1060,7 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
         if (total > kMaxLines) break;
     }
     if (total > kMaxLines) {
-        p.Errors.append(GenerateErrorText(QStringLiteral("The template asks for more than %1 lines").arg(kMaxLines)));
+        p.Errors.append(GenerateErrorText(LangText(textid::CncTooManyLines).arg(kMaxLines)));
         return p;
     }
 
@@ -1179,11 +1179,10 @@ Program BuildProgram(const GeneratorInput &in)
         const QByteArray bytes = ReadWholeFile(path, profile::MaxFileSize).value_or(QByteArray());
         // Without its section a template gives a program of blank lines: refused instead.
         QString fault;
-        if (bytes.isEmpty()) fault = QStringLiteral("The postprocessor file %1 is empty");
-        else if (bytes.contains('\0'))
-            fault = QStringLiteral("The postprocessor file %1 is no text in UTF-8 or Windows-1250 (binary or UTF-16)");
+        if (bytes.isEmpty()) fault = LangText(textid::CncTemplateEmpty);
+        else if (bytes.contains('\0')) fault = LangText(textid::CncTemplateNotText);
         else if (!(tmpl = profile::File::FromBytes(bytes)).hasSection(kSection))
-            fault = QStringLiteral("The postprocessor file %1 has no [Machine] section");
+            fault = LangText(textid::CncTemplateNoSection);
         if (!fault.isEmpty()) {
             p.Errors.append(GenerateErrorText(fault.arg(path)));
             return p;

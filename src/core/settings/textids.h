@@ -386,7 +386,13 @@
     X(ChkWarnings, 12080, "Definice programu obsahuje neobvyklé hodnoty:")                         \
     X(ChkGoOn, 12081, "Vytvořit program přesto?")                                                  \
     X(CncWrittenTo, 12082, "Program byl zapsán do souboru %1")                                     \
-    X(CncKeptFile, 12083, "Soubor %1 zůstal beze změny")
+    X(CncKeptFile, 12083, "Soubor %1 zůstal beze změny")                                           \
+    X(CncTemplateEmpty, 12084, "Soubor s postprocesorem %1 je prázdný")                            \
+    X(CncTemplateNotText, 12085, "Soubor s postprocesorem %1 není text v UTF-8 ani ve Windows-1250 (je binární nebo v UTF-16)") \
+    X(CncTemplateNoSection, 12086, "Soubor s postprocesorem %1 nemá oddíl [Machine]")              \
+    X(CncProgramTooLarge, 12087, "Program by byl větší než %1 MB")                                 \
+    X(CncTooManyLines, 12088, "Šablona žádá víc než %1 řádků")                                     \
+    X(CncLineTooLong, 12089, "Řádek programu by byl delší než %1 znaků")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

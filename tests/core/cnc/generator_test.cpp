@@ -760,17 +760,17 @@ TEST_F(GenerateRun, TemplatesWithoutTheirSectionAreRefused)
         QByteArray bytes;
         const char *fault;
     } cases[] = {
-        {"", "is empty"},
-        {QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[Machine]\nL1=x\n", 25), "is no text in UTF-8 or Windows-1250 (binary or UTF-16)"},
-        {utf16, "is no text in UTF-8 or Windows-1250 (binary or UTF-16)"},
-        {"[Mashine]\r\nIniS=1\r\nIniF=25\r\n", "has no [Machine] section"},
-        {"IniS=1\nIniF=25\nL1=G0\n", "has no [Machine] section"},
+        {"", "Soubor s postprocesorem %1 je prázdný"},
+        {QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[Machine]\nL1=x\n", 25),
+         "Soubor s postprocesorem %1 není text v UTF-8 ani ve Windows-1250 (je binární nebo v UTF-16)"},
+        {utf16, "Soubor s postprocesorem %1 není text v UTF-8 ani ve Windows-1250 (je binární nebo v UTF-16)"},
+        {"[Mashine]\r\nIniS=1\r\nIniF=25\r\n", "Soubor s postprocesorem %1 nemá oddíl [Machine]"},
+        {"IniS=1\nIniF=25\nL1=G0\n", "Soubor s postprocesorem %1 nemá oddíl [Machine]"},
     };
     for (const Case &c : cases) {
         testenv::WriteAll(path, c.bytes);
         QFile::remove(m_out);
-        const QString message = S("Při generování výstupu nastala chyba:\rThe postprocessor file ") + path +
-                                QLatin1Char(' ') + S(c.fault) + QLatin1Char('.');
+        const QString message = S("Při generování výstupu nastala chyba:\r") + S(c.fault).arg(path) + QLatin1Char('.');
         EXPECT_EQ(Generate(m_out, off()), QStringList{message});
         EXPECT_EQ(QFileInfo(m_out).size(), 0) << c.fault; // nothing assembled: the empty file of such a run
     }
@@ -791,7 +791,7 @@ TEST_F(GenerateRun, ProgramSizeIsBounded)
     for (int i = 0; i < 999; ++i) in.PairList.append(S("X1.000;Y2.000"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Generate(m_out, in), QStringList{S("Při generování výstupu nastala chyba:\rThe program would be larger than 32 MB.")});
+    EXPECT_EQ(Generate(m_out, in), QStringList{S("Při generování výstupu nastala chyba:\rProgram by byl větší než 32 MB.")});
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(QFile::exists(m_out));
 }
