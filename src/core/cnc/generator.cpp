@@ -1,5 +1,6 @@
 #include "generator.h"
 #include "cnc/cutting.h"
+#include "cnc/holecycle.h"
 #include "cnc/strcoll.h"
 #include "common/codepage.h"
 #include "common/error.h"
@@ -309,6 +310,7 @@ public:
         add("[KEPTHOLES]", QString::number(in.PairList.size()));
         add("[FIRSTX]", FirstHoleCoordinate(in, machine, 0));
         add("[FIRSTY]", FirstHoleCoordinate(in, machine, 1));
+        for (const auto &[find, value] : CircleValues(in, machine)) add(find, value);
         try {
             if (const CncOperation &o = d.Drill; o.Used) {
                 const auto [speed, feed] = SpeedAndFeed(o, sep);
@@ -479,9 +481,12 @@ private:
         bool bracket = false; // the value holds a bracket character
     };
 
-    void add(const char *find, const QString &value)
+    void add(const char *find, const QString &value) { add(QString::fromLatin1(find), value); }
+    void add(const QString &find, const QString &value)
     {
-        m_steps.push_back({QString::fromLatin1(find), value, HasBracket(value)});
+        // The steps are held in a 64-bit set and chained by 8-bit indexes.
+        Q_ASSERT(m_steps.size() < 64);
+        m_steps.push_back({find, value, HasBracket(value)});
     }
 
     // A length or a time, written as the machine wants its numbers.
@@ -672,6 +677,7 @@ private:
 // conditions from it.
 bool KeepLine(QString &line, const Expander &values)
 {
+    QString later; // conditions on a hole's own values, decided hole by hole (HoleBlock)
     qsizetype at = 0;
     while (line.size() - at >= 4 && line[at] == QLatin1Char('[') &&
            (line[at + 1] == QLatin1Char('?') || line[at + 1] == QLatin1Char('!'))) {
@@ -679,6 +685,11 @@ bool KeepLine(QString &line, const Expander &values)
         if (close < 0) break;
         const QStringView body = QStringView(line).sliced(at + 2, close - at - 2);
         const qsizetype eq = body.indexOf(QLatin1Char('='));
+        if (IsHoleValue(eq < 0 ? body : body.first(eq))) {
+            later += QStringView(line).sliced(at, close + 1 - at);
+            at = close + 1;
+            continue;
+        }
         const QString *v = values.value(eq < 0 ? body : body.first(eq));
         bool holds;
         if (eq >= 0) {
@@ -691,6 +702,7 @@ bool KeepLine(QString &line, const Expander &values)
         at = close + 1;
     }
     line.remove(0, at);
+    line.prepend(later);
     return true;
 }
 
@@ -1029,32 +1041,38 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     struct Piece {
         Range range;
         bool perHole = false; // the range is repeated for every hole
+        const HoleBlock *block = nullptr; // of a coordinate range: its pecks and hole values
     };
+    // The drilling lines may hold a peck range, DPeS to DPeF, repeated for every peck.
+    const HoleBlock drillBlock(in, machine, true, tmpl.readInt(kSection, QLatin1String("DPeS"), 1),
+                               tmpl.readInt(kSection, QLatin1String("DPeF"), 0));
+    const HoleBlock tapBlock(in, machine, false, 1, 0);
     // The coordinate lines: the one line DCoo, or the lines DCoo to DCoF when the template has
     // DCoF (likewise TCoo and TCoF), repeated for every hole.
-    const auto perHole = [&](const char *start, const char *finish) {
+    const auto perHole = [&](const char *start, const char *finish, const HoleBlock &block) {
         const long long from = tmpl.readInt(kSection, QLatin1String(start), 0);
-        return Piece{{from, tmpl.readInt(kSection, QLatin1String(finish), int32_t(from))}, true};
+        return Piece{{from, tmpl.readInt(kSection, QLatin1String(finish), int32_t(from))}, true, &block};
     };
     std::vector<Piece> plan;
     plan.push_back({ReadRange(tmpl, "IniS", "IniF")});
     if (drill) {
         plan.push_back({ReadRange(tmpl, "DriS", "DriF")});
         plan.push_back({ReadRange(tmpl, "DPaS", "DPaF")});
-        plan.push_back(perHole("DCoo", "DCoF"));
+        plan.push_back(perHole("DCoo", "DCoF", drillBlock));
         plan.push_back({ReadRange(tmpl, "DFiS", "DFiF")});
     }
     if (tap) {
         if (drill) plan.push_back({ReadRange(tmpl, "TChS", "TChF")});
         plan.push_back({ReadRange(tmpl, "TapS", "TapF")});
         plan.push_back({ReadRange(tmpl, "TPaS", "TPaF")});
-        plan.push_back(perHole("TCoo", "TCoF"));
+        plan.push_back(perHole("TCoo", "TCoF", tapBlock));
         plan.push_back({ReadRange(tmpl, "TFiS", "TFiF")});
     }
     plan.push_back({ReadRange(tmpl, "FinS", "FinF")});
     long long total = 0;
     for (const Piece &piece : plan) {
-        const long long count = piece.range.count();
+        const long long count = piece.perHole ? piece.block->linesPerHole(piece.range.from, piece.range.count())
+                                              : piece.range.count();
         if (piece.perHole && count > kMaxLines) total = kMaxLines + 1;
         else total += piece.perHole ? in.PairList.size() * count : count;
         if (total > kMaxLines) break;
@@ -1088,6 +1106,7 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
                   holeNo = QStringLiteral("[HOLENO]");
     for (const Piece &piece : plan) {
         struct HoleLine {
+            long long number;
             QString line;
             CoordinateLine split;
             LinePattern pattern;
@@ -1098,13 +1117,18 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             QString line = TemplateLine(tmpl, n);
             if (!KeepLine(line, expander)) continue;
             if (piece.perHole) {
-                lines.push_back({line, CoordinateLine(line), {}, false});
+                lines.push_back({n, line, CoordinateLine(line), {}, false});
                 continue;
             }
             if (!text.add(line)) return tooLarge();
         }
         if (lines.empty()) continue;
-        for (HoleLine &l : lines) l.compiled = expander.compile(l.line, l.split.cuts(), l.pattern);
+        // Lines with pecks or a hole's own values are made hole by hole, the long way.
+        std::vector<HoleBlock::Line> blockLines;
+        for (const HoleLine &l : lines) blockLines.push_back({l.number, l.line});
+        const bool blockwise = piece.block->needed(blockLines);
+        if (!blockwise)
+            for (HoleLine &l : lines) l.compiled = expander.compile(l.line, l.split.cuts(), l.pattern);
         if (coordinateEnds.empty()) {
             coordinateEnds.reserve(size_t(in.PairList.size()) * 2);
             inertPairs.reserve(size_t(in.PairList.size()));
@@ -1130,6 +1154,15 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
             const QStringView number(digits, Digits(i + 1, digits));
             const QStringView own(ownDigits, Digits(HoleNumber(in, i), ownDigits));
             const bool inert = inertPairs[size_t(i)];
+            if (blockwise) {
+                for (const QString &line : piece.block->lines(blockLines, i)) {
+                    QString assembled = sc.ReplaceAll(valueX, x.toString(), line);
+                    assembled = sc.ReplaceAll(valueY, y.toString(), assembled);
+                    assembled = sc.ReplaceAll(num, number.toString(), assembled);
+                    if (!text.add(sc.ReplaceAll(holeNo, own.toString(), assembled))) return tooLarge();
+                }
+                continue;
+            }
             for (const HoleLine &l : lines) {
                 bool added;
                 if (inert && l.compiled && text.expanding() &&
