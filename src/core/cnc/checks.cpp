@@ -1,5 +1,6 @@
 #include "checks.h"
 #include "cnc/cutting.h"
+#include "cnc/holecycle.h"
 #include "cnc/lists.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -201,6 +202,8 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
                                    numbers::Fixed(r.High, 2, in.DecimalSeparator), c.shown(*tap.diameter), c.shown(pitch)));
         }
     }
+
+    if (const QString fault = TapKindFault(in, machine); !fault.isEmpty()) out.Errors.append(fault);
 
     // What the holes are as wide as: the job's hole and the tools that make it.
     double width = 0;

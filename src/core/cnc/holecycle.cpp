@@ -1,5 +1,7 @@
 #include "holecycle.h"
 #include "common/numbers.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,15 @@ bool IsSet(const QString *v)
 }
 
 } // namespace
+
+QString TapKindFault(const GeneratorInput &in, const Machine &machine)
+{
+    const CncOperation &tap = in.Definition.Tap;
+    if (!tap.Used || machine.TapKinds.contains(QString::number(tap.Kind))) return {};
+    const int kinds[] = {textid::CncTapNoSensor, textid::CncTapSensor, textid::CncTapNoHolder};
+    const QString kind = tap.Kind >= 0 && tap.Kind < 3 ? LangText(kinds[tap.Kind]) : QString::number(tap.Kind);
+    return LangText(textid::CncTapKindRefused).arg(in.Definition.edtStroj, kind);
+}
 
 bool IsHoleValue(QStringView name)
 {

@@ -41,6 +41,10 @@ bool IsHoleValue(QStringView name);
 
 constexpr double kPeckClearance = 0.5; // mm
 
+// The message that refuses tapping of a kind the machine cannot drive (its TapKinds); empty
+// when tapping is off or the machine can.
+QString TapKindFault(const GeneratorInput &in, const Machine &machine);
+
 // The coordinate lines of one operation when they hold a hole's own values or a peck range.
 class HoleBlock {
 public:

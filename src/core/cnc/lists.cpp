@@ -45,6 +45,7 @@ Machine ReadMachine(const QString &name, const Machine &d, const QString &path)
     m.ExplicitSign = f.readBool(name, ExplicitSign, d.ExplicitSign);
     m.BlockMarkedOnly = f.readBool(name, BlockMarkedOnly, d.BlockMarkedOnly);
     m.ProgramDecimals = f.readInt(name, ProgramDecimals, d.ProgramDecimals);
+    m.TapKinds = f.readString(name, TapKinds, d.TapKinds);
     return m;
 }
 
@@ -85,6 +86,8 @@ void WriteMachine(const QString &name, const Machine &m, const QString &path, co
     optional(BlockMarkedOnly, m.BlockMarkedOnly);
     if (m.ProgramDecimals >= 0 || present.contains(ProgramDecimals, Qt::CaseInsensitive))
         f.writeInt(name, ProgramDecimals, m.ProgramDecimals);
+    if (m.TapKinds != Machine().TapKinds || present.contains(TapKinds, Qt::CaseInsensitive))
+        f.writeString(name, TapKinds, m.TapKinds);
     f.save(path);
 }
 

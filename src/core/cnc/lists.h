@@ -33,6 +33,9 @@ struct Machine {
     int32_t ProgramDecimals = -1; // "ProgramDecimals": the hole coordinates of the program with
                                   // this many decimals (0 to 9), from the computed positions
                                   // rather than the listing's texts; -1 (no key): the listing's
+    QString TapKinds = QStringLiteral("012"); // "TapKinds": the tapping kinds the machine can
+                                  // drive, as digits ("0" a floating holder only, as a control
+                                  // that cannot follow the spindle; "-" none); no key: all
 
     bool operator==(const Machine &) const = default;
 };
@@ -66,6 +69,7 @@ inline const QString DecimalPoint = QStringLiteral("DecimalPoint");
 inline const QString ExplicitSign = QStringLiteral("ExplicitSign");
 inline const QString BlockMarkedOnly = QStringLiteral("BlockMarkedOnly");
 inline const QString ProgramDecimals = QStringLiteral("ProgramDecimals");
+inline const QString TapKinds = QStringLiteral("TapKinds");
 inline const QString Diameter = QStringLiteral("Diameter");
 inline const QString Position = QStringLiteral("Position");
 inline const QString Offset = QStringLiteral("Offset");

@@ -392,7 +392,8 @@
     X(CncTemplateNoSection, 12086, "Soubor s postprocesorem %1 nemá oddíl [Machine]")              \
     X(CncProgramTooLarge, 12087, "Program by byl větší než %1 MB")                                 \
     X(CncTooManyLines, 12088, "Šablona žádá víc než %1 řádků")                                     \
-    X(CncLineTooLong, 12089, "Řádek programu by byl delší než %1 znaků")
+    X(CncLineTooLong, 12089, "Řádek programu by byl delší než %1 znaků")                           \
+    X(CncTapKindRefused, 12600, "Stroj %1 neumí řezat závity způsobem „%2“")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

@@ -2,7 +2,9 @@
 // program (every hole as plain moves) and the LinuxCNC pattern run through rs274, the other
 // pattern calls read back by small parsers of their own, each against the job's values.
 #include "doc/document.h"
+#include "cnc/checks.h"
 #include "cnc/generator.h"
+#include "cnc/lists.h"
 #include "cnc/holecycle.h"
 #include "common/profile.h"
 #include "common/programdir.h"
@@ -536,6 +538,60 @@ TEST(HoleValues, AngleAndPecksHoleByHoleWithTheirConditions)
         }
         EXPECT_EQ(hole[3], QStringLiteral("P3 D-25.5 LAST"));
     }
+}
+
+// ---- tapping kinds a machine can drive -----------------------------------------------------
+
+TEST(TapKinds, KindsTheMachineCannotDriveAreRefused)
+{
+    struct Row {
+        const char *kinds; // the machine's TapKinds; null: no key
+        int kind;
+        bool drill, tap;
+        bool refused;
+    } rows[] = {
+        {nullptr, 0, true, true, false}, {nullptr, 1, false, true, false}, {nullptr, 2, true, true, false},
+        {"0", 0, true, true, false},     {"0", 1, true, true, true},       {"0", 2, false, true, true},
+        {"0", 1, true, false, false}, // tapping off: nothing to refuse
+        {"12", 0, false, true, true},    {"-", 0, false, true, true},      {"-", 1, true, false, false},
+    };
+    for (const Row &r : rows) {
+        Job job = MakeJob("Router", {"8", "100", nullptr, {}}, {"", r.drill, r.tap, "", 1, ""});
+        job.input.Definition.Tap.Kind = r.kind;
+        Machine m;
+        m.ProgramDecimals = 3;
+        if (r.kinds) m.TapKinds = QString::fromLatin1(r.kinds);
+        const ProgramCheck c = CheckProgram(job.input, m, {job.input.Definition.Drill.Tool, job.input.Definition.Tap.Tool});
+        const QStringList named = c.Errors.filter(QStringLiteral("Router"));
+        EXPECT_EQ(named.size(), r.refused ? 1 : 0)
+            << (r.kinds ? r.kinds : "no key") << " kind " << r.kind << ": " << c.Errors.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST(TapKinds, ReadFromTheListAndKeptWhenTheEntryIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("machines.txt"));
+    testenv::WriteAll(path, "[GRBL]\r\nSystem=GRBL 1.1\r\nTapKinds=0\r\n\r\n[Mill]\r\nSystem=X\r\n");
+    EXPECT_EQ(ReadMachine(QStringLiteral("GRBL"), Machine(), path).TapKinds, QStringLiteral("0"));
+    const Machine mill = ReadMachine(QStringLiteral("Mill"), Machine(), path);
+    EXPECT_EQ(mill.TapKinds, QStringLiteral("012"));
+    // Renamed, the key goes with the entry; an entry that never had it gets none.
+    WriteMachine(QStringLiteral("GRBL router"), ReadMachine(QStringLiteral("GRBL"), Machine(), path), path,
+                 QStringLiteral("GRBL"));
+    WriteMachine(QStringLiteral("Mill"), mill, path, QString());
+    EXPECT_EQ(ReadMachine(QStringLiteral("GRBL router"), Machine(), path).TapKinds, QStringLiteral("0"));
+    EXPECT_FALSE(testenv::ReadAll(path).contains("TapKinds=012"));
+}
+
+class ShippedGrbl : public ShippedFolder {};
+
+TEST_F(ShippedGrbl, RefusesARigidTapBeforeAnythingIsWritten)
+{
+    Job job = MakeJob("GRBL", {"8", "100", nullptr, {}}, {"", true, true, "", 1, ""});
+    job.input.Definition.Tap.Kind = 1;
+    const ProgramCheck c = CheckProgram(job.input);
+    EXPECT_EQ(c.Errors.filter(QStringLiteral("GRBL")).size(), 1) << c.Errors.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
