@@ -37,6 +37,7 @@ struct DefSpec {
     int kind; // 0 chip breaking, 1 flushing
     const char *dwell;
     const char *retract = "";
+    int tapKind = 0; // 0 a floating holder, 1 with sensor (rigid)
 };
 
 struct Job {
@@ -88,7 +89,7 @@ Job MakeJob(const char *machine, const JobSpec &j, const DefSpec &s)
     d.Tap.Feed = QStringLiteral("1.5");
     d.Tap.Approach = QStringLiteral("5");
     d.Tap.Depth = QStringLiteral("-20");
-    d.Tap.Kind = 0;
+    d.Tap.Kind = s.tapKind;
     return out;
 }
 
@@ -177,6 +178,14 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
                 open->bottoms.push_back(there);
             }
             pos = to;
+        } else if (name == QLatin1String("RIGID_TAP")) {
+            // to the bottom and back to where it began, synchronised with the spindle
+            if (inPlane) run.faults.append(QStringLiteral("a tapping move in the plane"));
+            if (!open) {
+                run.visits.push_back({pos[size_t(axes.a1)], pos[size_t(axes.a2)], {}, feed, speed, false});
+                open = &run.visits.back();
+            }
+            open->bottoms.push_back(there);
         } else if (name == QLatin1String("SET_FEED_RATE")) {
             feed = a.value(0);
         } else if (name == QLatin1String("SET_SPINDLE_SPEED")) {
@@ -326,6 +335,8 @@ struct PatternCase {
 
 const PatternCase kLinuxCnc[] = {
     {"eight_holes", {"8", "100", nullptr, {}}, {"", true, true, "", 1, ""}, true},
+    {"rigid_tapping", {"12", "160", "5", {}}, {"", false, true, "", 1, "", "", 1}, true},
+    {"rigid_tapping_holes_left_out", {"12", "160", "5", {6}}, {"", false, true, "", 1, "", "", 1}, false},
     {"nine_hundred_ninety_nine_holes", {"999", "2000", "7.25", {}}, {"", true, false, "6", 1, ""}, true},
     {"holes_left_out", {"8", "100", nullptr, {4}}, {"", true, true, "", 1, ""}, false},
     {"another_plane", {"6", "100", nullptr, {}, 1}, {"", true, false, "", 1, ""}, false},
@@ -350,9 +361,11 @@ TEST_P(LinuxCncPattern, ReachesEveryHoleOfTheListing)
     ASSERT_TRUE(run.faults.isEmpty()) << run.faults.join(QLatin1Char('\n')).toStdString();
     const qsizetype n = job.kept.size();
     ASSERT_EQ(run.visits.size(), size_t(n * (int(c.def.drill) + int(c.def.tap))));
-    ExpectHoles(run.visits, 0, job.kept, Value(job.input.Definition.Drill.Depth));
+    if (c.def.drill) {
+        ExpectHoles(run.visits, 0, job.kept, Value(job.input.Definition.Drill.Depth));
+    }
     if (c.def.tap) {
-        ExpectHoles(run.visits, size_t(n), job.kept, Value(job.input.Definition.Tap.Depth));
+        ExpectHoles(run.visits, c.def.drill ? size_t(n) : 0, job.kept, Value(job.input.Definition.Tap.Depth));
     }
 }
 
