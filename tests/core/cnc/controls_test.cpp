@@ -812,6 +812,16 @@ QStringList WithoutComments(const QStringList &lines)
     return out;
 }
 
+// The machines whose programs LinuxCNC's interpreter reads (Fanuc's through FanucForLinuxCnc).
+bool ReadByRs274(const QString &machine)
+{
+    return machine.startsWith(QLatin1String("LinuxCNC")) || machine.startsWith(QLatin1String("Fanuc")) ||
+           machine == QLatin1String("GRBL");
+}
+
+// A pattern variant lays out a whole circle at the control: a few blocks whatever the count.
+bool Pattern(const QString &machine) { return machine.contains(QLatin1String(" - ")); }
+
 class Shipped : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override { SetProgramFolder(testenv::SourceDir()); }
@@ -823,7 +833,7 @@ protected:
 TEST_P(Shipped, NoJobOrToolTextChangesAProgramLine)
 {
     const QString machine = QString::fromLatin1(GetParam());
-    const bool iso = machine == QLatin1String("LinuxCNC") || machine.startsWith(QLatin1String("Fanuc"));
+    const bool iso = ReadByRs274(machine);
     if (iso) ASSERT_FALSE(Rs274().isEmpty()) << "rs274 (Debian package linuxcnc-uspace) is not installed";
     const Program clean = WithTexts(GetParam(), QStringLiteral("Plain text 1"));
     ASSERT_TRUE(clean.Errors.isEmpty());
@@ -881,11 +891,17 @@ TEST_P(Shipped, NoBlockNumberRepeatsWith999HolesDrilledAndTapped)
         ++numberedLines;
         if (++seen[m.captured(1).toLongLong()] == 2) ADD_FAILURE() << "block number " << m.captured(1).toStdString() << " again";
     }
-    if (machine == QLatin1String("LinuxCNC")) EXPECT_EQ(numberedLines, 0) << "no block numbers at all";
-    else EXPECT_GT(numberedLines, 2 * 999) << "every hole's block numbered";
+    if (Pattern(machine)) EXPECT_LT(p.LineCount(), 200) << "the circle laid out by the control";
+    if (machine.startsWith(QLatin1String("LinuxCNC")) || machine == QLatin1String("GRBL"))
+        EXPECT_EQ(numberedLines, 0) << "no block numbers at all";
+    else if (!Pattern(machine))
+        EXPECT_GT(numberedLines, 2 * 999) << "every hole's block numbered";
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, Shipped, ::testing::Values("LinuxCNC", "Fanuc 0i-MF", "Sinumerik 840D sl", "Heidenhain TNC 640"),
+INSTANTIATE_TEST_SUITE_P(Machines, Shipped, ::testing::Values("LinuxCNC", "Fanuc 0i-MF", "Sinumerik 840D sl", "Heidenhain TNC 640", "GRBL",
+                                                            "LinuxCNC - polar pattern", "Fanuc 0i-MF - G16",
+                                                            "Sinumerik 840D sl - HOLES2",
+                                                            "Heidenhain TNC 640 - PATTERN DEF"),
                          [](const auto &info) {
                              return QString::fromLatin1(info.param).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))).toStdString();
                          });
