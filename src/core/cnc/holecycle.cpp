@@ -4,6 +4,7 @@
 #include "settings/textids.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // limit on lines refuses such a program before it is assembled.
 constexpr long long kMaxPecks = 2'000'000;
 
+// The hole's angle, then the values of a peck.
 const QLatin1String kHoleNames[] = {QLatin1String("HOLEANGLE"), QLatin1String("PECKNUM"),   QLatin1String("PECKDEPTH"),
                                     QLatin1String("PECKSTART"), QLatin1String("PECKBACK"),  QLatin1String("PECKFIRST"),
                                     QLatin1String("PECKLAST")};
@@ -105,6 +107,11 @@ HoleBlock::HoleBlock(const GeneratorInput &in, const Machine &machine, bool dril
     m_depths.reserve(size_t(m_pecks));
     for (int k = 1; k < m_pecks; ++k) m_depths.push_back(m_approach + m_direction * k * step);
     m_depths.push_back(depth);
+    // The same for every hole: written once.
+    m_peckTexts.resize(size_t(m_pecks));
+    for (int peck = 1; peck <= m_pecks; ++peck)
+        for (size_t n = 0; n < kPeckNames; ++n)
+            m_peckTexts[size_t(peck - 1)][n] = peckValue(n + 1, peck);
 }
 
 bool HoleBlock::needed(const std::vector<Line> &lines) const
@@ -126,8 +133,9 @@ long long HoleBlock::linesPerHole(long long from, long long count) const
     return count - inside + inside * m_pecks;
 }
 
-QString HoleBlock::peckValue(QStringView name, int peck) const
+QString HoleBlock::peckValue(size_t which, int peck) const
 {
+    const QLatin1String name = kHoleNames[which];
     const auto length = [&](double v) { return Trimmed(v, m_machine.ProgramDecimals >= 0 ? m_machine.ProgramDecimals : 3, m_machine); };
     // Backing off never takes the tool above the approach.
     const auto back = [&](double depth) {
@@ -150,15 +158,18 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
                                                                       : m_firstAngle + double(hole) * m_angleStep;
     const QString angleText = Trimmed(angle, 6, m_machine);
     // The value of a hole's own placeholder, null outside its range.
-    const auto valueOf = [&](QStringView name, int peck, QString &store) -> const QString * {
-        if (name == QLatin1String("HOLEANGLE")) return &angleText;
-        if (peck == 0 || !IsHoleValue(name)) return nullptr;
-        store = peckValue(name, peck);
-        return &store;
+    // The value of the `which`-th name, null outside its range.
+    const auto valueAt = [&](size_t which, int peck) -> const QString * {
+        if (which == 0) return &angleText;
+        return peck == 0 ? nullptr : &m_peckTexts[size_t(peck - 1)][which - 1];
+    };
+    const auto valueOf = [&](QStringView name, int peck) -> const QString * {
+        for (size_t n = 0; n < std::size(kHoleNames); ++n)
+            if (name == kHoleNames[n]) return valueAt(n, peck);
+        return nullptr;
     };
     const auto make = [&](const QString &text, int peck, QStringList &out) {
         QString line = text;
-        QString store;
         // The conditions on the hole's values that the assembly left at the start of the line.
         qsizetype at = 0;
         while (line.size() - at >= 4 && line[at] == QLatin1Char('[') &&
@@ -167,17 +178,21 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
             if (close < 0) break;
             const QStringView body = QStringView(line).sliced(at + 2, close - at - 2);
             const qsizetype eq = body.indexOf(QLatin1Char('='));
-            const QString *v = valueOf(eq < 0 ? body : body.first(eq), peck, store);
+            const QString *v = valueOf(eq < 0 ? body : body.first(eq), peck);
             const bool holds = eq >= 0 ? v && *v == body.sliced(eq + 1) : IsSet(v);
             if (holds != (line[at + 1] == QLatin1Char('?'))) return;
             at = close + 1;
         }
         line.remove(0, at);
-        for (QLatin1String n : kHoleNames) {
-            const QString find = QLatin1Char('[') + n + QLatin1Char(']');
-            if (!line.contains(find)) continue;
-            if (const QString *v = valueOf(QString(n), peck, store)) line.replace(find, *v);
-        }
+        static const auto finds = [] {
+            std::array<QString, std::size(kHoleNames)> f;
+            for (size_t n = 0; n < f.size(); ++n) f[n] = QLatin1Char('[') + kHoleNames[n] + QLatin1Char(']');
+            return f;
+        }();
+        if (line.contains(QLatin1Char('[')))
+            for (size_t n = 0; n < finds.size(); ++n)
+                if (line.contains(finds[n]))
+                    if (const QString *v = valueAt(n, peck)) line.replace(finds[n], *v);
         out.append(line);
     };
     QStringList out;

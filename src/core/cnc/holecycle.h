@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -72,13 +73,15 @@ public:
 
 private:
     bool inPecks(long long number) const { return m_pecksFrom <= number && number <= m_pecksTo; }
-    QString peckValue(QStringView name, int peck) const;
+    QString peckValue(size_t which, int peck) const; // which: of the hole's names, from 1
 
     const GeneratorInput &m_in;
     const Machine &m_machine;
     long long m_pecksFrom = 1, m_pecksTo = 0;
     int m_pecks = 1;
     std::vector<double> m_depths; // of each peck
+    static constexpr size_t kPeckNames = 6;
+    std::vector<std::array<QString, kPeckNames>> m_peckTexts; // of each peck, in kHoleNames' order
     QString m_lastDepth;          // the depth as "[DDEPTH]" writes it
     double m_approach = 0, m_clearance = kPeckClearance, m_direction = -1;
     double m_firstAngle = 0, m_angleStep = 0;
