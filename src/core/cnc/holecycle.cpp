@@ -104,14 +104,8 @@ HoleBlock::HoleBlock(const GeneratorInput &in, const Machine &machine, bool dril
     // A step that leaves a rest of less than a millionth of itself does not make another peck.
     if (step > 0 && distance > 0) pecks = std::max(1LL, (long long)std::ceil(distance / step - 1e-6));
     m_pecks = int(std::min(pecks, kMaxPecks));
-    m_depths.reserve(size_t(m_pecks));
-    for (int k = 1; k < m_pecks; ++k) m_depths.push_back(m_approach + m_direction * k * step);
-    m_depths.push_back(depth);
-    // The same for every hole: written once.
-    m_peckTexts.resize(size_t(m_pecks));
-    for (int peck = 1; peck <= m_pecks; ++peck)
-        for (size_t n = 0; n < kPeckNames; ++n)
-            m_peckTexts[size_t(peck - 1)][n] = peckValue(n + 1, peck);
+    m_step = step;
+    m_depth = depth;
 }
 
 bool HoleBlock::needed(const std::vector<Line> &lines) const
@@ -142,18 +136,26 @@ QString HoleBlock::peckValue(size_t which, int peck) const
         const double b = depth - m_direction * m_clearance;
         return m_direction < 0 ? std::min(b, m_approach) : std::max(b, m_approach);
     };
-    const size_t k = size_t(peck - 1);
+    // The depth of the `k`-th peck, from 1.
+    const auto depthOf = [&](int k) { return k == m_pecks ? m_depth : m_approach + m_direction * k * m_step; };
     if (name == QLatin1String("PECKNUM")) return QString::number(peck);
     if (name == QLatin1String("PECKFIRST")) return QString::number(peck == 1 ? 1 : 0);
     if (name == QLatin1String("PECKLAST")) return QString::number(peck == m_pecks ? 1 : 0);
-    if (name == QLatin1String("PECKDEPTH")) return peck == m_pecks ? m_lastDepth : length(m_depths[k]);
-    if (name == QLatin1String("PECKSTART")) return peck == 1 ? length(m_approach) : length(back(m_depths[k - 1]));
-    if (name == QLatin1String("PECKBACK")) return length(back(m_depths[k]));
+    if (name == QLatin1String("PECKDEPTH")) return peck == m_pecks ? m_lastDepth : length(depthOf(peck));
+    if (name == QLatin1String("PECKSTART")) return peck == 1 ? length(m_approach) : length(back(depthOf(peck - 1)));
+    if (name == QLatin1String("PECKBACK")) return length(back(depthOf(peck)));
     return {};
 }
 
 QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) const
 {
+    // The same for every hole: written once, when the first hole is made, that is after the
+    // generator has found that the program's lines stay within its limit.
+    if (m_peckTexts.empty()) {
+        m_peckTexts.resize(size_t(m_pecks));
+        for (int peck = 1; peck <= m_pecks; ++peck)
+            for (size_t n = 0; n < kPeckNames; ++n) m_peckTexts[size_t(peck - 1)][n] = peckValue(n + 1, peck);
+    }
     const double angle = m_in.Holes.size() == m_in.PairList.size() ? m_in.Holes[hole].Angle
                                                                       : m_firstAngle + double(hole) * m_angleStep;
     const QString angleText = Trimmed(angle, 6, m_machine);

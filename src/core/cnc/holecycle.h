@@ -79,10 +79,9 @@ private:
     const Machine &m_machine;
     long long m_pecksFrom = 1, m_pecksTo = 0;
     int m_pecks = 1;
-    std::vector<double> m_depths; // of each peck
     static constexpr size_t kPeckNames = 6;
-    std::vector<std::array<QString, kPeckNames>> m_peckTexts; // of each peck, in kHoleNames' order
+    mutable std::vector<std::array<QString, kPeckNames>> m_peckTexts; // of each peck, made by lines()
     QString m_lastDepth;          // the depth as "[DDEPTH]" writes it
-    double m_approach = 0, m_clearance = kPeckClearance, m_direction = -1;
+    double m_approach = 0, m_depth = 0, m_step = 0, m_clearance = kPeckClearance, m_direction = -1;
     double m_firstAngle = 0, m_angleStep = 0;
 };

@@ -607,4 +607,15 @@ TEST_F(ShippedGrbl, RefusesARigidTapBeforeAnythingIsWritten)
     EXPECT_EQ(c.Errors.filter(QStringLiteral("GRBL")).size(), 1) << c.Errors.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ShippedGrbl, PecksBeyondAnyProgramAreRefusedBeforeAnyLine)
+{
+    // 275 000 pecks a hole: the generator's limit on lines refuses it, and nothing is assembled.
+    const Job job = MakeJob("GRBL", {"8", "100", nullptr, {}}, {"", true, false, "0.0001", 1, ""});
+    const Program p = BuildProgram(job.input);
+    EXPECT_FALSE(p.Assembled);
+    EXPECT_EQ(p.LineCount(), 0);
+    ASSERT_EQ(p.Errors.size(), 1);
+    EXPECT_TRUE(p.Errors[0].contains(QStringLiteral("1000000 lines"))) << p.Errors[0].toStdString();
+}
+
 } // namespace
