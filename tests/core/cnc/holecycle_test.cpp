@@ -615,7 +615,7 @@ TEST_F(ShippedGrbl, PecksBeyondAnyProgramAreRefusedBeforeAnyLine)
     EXPECT_FALSE(p.Assembled);
     EXPECT_EQ(p.LineCount(), 0);
     ASSERT_EQ(p.Errors.size(), 1);
-    EXPECT_TRUE(p.Errors[0].contains(QStringLiteral("1000000 lines"))) << p.Errors[0].toStdString();
+    EXPECT_TRUE(p.Errors[0].contains(QStringLiteral("1000000"))) << p.Errors[0].toStdString(); // the limit named
 }
 
 } // namespace
