@@ -38,6 +38,7 @@ struct DefSpec {
     const char *dwell;
     const char *retract = "";
     int tapKind = 0; // 0 a floating holder, 1 with sensor (rigid)
+    const char *dwellStart = "";
 };
 
 struct Job {
@@ -81,6 +82,7 @@ Job MakeJob(const char *machine, const JobSpec &j, const DefSpec &s)
     d.Drill.Retract = QString::fromLatin1(s.retract);
     d.edtVUber = QString::fromLatin1(s.step);
     d.Drill.DwellEnd = QString::fromLatin1(s.dwell);
+    d.edtVProdlevaStart = QString::fromLatin1(s.dwellStart);
     d.Tap.Tool = QStringLiteral("Tap M10x1.5 HSS-E");
     d.Tap.Diameter = QStringLiteral("10");
     d.Tap.Position = QStringLiteral("16");
@@ -115,6 +117,7 @@ struct Visit {
 struct Trace {
     std::vector<Visit> visits;
     QStringList faults;
+    int dwells = 0;
 };
 
 struct Axes {
@@ -193,6 +196,8 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
         } else if (name == QLatin1String("START_SPINDLE_COUNTERCLOCKWISE")) {
             if (open && !open->bottoms.empty() && std::abs(pos[size_t(axes.tool)] - open->bottoms.back()) < 1e-9)
                 open->reversed = true;
+        } else if (name == QLatin1String("DWELL")) {
+            ++run.dwells;
         } else if (name == QLatin1String("PROGRAM_END")) {
             ended = true;
         }
@@ -257,6 +262,8 @@ const GrblCase kGrbl[] = {
     {{"a step that divides the depth", true, false, "5.5", 1, ""}, {"5", "60", nullptr, {}}},
     {{"a step larger than the depth", true, false, "40", 1, ""}, {"4", "60", nullptr, {}}},
     {{"no step, a dwell", true, false, "", 1, "0.5"}, {"12", "250.5", nullptr, {}}},
+    {{"flushing pecks, dwells at the top and the bottom", true, false, "6", 1, "0.5", "", 0, "1.5"}, {"5", "90", nullptr, {3}}},
+    {{"chip breaking, a dwell at the top unused", true, false, "6", 0, "", "", 0, "1.5"}, {"5", "90", nullptr, {}}},
     {{"floating tap", false, true, "", 0, ""}, {"8", "100", nullptr, {4}}},
     {{"drilling and tapping", true, true, "5", 1, ""}, {"8", "100", nullptr, {1, 8}}},
     {{"drilling and tapping in XZ", true, true, "5", 0, ""}, {"6", "100", nullptr, {}, 1}},
@@ -302,6 +309,12 @@ TEST_P(Grbl, OnlyGrblWordsEveryHoleAtDepthInPecksOfAStep)
             }
             const double pecks = step > 0 ? std::ceil((approach - Value(d.Drill.Depth)) / step - 1e-9) : 1;
             EXPECT_EQ(double(b.size()), std::max(1.0, pecks));
+        }
+        // Flushing dwells at the approach after every peck but the last; every hole at its bottom.
+        const double pecks = step > 0 ? std::ceil((approach - Value(d.Drill.Depth)) / step - 1e-9) : 1;
+        const bool top = d.Drill.Kind == 1 && Value(d.edtVProdlevaStart) > 0, bottom = Value(d.Drill.DwellEnd) > 0;
+        if (!c.def.tap) {
+            EXPECT_EQ(run.dwells, n * ((top ? int(pecks) - 1 : 0) + (bottom ? 1 : 0)));
         }
     }
     if (c.def.tap) {
