@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <map>
 
+#include "export/exportbase.h"
+
 struct CncDefinition;
 struct JobDocument;
+struct JobResults;
 
 // Shared by the subcommands of kruhomer-cli.
 namespace cli {
@@ -83,10 +86,32 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep);
 // --save OUT.krd: writes the job as the Save command would. Returns the exit code.
 int SaveForCli(const Args &a, JobDocument &doc, QChar sep);
 
+// An export of a kind that draws (xlsx, docx, jpg, bmp, emf, wmf, dxf, svg), by its index from 0 in that
+// order, for the job as the export command prepared it.
+struct DrawnExportRequest {
+    int Kind;
+    const JobDocument &Doc;
+    const JobResults &Results;
+    int Precision;
+    QChar Sep;
+    const ExportOptions &Options;
+    QString Out;
+    int Quality;
+};
+using DrawnExport = int (*)(const DrawnExportRequest &);
+// Whether `kind` (the value of --kind) is one of those; csv and txt are written without drawing.
+bool IsDrawnExportKind(const char *kind);
+// windows-1250 (cp1250) or utf-8 (utf8), any case; throws std::invalid_argument otherwise.
+TextEncoding EncodingOption(const QString &name);
+
 int Compute(const QStringList &args);
 int Cnc(const QStringList &args);
-int Export(const QStringList &args);
-int Print(const QStringList &args);
+// csv and txt here; a drawn kind goes to `drawn` (none in kruhomer-cli, which hands those over
+// before it starts).
+int ExportWith(const QStringList &args, DrawnExport drawn);
+int Export(const QStringList &args); // ExportWith(args, nullptr)
+int ExportDrawn(const DrawnExportRequest &request); // in kruhomer-render.so
+int Print(const QStringList &args);                 // in kruhomer-render.so
 int List(const QStringList &args);
 
 } // namespace cli

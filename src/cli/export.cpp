@@ -2,50 +2,57 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "doc/document.h"
-#include "export/exportrun.h"
-#include "export/pictureexport.h"
+#include "export/exportbase.h"
+#include "export/textexport.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace cli {
 
 namespace {
-
-// The whole text built as a run to a file builds it, on standard output instead of the file.
-int ExportToStdout(ExportKind kind, const ExportData &data, const ExportOptions &options)
-{
-    try {
-        std::unique_ptr<ExportWriter> writer = MakeExportWriter(kind, data, options);
-        for (int i = 0; i < writer->Count(); ++i) writer->Add(i);
-        return WriteStdout(writer->Finish()) ? Done : Failed;
-    } catch (const Error &e) {
-        PrintError(e.text());
-        return Failed;
-    }
-}
-
+// csv and txt first: those two draw nothing.
+const char *const Kinds[] = {"csv", "txt", "xlsx", "docx", "jpg", "bmp", "emf", "wmf", "dxf", "svg"};
+constexpr int TextKinds = 2;
 } // namespace
 
-int Export(const QStringList &argList)
+bool IsDrawnExportKind(const char *kind)
 {
-    const QStringList kinds = {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx"),
-                               QStringLiteral("docx"), QStringLiteral("jpg"), QStringLiteral("bmp"),
-                               QStringLiteral("emf"), QStringLiteral("wmf"), QStringLiteral("dxf"),
-                               QStringLiteral("svg")};
+    for (int i = TextKinds; i < int(std::size(Kinds)); ++i)
+        if (std::strcmp(kind, Kinds[i]) == 0) return true;
+    return false;
+}
+
+TextEncoding EncodingOption(const QString &name)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("windows-1250") || n == QLatin1String("cp1250")) return TextEncoding::Cp1250;
+    if (n == QLatin1String("utf-8") || n == QLatin1String("utf8")) return TextEncoding::Utf8;
+    throw std::invalid_argument("--encoding takes windows-1250 or utf-8");
+}
+
+int ExportWith(const QStringList &argList, DrawnExport drawn)
+{
     Args a;
     QChar sep;
     int kind = -1, precision = -1, quality = -1;
+    std::optional<TextEncoding> encoding;
     try {
         a = Parse(argList,
                   {QStringLiteral("kind"), QStringLiteral("out"), QStringLiteral("separator"),
-                   QStringLiteral("quality"), QStringLiteral("precision"), QStringLiteral("decimal-separator")},
+                   QStringLiteral("quality"), QStringLiteral("precision"), QStringLiteral("decimal-separator"),
+                   QStringLiteral("encoding")},
                   {QStringLiteral("values-only"), QStringLiteral("no-header"), QStringLiteral("no-inputs"),
                    QStringLiteral("no-ordinals"), QStringLiteral("no-picture")});
         if (a.positional.size() != 1) throw std::invalid_argument("export takes one job document");
-        kind = int(kinds.indexOf(a.value(QStringLiteral("kind"))));
+        const QByteArray kindName = a.value(QStringLiteral("kind")).toUtf8();
+        for (int i = 0; i < int(std::size(Kinds)); ++i)
+            if (kindName == Kinds[i]) kind = i;
         if (kind < 0) throw std::invalid_argument("--kind takes csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg");
         if (a.value(QStringLiteral("out")).isEmpty()) throw std::invalid_argument("export needs --out PATH");
         if (a.value(QStringLiteral("out")) == QLatin1String("-") && kind > 1)
@@ -62,6 +69,7 @@ int Export(const QStringList &argList)
         if (a.has(QStringLiteral("quality"))) quality = whole("quality", 1, 100);
         if (a.has(QStringLiteral("separator")) && a.value(QStringLiteral("separator")).size() > 1)
             throw std::invalid_argument("--separator takes one character");
+        if (a.has(QStringLiteral("encoding"))) encoding = EncodingOption(a.value(QStringLiteral("encoding")));
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;
@@ -72,29 +80,10 @@ int Export(const QStringList &argList)
     if (precision >= 0) s.Precision = int8_t(precision);
     if (quality < 0) quality = std::clamp<int>(s.JpgQuality, 1, 100);
 
-    JobDocument doc;
-    if (!OpenForCli(doc, a.positional[0], sep)) return Failed;
-    const JobResults r = ComputeJob(doc, s.Precision, sep);
-    if (!r.Error.isEmpty()) {
-        PrintError(r.Error);
-        return Failed;
-    }
-    const ExportData data = MakeExportData(doc, r, s.Precision, sep);
-    const QString out = a.value(QStringLiteral("out"));
-
-    if (kind >= 4) {
-        try {
-            SavePicture(PictureType(kind - 3), out, *data.Picture, quality);
-            return Done;
-        } catch (const Error &e) {
-            PrintError(e.text());
-            return Failed;
-        }
-    }
-
     ExportOptions o;
     if (a.has(QStringLiteral("separator"))) o.Separator = a.value(QStringLiteral("separator"));
     o.ValuesOnly = a.flags.contains(QStringLiteral("values-only"));
+    o.Encoding = encoding.value_or(s.ExportEncoding == 1 ? TextEncoding::Utf8 : TextEncoding::Cp1250);
     o.Header = !a.flags.contains(QStringLiteral("no-header"));
     o.Inputs = !a.flags.contains(QStringLiteral("no-inputs"));
     o.Ordinals = !a.flags.contains(QStringLiteral("no-ordinals"));
@@ -103,12 +92,43 @@ int Export(const QStringList &argList)
         PrintError(LangText(textid::SeparatorMissing));
         return Usage;
     }
-    if (out == QLatin1String("-")) return ExportToStdout(ExportKind(kind + 1), data, o);
+
+    JobDocument doc;
+    if (!OpenForCli(doc, a.positional[0], sep)) return Failed;
+    const JobResults r = ComputeJob(doc, s.Precision, sep);
+    if (!r.Error.isEmpty()) {
+        PrintError(r.Error);
+        return Failed;
+    }
+    const QString out = a.value(QStringLiteral("out"));
+
+    if (kind >= TextKinds) {
+        if (!drawn) {
+            PrintError(QStringLiteral("export --kind %1 is drawn by kruhomer-render.so").arg(QLatin1String(Kinds[kind])));
+            return Failed;
+        }
+        return drawn(DrawnExportRequest{kind - TextKinds, doc, r, s.Precision, sep, o, out, quality});
+    }
+    const ExportTexts texts = MakeExportTexts(doc, r, s.Precision, sep);
+    auto writer = [&] { return kind == 0 ? textexport::MakeCsvWriter(texts, o) : textexport::MakeTextWriter(texts, o); };
+    if (out == QLatin1String("-")) {
+        // the whole text built as a run to a file builds it, on standard output instead
+        try {
+            std::unique_ptr<ExportWriter> w = writer();
+            for (int i = 0; i < w->Count(); ++i) w->Add(i);
+            return WriteStdout(w->Finish()) ? Done : Failed;
+        } catch (const Error &e) {
+            PrintError(e.text());
+            return Failed;
+        }
+    }
     QuietExportHost host;
-    const ExportOutcome outcome = RunExportTo(ExportKind(kind + 1), data, o, out, host);
+    const ExportOutcome outcome = RunWriterTo(writer, out, host);
     if (outcome.Status == ExportStatus::Succeeded) return Done;
     PrintError(outcome.Message);
     return Failed;
 }
+
+int Export(const QStringList &args) { return ExportWith(args, nullptr); }
 
 } // namespace cli

@@ -6,25 +6,45 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
-// Export and print draw and measure text, which needs QtGui and its fonts: they run in
-// KRUHOMER_RENDER beside this executable, so that compute and cnc never load QtGui. The
-// arguments go over as they came. Returns only when the program cannot be run.
-int HandOver(char **argv)
+// Print and the exports that draw measure text and draw with QtGui and its fonts: they run in
+// KRUHOMER_RENDER, a module beside this executable loaded only then, so that compute, cnc and
+// the text exports never load QtGui and no command starts Qt twice. Returns only when the module
+// cannot be loaded.
+int HandOver(int argc, char **argv)
 {
-    const QByteArray program = QFile::encodeName(ExecutableFolder() + QStringLiteral(KRUHOMER_RENDER));
-    execv(program.constData(), argv);
-    const int error = errno;
-    std::fprintf(stderr, "kruhomer-cli %s: cannot run %s: %s\n", argv[1], program.constData(), std::strerror(error));
-    return cli::Failed;
+    const QByteArray module = QFile::encodeName(ExecutableFolder() + QStringLiteral(KRUHOMER_RENDER));
+    void *handle = dlopen(module.constData(), RTLD_NOW | RTLD_LOCAL);
+    using Entry = int (*)(int, char **);
+    const auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, "kruhomer_render_main")) : nullptr;
+    if (!entry) {
+        const char *reason = dlerror();
+        std::fprintf(stderr, "kruhomer-cli %s: cannot load %s\n", argv[1], reason ? reason : module.constData());
+        return cli::Failed;
+    }
+    return entry(argc, argv);
+}
+
+// print, and export with a --kind that draws
+bool Draws(int argc, char **argv)
+{
+    if (std::strcmp(argv[1], "print") == 0) return true;
+    if (std::strcmp(argv[1], "export") != 0) return false;
+    const char *kind = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
+        else if (std::strncmp(argv[i], "--kind=", 7) == 0) kind = argv[i] + 7;
+    }
+    return kind && cli::IsDrawnExportKind(kind);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "print") == 0)) return HandOver(argv);
+    if (argc > 1 && Draws(argc, argv)) return HandOver(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
@@ -35,6 +55,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("compute")) return cli::RunCommand(command, cli::Compute, args);
     if (command == QLatin1String("cnc")) return cli::RunCommand(command, cli::Cnc, args);
     if (command == QLatin1String("list")) return cli::RunCommand(command, cli::List, args);
+    if (command == QLatin1String("export")) return cli::RunCommand(command, cli::Export, args);
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         (command == QLatin1String("help") && args.isEmpty())) {
         cli::PrintProgramHelp(stdout, true);

@@ -1,6 +1,5 @@
 #include "exportrun.h"
 #include "common/error.h"
-#include "common/savefile.h"
 #include "doc/document.h"
 #include "export/cadexport.h"
 #include "export/officeexport.h"
@@ -35,17 +34,6 @@ std::unique_ptr<ExportWriter> MakeExportWriter(ExportKind kind, const ExportData
     throw Error(LangText(textid::UnknownExportKind) + QLatin1Char('.'));
 }
 
-QString ExportOutcome::ResultText() const
-{
-    switch (Status) {
-    case ExportStatus::Refused: return QString();
-    case ExportStatus::Succeeded: return LangText(textid::ExportSucceeded);
-    case ExportStatus::Failed: return LangText(textid::ExportFailed);
-    case ExportStatus::Stopped: return LangText(textid::ExportStopped);
-    }
-    return QString();
-}
-
 QColor ExportOutcome::ResultColor() const
 {
     return Status == ExportStatus::Succeeded ? ExportGreen : ExportRed;
@@ -75,46 +63,13 @@ ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &
 ExportOutcome RunExportTo(ExportKind kind, const ExportData &data, const ExportOptions &options,
                           const QString &path, ExportHost &host)
 {
-    ExportOutcome out;
-    out.Path = path;
-    struct Reset {
-        ExportHost &host;
-        ~Reset() { host.ResetProgress(); }
-    } reset{host};
-    try {
-        std::unique_ptr<ExportWriter> writer = MakeExportWriter(kind, data, options);
-        if (!writer) {
-            out.Status = ExportStatus::Refused;
-            out.Message = LangText(textid::SpreadsheetUnavailable);
-            return out;
-        }
-        const int count = writer->Count();
-        host.SetProgressMax(count);
-        for (int i = 0; i < count; ++i) {
-            if (host.StopRequested() && host.ConfirmStop()) {
-                out.Status = ExportStatus::Stopped;
-                return out;
-            }
-            host.Advance(i + 1);
-            writer->Add(i);
-        }
-        WriteAtomically(out.Path, writer->Finish());
-        out.Status = ExportStatus::Succeeded;
-    } catch (const Error &e) {
-        out.Status = ExportStatus::Failed;
-        out.Message = e.text();
-    }
-    return out;
+    return RunWriterTo([&] { return MakeExportWriter(kind, data, options); }, path, host);
 }
 
 ExportData MakeExportData(const JobDocument &doc, const JobResults &results, int precision, QChar sep)
 {
     ExportData d;
-    d.Inputs = doc.Inputs;
-    d.Lines = results.Lines;
-    d.PairList = results.PairList;
-    d.Precision = precision;
-    d.DecimalSep = sep;
+    static_cast<ExportTexts &>(d) = MakeExportTexts(doc, results, precision, sep);
     const PictureScale scale = NormalScale(doc.job.PitchDiameter, doc.job.HoleDiameter);
     PictureSource p;
     p.In = MakePictureInputs(doc.job, doc.CoordSystem);

@@ -14,26 +14,28 @@ QString Labelled(int label, const QString &text)
     return numbers::PadRight(LangText(label), 20) + QStringLiteral(": ") + text;
 }
 
-// Lines of 8-bit text, each ending in CR LF, the last one too.
+// Lines of text in the chosen encoding, each ending in CR LF, the last one too.
 class LineWriter : public ExportWriter {
 public:
+    explicit LineWriter(TextEncoding encoding) : m_utf8(encoding == TextEncoding::Utf8) {}
     QByteArray Finish() override { return m_bytes; }
 
 protected:
     void Append(const QString &line)
     {
-        m_bytes += codepage::ToCp1250(line);
+        m_bytes += m_utf8 ? line.toUtf8() : codepage::ToCp1250(line);
         m_bytes += "\r\n";
     }
 
 private:
+    bool m_utf8;
     QByteArray m_bytes;
 };
 
 class CsvWriter : public LineWriter {
 public:
-    CsvWriter(const ExportData &data, const ExportOptions &options)
-        : m_pairs(data.PairList), m_separator(options.Separator), m_valuesOnly(options.ValuesOnly)
+    CsvWriter(const ExportTexts &data, const ExportOptions &options)
+        : LineWriter(options.Encoding), m_pairs(data.PairList), m_separator(options.Separator), m_valuesOnly(options.ValuesOnly)
     {
     }
     int Count() const override { return int(m_pairs.size()); }
@@ -47,7 +49,8 @@ private:
 
 class TextWriter : public LineWriter {
 public:
-    TextWriter(const ExportData &data, const ExportOptions &options) : m_lines(data.Lines)
+    TextWriter(const ExportTexts &data, const ExportOptions &options)
+        : LineWriter(options.Encoding), m_lines(data.Lines)
     {
         if (options.Header)
             for (const QString &line : HeaderLines(data)) Append(line);
@@ -69,20 +72,20 @@ private:
 
 } // namespace
 
-QStringList HeaderLines(const ExportData &data)
+QStringList HeaderLines(const ExportTexts &data)
 {
     return {Labelled(textid::LblOrder, data.Inputs.Order),
             Labelled(textid::LblAuthor, data.Inputs.Author),
             Labelled(textid::LblDrawing, data.Inputs.Drawing)};
 }
 
-QString RadiusText(const ExportData &data)
+QString RadiusText(const ExportTexts &data)
 {
     const double diameter = numbers::ToReal(data.Inputs.PitchDiameter, data.DecimalSep);
     return numbers::Fixed(diameter / 2, data.Precision, data.DecimalSep);
 }
 
-QString AngleStepText(const ExportData &data)
+QString AngleStepText(const ExportTexts &data)
 {
     const int32_t count = numbers::ToInt(data.Inputs.HoleCount);
     // a count of 0 cannot come from the count field; its infinite step is no text to write
@@ -90,7 +93,7 @@ QString AngleStepText(const ExportData &data)
     return numbers::Fixed(360.0 / count, data.Precision, data.DecimalSep);
 }
 
-QStringList InputLines(const ExportData &data)
+QStringList InputLines(const ExportTexts &data)
 {
     const InputTexts &in = data.Inputs;
     return {Labelled(textid::LblHoleCount, in.HoleCount),
@@ -115,15 +118,25 @@ QString CsvLine(const QString &item, const QString &separator, bool valuesOnly)
         p.First.remove(0, 1);
         p.Second.remove(0, 1);
     }
-    return p.First + separator + p.Second;
+    return CsvField(p.First, separator) + separator + CsvField(p.Second, separator);
 }
 
-std::unique_ptr<ExportWriter> MakeCsvWriter(const ExportData &data, const ExportOptions &options)
+QString CsvField(const QString &text, const QString &separator)
+{
+    const bool quoted = (!separator.isEmpty() && text.contains(separator)) || text.contains(QLatin1Char('"'))
+                        || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    if (!quoted) return text;
+    QString out = text;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+std::unique_ptr<ExportWriter> MakeCsvWriter(const ExportTexts &data, const ExportOptions &options)
 {
     return std::make_unique<CsvWriter>(data, options);
 }
 
-std::unique_ptr<ExportWriter> MakeTextWriter(const ExportData &data, const ExportOptions &options)
+std::unique_ptr<ExportWriter> MakeTextWriter(const ExportTexts &data, const ExportOptions &options)
 {
     return std::make_unique<TextWriter>(data, options);
 }

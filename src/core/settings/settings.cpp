@@ -79,6 +79,10 @@ void LoadSettings(SettingsRecord &s, const File &reg, const QRect &window)
     ReadText(k, "ExportFile", s.ExportFile);
     ReadBool(k, "PrintPicture", s.PrintPicture);
     ReadInt(k, "JpgQuality", s.JpgQuality);
+    if (Exists(k, N("ExportEncoding"))) {
+        uint32_t e = ReadDword(*k, N("ExportEncoding"));
+        if (e <= 1) s.ExportEncoding = uint8_t(e);
+    }
     ReadText(k, "ExtEditor", s.ExtEditor);
     ReadBool(k, "CoordsOnly", s.CoordsOnly);
     if (Exists(k, N("OutputFont"))) s.OutputFont.Apply(ReadString(*k, N("OutputFont")));
@@ -123,6 +127,7 @@ void StoreSettings(const SettingsRecord &s, File &reg)
     WriteString(k, N("ExportFile"), s.ExportFile);
     WriteInt(k, "PrintPicture", s.PrintPicture ? 1 : 0);
     WriteInt(k, "JpgQuality", s.JpgQuality);
+    WriteDword(k, N("ExportEncoding"), s.ExportEncoding);
     WriteString(k, N("ExtEditor"), s.ExtEditor);
     WriteInt(k, "CoordsOnly", s.CoordsOnly ? 1 : 0);
     WriteString(k, N("OutputFont"), s.OutputFont.ToText());

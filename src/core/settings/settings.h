@@ -29,6 +29,7 @@ struct SettingsRecord {
     QString ExportFile = QStringLiteral("Export");
     bool PrintPicture = false;
     int32_t JpgQuality = 75;
+    uint8_t ExportEncoding = 0; // csv and txt: 0 Windows-1250, 1 UTF-8
     QString ExtEditor = QStringLiteral("xdg-open");
     bool CoordsOnly = false;
     FontDescriptor OutputFont; // the listing's font
