@@ -1,5 +1,6 @@
 #include "officeexport.h"
 #include "common/error.h"
+#include "common/numbers.h"
 #include "export/pictureexport.h"
 #include "export/textexport.h"
 #include "settings/lang.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <dlfcn.h>
+#include <cmath>
 
 namespace officeexport {
 
@@ -21,7 +23,7 @@ namespace {
 class XlsxWriter : public ExportWriter {
 public:
     XlsxWriter(const ExportData &data, const ExportOptions &options)
-        : m_pairs(data.PairList), m_ordinals(options.Ordinals),
+        : m_pairs(data.PairList), m_sep(data.DecimalSep), m_ordinals(options.Ordinals),
           m_compact(!options.Header && !options.Inputs && !options.Ordinals),
           m_firstRow(options.Header || options.Inputs ? 6 : 1)
     {
@@ -60,12 +62,12 @@ public:
             Cell(3, 6, LangText(textid::Radius), true);
             Cell(4, 1, LangText(textid::LblFirstAngle), true);
             Cell(4, 6, LangText(textid::AngleStep), true);
-            Cell(1, 4, data.Inputs.HoleCount, false);
+            NumberCell(1, 4, data.Inputs.HoleCount, false);
             Cell(2, 4, data.Inputs.HoleKind + data.Inputs.HoleDiameter, false, m_right);
-            Cell(3, 4, data.Inputs.PitchDiameter, false);
-            Cell(3, 7, radius, false);
-            Cell(4, 4, data.Inputs.FirstAngle, false);
-            Cell(4, 7, step, false);
+            NumberCell(3, 4, data.Inputs.PitchDiameter, false);
+            NumberCell(3, 7, radius, false);
+            NumberCell(4, 4, data.Inputs.FirstAngle, false);
+            NumberCell(4, 7, step, false);
         }
         m_ready = true;
     }
@@ -82,14 +84,14 @@ public:
     {
         const int row = index + m_firstRow;
         if (m_ordinals) {
-            Cell(row, 1, QString::number(index + 1), true);
+            NumberCell(row, 1, QString::number(index + 1), true);
             Cell(row, 2, QStringLiteral("."), true);
         }
         const textexport::PairParts p = textexport::SplitPair(m_pairs[index]);
         Cell(row, 3, p.First.left(1), true);
-        Cell(row, 4, p.First.mid(1), false);
+        NumberCell(row, 4, p.First.mid(1), false);
         Cell(row, 6, p.Second.left(1), true);
-        Cell(row, 7, p.Second.mid(1), false);
+        NumberCell(row, 7, p.Second.mid(1), false);
     }
 
     QByteArray Finish() override
@@ -134,7 +136,26 @@ private:
         m_lib->WriteString(m_sheet, unsigned(row - 1), unsigned(Column(col)), text.toUtf8().constData(), format);
     }
 
+    // A number the listing shows is a number in the sheet: the value of its text, shown with as
+    // many decimals as the text has, so a spreadsheet sums and sorts it. A text that is no
+    // number stays text.
+    void NumberCell(int row, int col, const QString &text, bool bold)
+    {
+        double value = 0;
+        if (!numbers::TryReal(text, m_sep, value) || !std::isfinite(value)) return Cell(row, col, text, bold);
+        const qsizetype at = text.indexOf(m_sep);
+        const int decimals = at < 0 ? 0 : int(std::min<qsizetype>(text.size() - at - 1, 15));
+        void *&format = m_numberFormats[decimals * 2 + (bold ? 1 : 0)];
+        if (!format) {
+            const QByteArray code = decimals ? "0." + QByteArray(decimals, '0') : QByteArray("0");
+            format = m_lib->AddNumberFormat(m_book, code.constData(), bold);
+        }
+        m_lib->WriteNumber(m_sheet, unsigned(row - 1), unsigned(Column(col)), value, format);
+    }
+
     QStringList m_pairs;
+    QChar m_sep;
+    void *m_numberFormats[32] = {}; // by decimals, bold or not
     bool m_ordinals, m_compact;
     int m_firstRow;
     QTemporaryDir m_dir;

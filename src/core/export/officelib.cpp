@@ -24,6 +24,21 @@ void *AddFormat(void *book, bool bold, bool right)
     return f;
 }
 
+void *AddNumberFormat(void *book, const char *numFormat, bool bold)
+{
+    lxw_format *f = workbook_add_format(static_cast<lxw_workbook *>(book));
+    if (!f) return nullptr;
+    format_set_num_format(f, numFormat);
+    if (bold) format_set_bold(f);
+    return f;
+}
+
+void WriteNumber(void *sheet, unsigned row, unsigned col, double value, void *format)
+{
+    worksheet_write_number(static_cast<lxw_worksheet *>(sheet), lxw_row_t(row), lxw_col_t(col), value,
+                           static_cast<lxw_format *>(format));
+}
+
 void WriteString(void *sheet, unsigned row, unsigned col, const char *text, void *format)
 {
     worksheet_write_string(static_cast<lxw_worksheet *>(sheet), lxw_row_t(row), lxw_col_t(col), text,
@@ -93,7 +108,8 @@ QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QString
 }
 
 const officelib::Functions kFunctions = {
-    officelib::kVersion, BookNew, AddSheet, AddFormat, WriteString, SetColumn, BookClose, BookFree, Zip,
+    officelib::kVersion, BookNew, AddSheet, AddFormat, AddNumberFormat, WriteString, WriteNumber, SetColumn,
+    BookClose, BookFree, Zip,
 };
 
 } // namespace

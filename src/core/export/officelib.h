@@ -13,7 +13,7 @@
 namespace officelib {
 
 // Raised when the module's layout of this table changes.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 struct Functions {
     int version;
@@ -22,7 +22,10 @@ struct Functions {
     void *(*BookNew)(const char *path, const char *tmpdir);
     void *(*AddSheet)(void *book, const char *name);
     void *(*AddFormat)(void *book, bool bold, bool right);
+    // A format of numbers shown by `numFormat` ("0.000"), bold or not.
+    void *(*AddNumberFormat)(void *book, const char *numFormat, bool bold);
     void (*WriteString)(void *sheet, unsigned row, unsigned col, const char *text, void *format);
+    void (*WriteNumber)(void *sheet, unsigned row, unsigned col, double value, void *format);
     void (*SetColumn)(void *sheet, unsigned col, double width, void *format);
     // Writes the workbook and frees it: empty when it went well, else the reason.
     QString (*BookClose)(void *book);
