@@ -78,12 +78,12 @@ void DrawHoleCircle(Canvas &canvas, const PictureInputs &in, double circleDiamet
     // Summed step by step, as the axis placements test the sum for exact equality.
     double d = in.FirstAngle - 270;
     for (int n = 1; n <= in.HoleCount; ++n) {
-        if (!in.OnlyKept || in.IsKept(n)) DrawHole(canvas, cx, cy, R, d, n, r, in.HoleCount);
+        if (!in.OnlyKept || in.IsKept(n)) DrawHole(canvas, cx, cy, R, d, n, r, in.HoleCount, in.NumbersOutsideMarks);
         d += 360.0 / in.HoleCount;
     }
 }
 
-void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count)
+void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count, bool outside)
 {
     const double rad = d * (M_PI / 180);
     const int x = cx + Pixels(std::sin(rad) * R);
@@ -107,25 +107,31 @@ void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int
         canvas.Text(std::clamp(tx, 0, size.width() - w), std::clamp(ty, 0, size.height() - h), t);
     };
 
+    // Beside the mark's centre, or clear of the mark: a box off the centre by g on one axis, or
+    // by e on both (its nearest corner then lies e times the square root of 2 away).
+    const int clear = outside ? std::max(r, 0) : 0;
+    const int g = 5 + clear;
+    const int e = 5 + int(std::ceil(clear * M_SQRT1_2));
+
     // The quarter goes by the number, not by the angle.
     if (n <= q && d != -270) {
-        text(x + 5, y - h - 5);
+        text(x + e, y - h - e);
     } else if (q < n && n <= 2 * q && d != -180) {
-        text(x - w - 5, y - h - 5);
+        text(x - w - e, y - h - e);
     } else if (2 * q < n && n <= 3 * q && d != -90) {
-        text(x - w - 5, y + 5);
+        text(x - w - e, y + e);
     } else if (3 * q < n && n <= count && d != 0) {
-        text(x + 5, y + 5);
+        text(x + e, y + e);
     }
 
     if (d == 0) {
-        text(x - w / 2, y + 5);
+        text(x - w / 2, y + g);
     } else if (d == -270) {
-        text(x + 5, y - h / 2);
+        text(x + g, y - h / 2);
     } else if (d == -180) {
-        text(x - w / 2, y - h - 5);
+        text(x - w / 2, y - h - g);
     } else if (d == -90) {
-        text(x - w - 5, y - h / 2);
+        text(x - w - g, y - h / 2);
     }
 }
 

@@ -42,6 +42,9 @@ struct PictureInputs {
     QChar Axis1 = QLatin1Char('X');
     QChar Axis2 = QLatin1Char('Y');
     int CoordSystem = 0;
+    // The numbers clear of the marks (the printed picture, whose marks may be large); the
+    // screen and the exports keep them beside the mark's centre.
+    bool NumbersOutsideMarks = false;
 
     bool IsKept(int number) const
     {
@@ -75,8 +78,10 @@ const QColor Aqua = QColor(0, 255, 255);
 void DrawHoleCircle(Canvas &canvas, const PictureInputs &in, double circleDiameter,
                     double holeDiameter, int fontSize);
 
-// One hole mark of radius r and its number n; d is the hole's angle minus 270 degrees.
-void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count);
+// One hole mark of radius r and its number n; d is the hole's angle minus 270 degrees. With
+// `outside` the number keeps clear of the mark.
+void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count,
+              bool outside = false);
 
 // The scale of the main picture: its side, the circle and hole diameters it is drawn with, and
 // the scale in percent.

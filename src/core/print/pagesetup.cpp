@@ -141,7 +141,7 @@ void LoadMargins(const QString &path, TPrintPreview &engine, QChar sep)
     }
     TTextOptions &o = engine.TextOptions;
     auto margin = [&](const QString &section, const char *key, int kind) {
-        return RoundMargin(ReadReal(f, section, QLatin1String(key), engine.PrinterMargin(kind), sep));
+        return RoundMargin(ReadReal(f, section, QLatin1String(key), engine.DefaultMargin(kind), sep));
     };
     o.MarginLeft = margin(General, "MarginLeft", 0);
     o.MarginRight = margin(General, "MarginRight", 2);

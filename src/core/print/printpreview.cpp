@@ -7,6 +7,7 @@
 #include "settings/textids.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -169,12 +170,12 @@ TPrintPreview::TPrintPreview(PageDeviceSource printer) : m_printer(std::move(pri
     DllFolder = ProgramFolder();
     m_metrics = PrinterDevice();
     TTextOptions &o = TextOptions;
-    o.MarginLeft = RoundMargin(PrinterMargin(0));
-    o.MarginTop = RoundMargin(PrinterMargin(1));
-    o.MarginRight = RoundMargin(PrinterMargin(2));
-    o.MarginBottom = RoundMargin(PrinterMargin(3));
-    o.HeaderMargin = RoundMargin(PrinterMargin(4));
-    o.FooterMargin = RoundMargin(PrinterMargin(5));
+    o.MarginLeft = RoundMargin(DefaultMargin(0));
+    o.MarginTop = RoundMargin(DefaultMargin(1));
+    o.MarginRight = RoundMargin(DefaultMargin(2));
+    o.MarginBottom = RoundMargin(DefaultMargin(3));
+    o.HeaderMargin = RoundMargin(DefaultMargin(4));
+    o.FooterMargin = RoundMargin(DefaultMargin(5));
 }
 
 TPrintPreview::~TPrintPreview() = default;
@@ -218,20 +219,26 @@ PageDevice TPrintPreview::PrinterDevice() const
 
 bool TPrintPreview::HasPrinter() const { return m_printer && m_printer(Orientation).has_value(); }
 
-double TPrintPreview::PrinterMargin(int kind) const
+double TPrintPreview::PrinterMargin(int kind) const { return EdgeMargin(kind, 0); }
+
+double TPrintPreview::DefaultMargin(int kind) const { return EdgeMargin(kind, DefaultEdgeMm / 25.4); }
+
+double TPrintPreview::EdgeMargin(int kind, double minimumInches) const
 {
     const PageDevice d = PrinterDevice();
     const double f = m_units == puCentimetres ? 2.54 : 1.0;
     const double dx = d.DpiX > 0 ? d.DpiX : 96, dy = d.DpiY > 0 ? d.DpiY : 96;
-    const double right = d.PhysicalWidth - d.OffsetX - d.PageWidth;
-    const double bottom = d.PhysicalHeight - d.OffsetY - d.PageHeight;
+    const double left = std::max(d.OffsetX / dx, minimumInches);
+    const double top = std::max(d.OffsetY / dy, minimumInches);
+    const double right = std::max((d.PhysicalWidth - d.OffsetX - d.PageWidth) / dx, minimumInches);
+    const double bottom = std::max((d.PhysicalHeight - d.OffsetY - d.PageHeight) / dy, minimumInches);
     switch (kind) {
-    case 0: return d.OffsetX / dx * f;
-    case 1: return d.OffsetY / dy * f + 0.5;
-    case 2: return right / dx * f;
-    case 3: return bottom / dy * f + 0.5;
-    case 4: return d.OffsetY / dy * f;
-    case 5: return bottom / dy * f;
+    case 0: return left * f;
+    case 1: return top * f + 0.5;
+    case 2: return right * f;
+    case 3: return bottom * f + 0.5;
+    case 4: return top * f;
+    case 5: return bottom * f;
     default: return 0;
     }
 }

@@ -161,6 +161,11 @@ public:
     // The printer's minimum margins in page units: 0 left, 1 top, 2 right, 3 bottom, 4 header,
     // 5 footer; the top and bottom text margins are half a unit more than header and footer.
     double PrinterMargin(int kind) const;
+    // The margins where no page setup says otherwise: the same six with every paper edge taken
+    // at least DefaultEdgeMm from the sheet's edge, so a printer that could print to the edge
+    // still gets a margin it does not cut.
+    double DefaultMargin(int kind) const;
+    static constexpr double DefaultEdgeMm = 15;
     // The printer's metrics, or those of the screen when there is none.
     PageDevice PrinterDevice() const;
     bool HasPrinter() const;
@@ -174,6 +179,7 @@ public:
     double YUnits(int pixels) const;
 
 private:
+    double EdgeMargin(int kind, double minimumInches) const;
     void ReadMetrics();
     void DrawHeaderFooter(int page);
     void DrawAlignedText(int y, TAlignment align, const FontDescriptor &font, const QString &text);

@@ -9,6 +9,7 @@
 #include "settings/textids.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <algorithm>
 #include <QPageLayout>
 #include <QPageSize>
@@ -37,20 +38,46 @@ QStringList ReportLines(const InputTexts &in, const QStringList &listing, bool c
     return lines;
 }
 
-ReportPicture MakeReportPicture(const PictureInputs &in)
+ReportPicture MakeReportPicture(const PictureInputs &in, int side, int dpi)
 {
-    constexpr double circle = 1250;
-    const double hole = in.PitchDiameter != 0 ? circle / in.PitchDiameter * in.HoleDiameter : 0;
-    // a hole larger than any sheet would make a picture no page holds
-    const long long drawn = std::clamp<long long>(numbers::RoundEven(circle + hole), 0, picture::MaxSide);
-    const int side = int(drawn) + picture::Margin;
     ReportPicture r;
+    side = std::clamp(side, 1, picture::MaxSide);
     r.size = QSize(side, side);
+    PictureInputs drawn = in;
+    drawn.NumbersOutsideMarks = true;
     QPainter painter(&r.picture);
-    RenderHoleCircle(painter, r.size, in, circle, hole, 24);
+    // room for the widest number beside the outermost marks, and at least the screen's margin
+    int label = 0;
+    {
+        QPainterCanvas measure(painter, r.size, dpi);
+        measure.SetFontSize(ReportPictureFontSize);
+        const QSize extent = measure.TextExtent(QString::number(std::max(in.HoleCount, 1)));
+        label = std::max(extent.width(), extent.height());
+    }
+    const double room = std::max<double>(side - 2 * std::max(5 + label + 2, picture::Margin / 2), 0);
+    const double ratio = in.PitchDiameter > 0 && in.HoleDiameter > 0 ? in.HoleDiameter / in.PitchDiameter : 0;
+    r.circle = room / (1 + ratio);
+    r.hole = r.circle * ratio;
+    RenderHoleCircle(painter, r.size, drawn, r.circle, r.hole, ReportPictureFontSize, dpi);
     painter.end();
     r.picture.setBoundingRect(QRect(QPoint(0, 0), r.size));
     return r;
+}
+
+int ReportPictureSide(const TPrintPreview &engine)
+{
+    // the device the next page is recorded against
+    PageDevice d = engine.PrinterDevice();
+    if (d.DpiX <= 0 || d.DpiY <= 0 || d.PhysicalWidth <= 0 || d.PhysicalHeight <= 0) d = engine.Metrics();
+    const TTextOptions &o = engine.TextOptions;
+    const double unit = engine.PageUnits() == puCentimetres ? 2.54 : 1.0;
+    auto px = [&](int dpi, double margin, int kind) {
+        return int(std::lround(dpi * std::max(margin, engine.PrinterMargin(kind)) / unit));
+    };
+    // BuildPicture sets the picture 100 pixels in from the side margin and 50 below the top one
+    const int width = d.PhysicalWidth - px(d.DpiX, o.MarginLeft, 0) - px(d.DpiX, o.MarginRight, 2) - 2 * 100;
+    const int height = d.PhysicalHeight - px(d.DpiY, o.MarginTop, 1) - px(d.DpiY, o.MarginBottom, 3) - 50;
+    return std::max(std::min(width, height), 1);
 }
 
 void BuildTextReport(TPrintPreview &engine, const QStringList &lines, const FontDescriptor &bodyFont,
@@ -67,7 +94,9 @@ void BuildTextReport(TPrintPreview &engine, const QStringList &lines, const Font
 
 void BuildPictureReport(TPrintPreview &engine, const PictureInputs &in, bool right)
 {
-    const ReportPicture p = MakeReportPicture(in);
+    PageDevice d = engine.PrinterDevice();
+    const int dpi = d.DpiY > 0 ? d.DpiY : ScreenDpi();
+    const ReportPicture p = MakeReportPicture(in, ReportPictureSide(engine), dpi);
     engine.BuildPicture(right ? 1 : 0, p.picture, p.size);
 }
 

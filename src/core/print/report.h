@@ -20,13 +20,20 @@ QString ReportHeaderLine(const QString &label, const QString &value);
 // library) and an empty line; then the listing's lines.
 QStringList ReportLines(const InputTexts &fields, const QStringList &listing, bool coordsOnly);
 
-// The drawing of the report's picture page: the pitch circle 1250 pixels across, the holes to
-// scale, text of 24 points.
+// The drawing of the report's picture page: a square of `side` page pixels of a device of `dpi`
+// pixels per inch, the circle and its holes to scale as large as leave room for the numbers
+// around them, which keep clear of the marks; text of ReportPictureFontSize points.
 struct ReportPicture {
     QPicture picture;
     QSize size;
+    double circle = 0; // the circle's and the marks' diameters in page pixels
+    double hole = 0;
 };
-ReportPicture MakeReportPicture(const PictureInputs &in);
+constexpr int ReportPictureFontSize = 8;
+ReportPicture MakeReportPicture(const PictureInputs &in, int side, int dpi);
+// The side of the picture page's square: the sheet within the engine's margins (at least the
+// printer's minimums) less the picture's offset from them.
+int ReportPictureSide(const TPrintPreview &engine);
 
 // The text report into the engine's pages: body font, document name, the page setup from
 // `pageSetupFile`, then the lines. Throws Error for a malformed page setup.

@@ -349,12 +349,12 @@ int ShowPageSetup(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
     o.PageNumText = engine.LibText(printid::PsPageNumText, BuiltinPrintText(printid::PsPageNumText));
     PageSetup defaults;
     defaults.Units = 0;
-    defaults.MarginLeft = engine.PrinterMargin(0);
-    defaults.MarginRight = engine.PrinterMargin(2);
-    defaults.MarginTop = engine.PrinterMargin(1);
-    defaults.MarginBottom = engine.PrinterMargin(3);
-    defaults.HeaderMargin = engine.PrinterMargin(4);
-    defaults.FooterMargin = engine.PrinterMargin(5);
+    defaults.MarginLeft = engine.DefaultMargin(0);
+    defaults.MarginRight = engine.DefaultMargin(2);
+    defaults.MarginTop = engine.DefaultMargin(1);
+    defaults.MarginBottom = engine.DefaultMargin(3);
+    defaults.HeaderMargin = engine.DefaultMargin(4);
+    defaults.FooterMargin = engine.DefaultMargin(5);
     defaults.PageNumText = o.PageNumText;
     defaults.HeaderFont = o.HeaderFont;
     defaults.FooterFont = o.FooterFont;
