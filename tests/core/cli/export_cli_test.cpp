@@ -113,22 +113,32 @@ TEST_F(ExportCli, WrongUsageAndFailures)
     EXPECT_TRUE(noJob.err.contains("Při otevírání souboru nastala chyba:\n")) << noJob.err.constData();
 }
 
-// Export and print run in the program beside kruhomer-cli; a folder without it says so.
-TEST_F(ExportCli, WithoutTheRenderProgramBesideIt)
+// csv and txt are written by kruhomer-cli itself; print and the kinds that draw run in the
+// module beside it, and a folder without it says so.
+TEST_F(ExportCli, WithoutTheRenderModuleBesideIt)
 {
     const QString alone = dir.filePath(QStringLiteral("alone"));
     ASSERT_TRUE(QDir().mkpath(alone));
     const QString cli = alone + QStringLiteral("/kruhomer-cli");
     ASSERT_TRUE(QFile::copy(QStringLiteral(KRUHOMER_CLI), cli));
-    const QString out = dir.filePath(QStringLiteral("x.txt"));
-    for (const QStringList &args : {QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"),
+    for (const char *kind : {"csv", "txt"}) {
+        const QString out = dir.filePath(QStringLiteral("x.") + QLatin1String(kind));
+        const testenv::ProcessResult r = testenv::RunProgram(
+            cli, {QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(kind), QStringLiteral("--out"), out});
+        EXPECT_EQ(r.exit, 0) << kind << r.err.constData();
+        EXPECT_TRUE(QFileInfo::exists(out)) << kind;
+    }
+    const QString out = dir.filePath(QStringLiteral("x.out"));
+    for (const QStringList &args : {QStringList{QStringLiteral("export"), job, QStringLiteral("--kind=xlsx"),
+                                                QStringLiteral("--out"), out},
+                                    QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("bmp"),
                                                 QStringLiteral("--out"), out},
                                     QStringList{QStringLiteral("print"), job, QStringLiteral("--pdf"), out}}) {
-        SCOPED_TRACE(args[0].toStdString());
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const testenv::ProcessResult r = testenv::RunProgram(cli, args);
         EXPECT_EQ(r.exit, 1);
-        EXPECT_EQ(r.err, "kruhomer-cli " + args[0].toUtf8() + ": cannot run " + QFile::encodeName(alone) +
-                             "/kruhomer-render: No such file or directory\n");
+        EXPECT_TRUE(r.err.startsWith("kruhomer-cli " + args[0].toUtf8() + ": cannot load " + QFile::encodeName(alone) +
+                                     "/kruhomer-render.so: ")) << r.err.constData();
         EXPECT_FALSE(QFileInfo::exists(out));
     }
 }
@@ -140,7 +150,7 @@ TEST_F(ExportCli, WithoutTheOfficeModuleBesideIt)
     const QString alone = dir.filePath(QStringLiteral("alone"));
     ASSERT_TRUE(QDir().mkpath(alone));
     const QString build = QFileInfo(QStringLiteral(KRUHOMER_CLI)).absolutePath();
-    for (const char *program : {"kruhomer-cli", "kruhomer-render"})
+    for (const char *program : {"kruhomer-cli", "kruhomer-render.so"})
         ASSERT_TRUE(QFile::copy(build + QLatin1Char('/') + QLatin1String(program), alone + QLatin1Char('/') + QLatin1String(program)));
     ASSERT_TRUE(QFileInfo::exists(build + QStringLiteral("/kruhomer-office.so")));
     auto run = [&](const char *kind, const QString &out) {

@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_cli = m_dir.filePath(QStringLiteral("kruhomer-cli"));
         for (const auto &[from, to] : {std::pair{QStringLiteral(KRUHOMER_CLI), m_cli},
-                                       std::pair{QStringLiteral(KRUHOMER_RENDER), m_dir.filePath(QStringLiteral("kruhomer-render"))}}) {
+                                       std::pair{QStringLiteral(KRUHOMER_RENDER), m_dir.filePath(QStringLiteral("kruhomer-render.so"))}}) {
             ASSERT_TRUE(QFile::copy(from, to));
             ASSERT_TRUE(QFile::setPermissions(to, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
         }

@@ -9,9 +9,11 @@ using namespace exporttest;
 namespace {
 
 struct Cell {
-    QString Text;
+    QString Text; // a number's value as stored
     bool Bold = false;
     bool Right = false;
+    bool Number = false;
+    QString Format; // a number's format code
 };
 
 // The first worksheet of an .xlsx read back from its XML: cells by reference, column widths
@@ -26,6 +28,7 @@ struct Sheet {
 
 struct Style {
     bool Bold = false, Right = false;
+    QString Format;
 };
 
 Sheet ReadSheet(const QByteArray &xlsx)
@@ -39,15 +42,20 @@ Sheet ReadSheet(const QByteArray &xlsx)
     }
     QList<bool> fontBold;
     QList<Style> styles;
+    QMap<int, QString> formats = {{0, QStringLiteral("General")}, {1, QStringLiteral("0")}};
     bool inXfs = false;
     for (QXmlStreamReader r(parts.value(QStringLiteral("xl/styles.xml"))); !r.atEnd();) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"font") fontBold << false;
+        if (r.isStartElement() && r.name() == u"numFmt")
+            formats[r.attributes().value(QLatin1String("numFmtId")).toInt()] =
+                r.attributes().value(QLatin1String("formatCode")).toString();
+        else if (r.isStartElement() && r.name() == u"font") fontBold << false;
         else if (r.isStartElement() && r.name() == u"b" && !fontBold.isEmpty()) fontBold.last() = true;
         else if (r.isStartElement() && r.name() == u"cellXfs") inXfs = true;
         else if (r.isEndElement() && r.name() == u"cellXfs") inXfs = false;
         else if (inXfs && r.isStartElement() && r.name() == u"xf")
-            styles << Style{fontBold.value(r.attributes().value(QLatin1String("fontId")).toInt()), false};
+            styles << Style{fontBold.value(r.attributes().value(QLatin1String("fontId")).toInt()), false,
+                            formats.value(r.attributes().value(QLatin1String("numFmtId")).toInt())};
         else if (inXfs && r.isStartElement() && r.name() == u"alignment")
             styles.last().Right = r.attributes().value(QLatin1String("horizontal")) == u"right";
     }
@@ -56,7 +64,7 @@ Sheet ReadSheet(const QByteArray &xlsx)
             sheet.Name = r.attributes().value(QLatin1String("name")).toString();
     QString ref;
     Style style;
-    bool shared = false;
+    bool shared = false, number = false;
     for (QXmlStreamReader r(parts.value(QStringLiteral("xl/worksheets/sheet1.xml"))); !r.atEnd();) {
         r.readNext();
         if (!r.isStartElement()) continue;
@@ -71,9 +79,11 @@ Sheet ReadSheet(const QByteArray &xlsx)
             ref = a.value(QLatin1String("r")).toString();
             style = styles.value(a.value(QLatin1String("s")).toInt());
             shared = a.value(QLatin1String("t")) == u"s";
+            number = a.value(QLatin1String("t")).isEmpty() || a.value(QLatin1String("t")) == u"n";
         } else if (r.name() == u"v") {
             const QString v = r.readElementText();
-            sheet.Cells[ref] = Cell{shared ? strings.value(v.toInt()) : v, style.Bold, style.Right};
+            sheet.Cells[ref] = Cell{shared ? strings.value(v.toInt()) : v, style.Bold, style.Right, number,
+                                    number ? style.Format : QString()};
         }
     }
     return sheet;
@@ -92,6 +102,19 @@ void ExpectCell(const Sheet &s, const char *ref, const QString &text, bool bold)
 {
     const Cell c = s.Cells.value(QString::fromLatin1(ref));
     EXPECT_EQ(c.Text, text) << ref;
+    EXPECT_EQ(c.Bold, bold) << ref;
+    EXPECT_FALSE(c.Number) << ref;
+}
+
+// A number cell: its value and the format that shows it with the listing's decimals.
+void ExpectNumber(const Sheet &s, const char *ref, double value, const char *format, bool bold)
+{
+    const Cell c = s.Cells.value(QString::fromLatin1(ref));
+    EXPECT_TRUE(c.Number) << ref << " holds " << c.Text.toStdString();
+    bool ok = false;
+    EXPECT_EQ(c.Text.toDouble(&ok), value) << ref;
+    EXPECT_TRUE(ok) << ref;
+    EXPECT_EQ(c.Format, QLatin1String(format)) << ref;
     EXPECT_EQ(c.Bold, bold) << ref;
 }
 
@@ -121,22 +144,22 @@ TEST(XlsxExport, HeaderAndInputs)
     ExpectCell(s, "F3", QStringLiteral("Poloměr"), true);
     ExpectCell(s, "A4", QStringLiteral("První úhel"), true);
     ExpectCell(s, "F4", QStringLiteral("Meziúhel"), true);
-    ExpectCell(s, "D1", QStringLiteral("8"), false);
+    ExpectNumber(s, "D1", 8, "0", false);
     ExpectCell(s, "D2", QStringLiteral("D10,000"), false);
     EXPECT_TRUE(s.Cells.value(QStringLiteral("D2")).Right);
-    ExpectCell(s, "D3", QStringLiteral("100,000"), false);
-    ExpectCell(s, "G3", QStringLiteral("50,000"), false);
-    ExpectCell(s, "D4", QStringLiteral("22,500"), false);
-    ExpectCell(s, "G4", QStringLiteral("45,000"), false);
+    ExpectNumber(s, "D3", 100, "0.000", false);
+    ExpectNumber(s, "G3", 50, "0.000", false);
+    ExpectNumber(s, "D4", 22.5, "0.000", false);
+    ExpectNumber(s, "G4", 45, "0.000", false);
     // holes from row 6
-    ExpectCell(s, "A6", QStringLiteral("1"), true);
+    ExpectNumber(s, "A6", 1, "0", true);
     ExpectCell(s, "B6", QStringLiteral("."), true);
     ExpectCell(s, "C6", QStringLiteral("X"), true);
-    ExpectCell(s, "D6", QStringLiteral("46,194"), false);
+    ExpectNumber(s, "D6", 46.194, "0.000", false);
     ExpectCell(s, "F6", QStringLiteral("Y"), true);
-    ExpectCell(s, "G6", QStringLiteral("19,134"), false);
-    ExpectCell(s, "A13", QStringLiteral("8"), true);
-    ExpectCell(s, "G13", QStringLiteral("-19,134"), false);
+    ExpectNumber(s, "G6", 19.134, "0.000", false);
+    ExpectNumber(s, "A13", 8, "0", true);
+    ExpectNumber(s, "G13", -19.134, "0.000", false);
     EXPECT_FALSE(s.Cells.contains(QStringLiteral("A5")));
     EXPECT_FALSE(s.Cells.contains(QStringLiteral("A14")));
     EXPECT_TRUE(s.Cells.value(QStringLiteral("C6")).Right);
@@ -163,17 +186,17 @@ TEST(XlsxExport, BlocksAndOrdinals)
     none.Header = none.Inputs = false;
     const QList<bool> kept = {true, false, true, true, false, true, true, true};
     s = ReadSheet(ExportBytes(ExportKind::Xls, SampleData(QLatin1Char(','), kept), none, dir));
-    for (int i = 1; i <= 6; ++i) ExpectCell(s, QStringLiteral("A%1").arg(i).toLatin1(), QString::number(i), true);
-    ExpectCell(s, "D2", QStringLiteral("-19,134"), false);
+    for (int i = 1; i <= 6; ++i) ExpectNumber(s, QStringLiteral("A%1").arg(i).toLatin1(), i, "0", true);
+    ExpectNumber(s, "D2", -19.134, "0.000", false);
     EXPECT_FALSE(s.Cells.contains(QStringLiteral("A7")));
 
     // everything off: five columns, axis, value, gap, axis, value, holes from row 1
     none.Ordinals = false;
     s = ReadSheet(ExportBytes(ExportKind::Xls, SampleData(), none, dir));
     ExpectCell(s, "A1", QStringLiteral("X"), true);
-    ExpectCell(s, "B1", QStringLiteral("46,194"), false);
+    ExpectNumber(s, "B1", 46.194, "0.000", false);
     ExpectCell(s, "D1", QStringLiteral("Y"), true);
-    ExpectCell(s, "E8", QStringLiteral("-19,134"), false);
+    ExpectNumber(s, "E8", -19.134, "0.000", false);
     EXPECT_FALSE(s.Cells.contains(QStringLiteral("C1")));
     ExpectWidths(s, {9, 10, 4, 9, 10});
     EXPECT_TRUE(s.RightColumns.value(1));
@@ -255,16 +278,22 @@ TEST(OfficeExport, LibreOfficeReadsThem)
     const QStringList csv = ConvertWithLibreOffice({dir.filePath(QStringLiteral("sheet.xlsx"))},
                                                    QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"),
                                                    QStringLiteral(".csv"));
-    // LibreOffice quotes every text cell; no cell here holds a quote of its own
-    const QStringList rows =
-        QString::fromUtf8(testenv::ReadAll(csv.value(0))).remove(QLatin1Char('"')).split(QLatin1Char('\n'));
+    // LibreOffice quotes every text cell and no number: the numbers it shows with their format's
+    // decimals, the decimal separator its own (compared here as a point)
+    QStringList rows = QString::fromUtf8(testenv::ReadAll(csv.value(0))).split(QLatin1Char('\n'));
+    for (QString &row : rows) {
+        QStringList fields = row.split(QLatin1Char(';'));
+        for (QString &f : fields)
+            if (!f.startsWith(QLatin1Char('"'))) f.replace(QLatin1Char(','), QLatin1Char('.'));
+        row = fields.join(QLatin1Char(';'));
+    }
     ASSERT_GE(rows.size(), 13);
-    EXPECT_EQ(rows[0], QStringLiteral("Počet otvorů;;;8;;;;;Zakázka;A-12"));
-    EXPECT_EQ(rows[1], QStringLiteral("Druh otvoru;;;D10,000;;;;;Autor;Vorar"));
-    EXPECT_EQ(rows[2], QStringLiteral("Průměr kružnice;;;100,000;;Poloměr;50,000;;Výkres;V-1"));
-    EXPECT_EQ(rows[3], QStringLiteral("První úhel;;;22,500;;Meziúhel;45,000;;;"));
-    EXPECT_EQ(rows[5], QStringLiteral("1;.;X;46,194;;Y;19,134;;;"));
-    EXPECT_EQ(rows[12], QStringLiteral("8;.;X;46,194;;Y;-19,134;;;"));
+    EXPECT_EQ(rows[0], QStringLiteral("\"Počet otvorů\";;;8;;;;;\"Zakázka\";\"A-12\""));
+    EXPECT_EQ(rows[1], QStringLiteral("\"Druh otvoru\";;;\"D10,000\";;;;;\"Autor\";\"Vorar\""));
+    EXPECT_EQ(rows[2], QStringLiteral("\"Průměr kružnice\";;;100.000;;\"Poloměr\";50.000;;\"Výkres\";\"V-1\""));
+    EXPECT_EQ(rows[3], QStringLiteral("\"První úhel\";;;22.500;;\"Meziúhel\";45.000;;;"));
+    EXPECT_EQ(rows[5], QStringLiteral("1;\".\";\"X\";46.194;;\"Y\";19.134;;;"));
+    EXPECT_EQ(rows[12], QStringLiteral("8;\".\";\"X\";46.194;;\"Y\";-19.134;;;"));
 
     const QStringList pdf = ConvertWithLibreOffice({dir.filePath(QStringLiteral("letter.docx"))},
                                                    QStringLiteral("pdf"), QStringLiteral(".pdf"));

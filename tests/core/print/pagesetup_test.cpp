@@ -123,7 +123,7 @@ TEST_F(PageSetupFileTest, LoadTextOptionsDefaultsAndKeptValues)
     EXPECT_THROW(LoadTextOptions(path(), o), Error);
 }
 
-TEST_F(PageSetupFileTest, LoadMarginsTakesTheUnitsThenTheMarginsOrThePrinterMinimums)
+TEST_F(PageSetupFileTest, LoadMarginsTakesTheUnitsThenTheMarginsOrTheDefaults)
 {
     TPrintPreview e(Source(kPrinter));
     testenv::WriteAll(path(), "[General]\r\nUnits=1\r\nMarginLeft=0,12345\r\nMarginTop=abc\r\n[Footer]\r\nMargin=2\r\n");
@@ -131,10 +131,11 @@ TEST_F(PageSetupFileTest, LoadMarginsTakesTheUnitsThenTheMarginsOrThePrinterMini
     EXPECT_EQ(e.PageUnits(), puInches);
     const TTextOptions &o = e.TextOptions;
     EXPECT_DOUBLE_EQ(o.MarginLeft, 0.123);
-    EXPECT_DOUBLE_EQ(o.MarginTop, 0.7);                    // 120/600 + 0.5 inch: not a number
-    EXPECT_DOUBLE_EQ(o.MarginRight, 0.167);                // (4960 - 100 - 4760) / 600
-    EXPECT_DOUBLE_EQ(o.MarginBottom, 0.7);                 // (7016 - 120 - 6776) / 600 + 0.5
-    EXPECT_DOUBLE_EQ(o.HeaderMargin, 0.2);
+    // the printer leaves 120/600 inch at the top and 100/600 at the right: 15 mm apply
+    EXPECT_DOUBLE_EQ(o.MarginTop, 1.091);    // 15 / 25.4 + 0.5 inch: not a number
+    EXPECT_DOUBLE_EQ(o.MarginRight, 0.591);  // 15 / 25.4
+    EXPECT_DOUBLE_EQ(o.MarginBottom, 1.091); // 15 / 25.4 + 0.5
+    EXPECT_DOUBLE_EQ(o.HeaderMargin, 0.591);
     EXPECT_DOUBLE_EQ(o.FooterMargin, 2);
 
     testenv::WriteAll(path(), "[General]\r\nUnits=3\r\n");

@@ -297,14 +297,38 @@ TEST(PrintEngine, PrinterMinimumMargins)
     for (int kind = 0; kind < 6; ++kind) EXPECT_DOUBLE_EQ(e.PrinterMargin(kind), cm[kind]) << kind;
     EXPECT_EQ(e.PrinterMargin(6), 0);
     EXPECT_EQ(e.PrinterMargin(-1), 0);
-    // the engine starts with them, rounded to three decimals
-    EXPECT_DOUBLE_EQ(e.TextOptions.MarginLeft, 0.423);
-    EXPECT_DOUBLE_EQ(e.TextOptions.MarginTop, 0.923);
-    EXPECT_DOUBLE_EQ(e.TextOptions.MarginBottom, 1.347);
-    EXPECT_DOUBLE_EQ(e.TextOptions.FooterMargin, 0.847);
     e.SetPageUnits(puInches);
     EXPECT_DOUBLE_EQ(e.PrinterMargin(1), 50 / 300.0 + 0.5);
     EXPECT_DOUBLE_EQ(e.PrinterMargin(2), 100 / 600.0);
+}
+
+// Without a page setup an edge is 15 mm from the paper's edge, or the printer's minimum where
+// that is larger; the engine starts with them, rounded to three decimals.
+TEST(PrintEngine, DefaultMarginsAreFifteenMillimetresOrThePrintersMinimum)
+{
+    struct Case {
+        const char *name;
+        PageDevice device;
+        double cm[6]; // left, top, right, bottom, header, footer
+    } cases[] = {
+        {"small minimums", {600, 300, 4960, 3508, 100, 50, 4760, 3358}, {1.5, 2.0, 1.5, 2.0, 1.5, 1.5}},
+        {"a PDF sheet", PdfPageDevice(300, poPortrait), {1.5, 2.0, 1.5, 2.0, 1.5, 1.5}},
+        // 20 mm unprintable on the left and at the top, 25.4 mm at the bottom
+        {"large minimums", {300, 300, 2480, 3508, 236, 236, 2244, 2972}, {2.0, 2.5, 1.5, 3.04, 2.0, 2.54}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrintPreview e(Source(c.device));
+        const double start[] = {e.TextOptions.MarginLeft, e.TextOptions.MarginTop, e.TextOptions.MarginRight,
+                                e.TextOptions.MarginBottom, e.TextOptions.HeaderMargin, e.TextOptions.FooterMargin};
+        for (int kind = 0; kind < 6; ++kind) {
+            EXPECT_NEAR(e.DefaultMargin(kind), c.cm[kind], 0.002) << kind;
+            EXPECT_DOUBLE_EQ(start[kind], RoundMargin(e.DefaultMargin(kind))) << kind;
+            EXPECT_GE(e.DefaultMargin(kind), e.PrinterMargin(kind)) << kind;
+        }
+        e.SetPageUnits(puInches);
+        EXPECT_NEAR(e.DefaultMargin(0), c.cm[0] / 2.54, 0.001);
+    }
 }
 
 TEST(PrintEngine, WithoutAPrinterPagesAreRecordedAgainstTheScreenOnA4)

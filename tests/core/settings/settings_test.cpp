@@ -89,6 +89,7 @@ TEST(Settings, SavedFileIsExact)
         "\"ExportFile\"=\"Export\"\n"
         "\"PrintPicture\"=dword:00000000\n"
         "\"JpgQuality\"=dword:0000004b\n"
+        "\"ExportEncoding\"=dword:00000000\n"
         "\"ExtEditor\"=\"gedit \\\"x\\\"\"\n"
         "\"CoordsOnly\"=dword:00000000\n"
         "\"OutputFont\"=\"-2147483640 -16 0 96 12 YNNN-Courier New\"\n"
