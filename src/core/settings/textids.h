@@ -393,7 +393,9 @@
     X(CncProgramTooLarge, 12087, "Program by byl větší než %1 MB")                                 \
     X(CncTooManyLines, 12088, "Šablona žádá víc než %1 řádků")                                     \
     X(CncLineTooLong, 12089, "Řádek programu by byl delší než %1 znaků")                           \
-    X(CncTapKindRefused, 12600, "Stroj %1 neumí řezat závity způsobem „%2“")
+    X(CncTapKindRefused, 12600, "Stroj %1 neumí řezat závity způsobem „%2“")                        \
+    /* export wizard, csv and txt pages */                                                         \
+    X(ExpEncoding, 12300, "Kódování znaků")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

@@ -165,6 +165,16 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     chkDocZadani = Check("chkDocZadani", textid::ExpInputs, true);
     chkDocObrazek = Check("chkDocObrazek", textid::ExpPicture, true);
     chkDocZobrazit = Check("chkDocZobrazit", textid::ExpOpenWord, false);
+    cbCsvKodovani = Named(new QComboBox, "cbCsvKodovani");
+    cbTxtKodovani = Named(new QComboBox, "cbTxtKodovani");
+    for (QComboBox *c : {cbCsvKodovani, cbTxtKodovani}) {
+        c->addItems({QStringLiteral("Windows-1250"), QStringLiteral("UTF-8")});
+        connect(c, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (index < 0) return;
+            Settings().ExportEncoding = uint8_t(index);
+            for (QComboBox *other : {cbCsvKodovani, cbTxtKodovani}) other->setCurrentIndex(index);
+        });
+    }
     for (int kind = 1; kind < ProgressPage; ++kind) m_pages->addWidget(SettingsPage(kind));
 
     // page 5: progress
@@ -273,6 +283,11 @@ QWidget *TExportForm::SettingsPage(int kind)
         rest = {chkCsvHodnoty};
     } else if (kind == 2) {
         rest = {chkTxtHlavicka, chkTxtZadani};
+    }
+    if (kind <= 2) {
+        QComboBox *encoding = kind == 1 ? cbCsvKodovani : cbTxtKodovani;
+        g->addWidget(Label(kind == 1 ? "lblCsvKodovani" : "lblTxtKodovani", textid::ExpEncoding, encoding), row++, 0, 1, 2);
+        g->addWidget(encoding, row++, 0, Qt::AlignLeft);
     } else if (kind == 3) {
         rest = {chkXlsHlavicka, chkXlsZadani, chkXlsPoradi, chkXlsZobrazit};
     } else if (kind == 4) {
@@ -298,6 +313,7 @@ void TExportForm::Prepare(const ExportData &data)
         e->setText(Settings().ExportPath);
     for (QLineEdit *e : {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev})
         e->setText(Settings().ExportFile);
+    cbCsvKodovani->setCurrentIndex(Settings().ExportEncoding == 1 ? 1 : 0);
     ShowPage(0);
 }
 
@@ -359,12 +375,14 @@ ExportOptions TExportForm::OptionsOf(int kind) const
         o.Name = edtCsvNazev->text();
         o.Separator = edtCsvZnak->text();
         o.ValuesOnly = chkCsvHodnoty->isChecked();
+        o.Encoding = TextEncoding(cbCsvKodovani->currentIndex() == 1 ? 1 : 0);
         break;
     case 2:
         o.Folder = edtTxtCesta->text();
         o.Name = edtTxtNazev->text();
         o.Header = chkTxtHlavicka->isChecked();
         o.Inputs = chkTxtZadani->isChecked();
+        o.Encoding = TextEncoding(cbTxtKodovani->currentIndex() == 1 ? 1 : 0);
         break;
     case 3:
         o.Folder = edtXlsCesta->text();

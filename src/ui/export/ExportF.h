@@ -2,6 +2,7 @@
 #include "export/exportrun.h"
 #include "export/pictureexport.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <functional>
 
@@ -53,6 +54,8 @@ public:
     QCheckBox *chkCsvHodnoty, *chkTxtHlavicka, *chkTxtZadani, *chkXlsHlavicka, *chkXlsZadani,
         *chkXlsPoradi, *chkXlsZobrazit, *chkDocHlavicka, *chkDocZadani, *chkDocObrazek,
         *chkDocZobrazit;
+    // csv and txt: Windows-1250 (item 0) or UTF-8 (item 1), one choice kept in the settings
+    QComboBox *cbCsvKodovani, *cbTxtKodovani;
     QLabel *lblDruh, *lblPocet, *lblOtvor, *lblVysledek;
     QProgressBar *ProgressBar1;
     QPushButton *btnStop, *btnPredchozi, *btnDalsi, *btnZavrit;

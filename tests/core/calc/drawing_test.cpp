@@ -185,6 +185,47 @@ TEST(Drawing, NumberPlacements)
     }
 }
 
+// The printed picture's numbers keep clear of their marks, however large the marks: no point of
+// a number's box lies inside its mark. Beside the centre (the screen's way) large marks cover
+// their numbers.
+TEST(Drawing, NumbersOutsideMarksKeepClearOfThem)
+{
+    struct Case {
+        int count;
+        double firstAngle, hole;
+    } cases[] = {{4, 0, 30}, {8, 0, 40}, {8, 22.5, 60}, {6, 0, 25}, {28, 0, 20}};
+    for (const Case &c : cases) {
+        for (bool outside : {false, true}) {
+            PictureInputs in = Inputs(c.count, c.firstAngle);
+            in.NumbersOutsideMarks = outside;
+            const QSize size(400, 400);
+            const QStringList log = Draw(in, size, 200, c.hole);
+            int covered = 0, texts = 0;
+            QPoint centre;
+            int r = 0;
+            for (qsizetype i = 0; i < log.size(); ++i) {
+                if (log[i] == QStringLiteral("brush #00ffff")) {
+                    const QList<int> box = Numbers(log[i + 1]);
+                    centre = QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+                    r = (box[2] - box[0]) / 2;
+                    continue;
+                }
+                if (centre.isNull() || !log[i].startsWith(QStringLiteral("text "))) continue;
+                const QStringList parts = log[i].split(QLatin1Char(' '));
+                const QRect text(parts[1].toInt(), parts[2].toInt(), 7 * int(parts[3].size()), 15);
+                // the box's point nearest the mark's centre
+                const int nx = std::clamp(centre.x(), text.left(), text.right());
+                const int ny = std::clamp(centre.y(), text.top(), text.bottom());
+                ++texts;
+                if (std::hypot(nx - centre.x(), ny - centre.y()) < r) ++covered;
+            }
+            EXPECT_GE(texts, c.count);
+            if (outside) EXPECT_EQ(covered, 0) << c.count << " holes of " << c.hole;
+            else EXPECT_GT(covered, 0) << c.count << " holes of " << c.hole;
+        }
+    }
+}
+
 TEST(Drawing, NumbersAtTheEdgeAreDrawnWhole)
 {
     // 999 holes at one pixel a unit with the normal margin: numbers of three digits beside the

@@ -1,7 +1,11 @@
-// The cnc command: golden cases from tests/golden and the command's own rules.
+// The cnc command: golden cases from tests/golden and the command's own rules; the export cases
+// of tests/golden run through the export command by the same runner.
 #include "support/testenv.h"
+#include "support/unzip.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,9 +13,10 @@
 
 namespace {
 
-testenv::ProcessResult Cli(const QStringList &args, const QString &configHome)
+testenv::ProcessResult Cli(const QStringList &args, const QString &configHome,
+                           const QString &command = QStringLiteral("cnc"))
 {
-    return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), QStringList{QStringLiteral("cnc")} + args,
+    return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), QStringList{command} + args,
                                {{QStringLiteral("XDG_CONFIG_HOME"), configHome}, {QStringLiteral("LC_ALL"), QStringLiteral("C")}});
 }
 
@@ -43,12 +48,61 @@ class Golden : public ::testing::TestWithParam<std::string> {};
 
 } // namespace
 
+// An export case: each line of `exports` names an output and the export options that make it.
+// A file of expected/ is matched byte for byte; a folder of expected/ holds the parts of a zip
+// archive (xlsx, docx), each matched byte for byte, and the archive holds no other parts than
+// those and the ones named in `unstable` (parts that hold the time of the run).
+void RunExportCase(const QString &dir, QTemporaryDir &tmp)
+{
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    if (QFile::exists(dir + QStringLiteral("/registry.reg"))) {
+        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/kruhomer")));
+        ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/registry.reg"), config + QStringLiteral("/kruhomer/registry.reg")));
+    }
+    QStringList unstable;
+    for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/unstable")).split('\n'))
+        if (!line.isEmpty()) unstable << QString::fromUtf8(line);
+    int outputs = 0;
+    for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/exports")).split('\n')) {
+        QStringList words = QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty()) continue;
+        ++outputs;
+        const QString name = words.takeFirst();
+        SCOPED_TRACE(name.toStdString());
+        const QString out = tmp.filePath(name);
+        const testenv::ProcessResult r =
+            Cli(QStringList{dir + QStringLiteral("/job.krd"), QStringLiteral("--out"), out} + words, config, QStringLiteral("export"));
+        EXPECT_EQ(r.exit, 0);
+        EXPECT_EQ(r.err, QByteArray());
+        const QString expected = dir + QStringLiteral("/expected/") + name;
+        const QByteArray actual = testenv::ReadAll(out);
+        if (!QFileInfo(expected).isDir()) {
+            EXPECT_TRUE(actual == testenv::ReadAll(expected)) << "differs from " << expected.toStdString();
+            continue;
+        }
+        const QMap<QString, QByteArray> parts = testenv::Unzip(actual);
+        QStringList checked;
+        QDirIterator it(expected, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString part = QDir(expected).relativeFilePath(it.next());
+            checked << part;
+            EXPECT_TRUE(parts.contains(part)) << part.toStdString();
+            EXPECT_TRUE(parts.value(part) == testenv::ReadAll(it.filePath())) << part.toStdString() << " differs";
+        }
+        for (const QString &part : parts.keys())
+            EXPECT_TRUE(checked.contains(part) || unstable.contains(part)) << "unexpected part " << part.toStdString();
+        EXPECT_GE(checked.size(), 3);
+    }
+    EXPECT_GT(outputs, 0);
+}
+
 TEST_P(Golden, OutputAndMessages)
 {
     const QString dir = GoldenDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/job.krd")));
+    if (QFile::exists(dir + QStringLiteral("/exports"))) return RunExportCase(dir, tmp);
     const QString out = tmp.filePath(QStringLiteral("out.nc"));
     if (QFile::exists(dir + QStringLiteral("/existing.nc"))) {
         ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/existing.nc"), out));

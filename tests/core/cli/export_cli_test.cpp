@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,138 @@ TEST_F(ExportCli, TextAndCsvBytes)
                                             QStringLiteral("--decimal-separator"), QStringLiteral(",")});
     ASSERT_EQ(r.exit, 0);
     EXPECT_TRUE(testenv::ReadAll(txt).startsWith("1.    X  46,194   Y  19,134\r\n"));
+}
+
+// Python's csv module, a reader as spreadsheets and scripts use it, finds two fields in every
+// line, also where the separator is the decimal separator.
+TEST_F(ExportCli, CsvReaderFindsTwoFields)
+{
+    struct Case {
+        const char *separator, *decimal;
+        bool valuesOnly;
+        const char *firstRow;
+    } cases[] = {
+        {",", ",", true, "46,194|19,134"},
+        {",", ",", false, "X46,194|Y19,134"},
+        {";", ",", false, "X46,194|Y19,134"},
+        {".", ".", true, "46.194|19.134"},
+    };
+    const QString csv = dir.filePath(QStringLiteral("read.csv"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.separator) + " " + c.decimal);
+        QStringList more = {QStringLiteral("--separator"), QLatin1String(c.separator), QStringLiteral("--decimal-separator"),
+                            QLatin1String(c.decimal)};
+        if (c.valuesOnly) more << QStringLiteral("--values-only");
+        ASSERT_EQ(Export(QStringLiteral("csv"), csv, more).exit, 0);
+        const testenv::ProcessResult read = testenv::RunProgram(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, sys\n"
+                            "with open(sys.argv[1], newline='', encoding='cp1250') as f:\n"
+                            "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
+                            "        print(len(row), '|'.join(row))\n"),
+             csv, QLatin1String(c.separator)});
+        ASSERT_EQ(read.exit, 0) << read.err.constData();
+        const QStringList rows = QString::fromUtf8(read.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 8);
+        for (const QString &row : rows) EXPECT_TRUE(row.startsWith(QStringLiteral("2 "))) << row.toStdString();
+        EXPECT_EQ(rows[0], QStringLiteral("2 ") + QLatin1String(c.firstRow));
+    }
+}
+
+// --encoding utf-8 writes what a Linux editor reads; the settings' choice is the default, and
+// Windows-1250 without either.
+TEST_F(ExportCli, EncodingOption)
+{
+    const QString txt = dir.filePath(QStringLiteral("e.txt"));
+    const QByteArray order = QStringLiteral("Zakázka             : A-12\r\n").toUtf8();
+    struct Case {
+        QStringList args;
+        QByteArray begin;
+        int exit;
+    } cases[] = {
+        {{}, codepage::ToCp1250(QString::fromUtf8(order)), 0},
+        {{QStringLiteral("--encoding"), QStringLiteral("utf-8")}, order, 0},
+        {{QStringLiteral("--encoding=UTF8")}, order, 0},
+        {{QStringLiteral("--encoding"), QStringLiteral("windows-1250")}, codepage::ToCp1250(QString::fromUtf8(order)), 0},
+        {{QStringLiteral("--encoding"), QStringLiteral("latin1")}, QByteArray(), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(txt);
+        const testenv::ProcessResult r = Export(QStringLiteral("txt"), txt, c.args);
+        EXPECT_EQ(r.exit, c.exit) << r.err.constData();
+        if (c.exit == 0) EXPECT_TRUE(testenv::ReadAll(txt).startsWith(c.begin));
+        else EXPECT_FALSE(QFileInfo::exists(txt));
+    }
+    // the settings' choice
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("kruhomer")));
+    testenv::WriteAll(config.filePath(QStringLiteral("kruhomer/registry.reg")),
+                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "\"ExportEncoding\"=dword:00000001\r\n");
+    const testenv::ProcessResult r = testenv::RunProgram(
+        QStringLiteral(KRUHOMER_CLI),
+        {QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"), QStringLiteral("--out"), txt},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")}, {QStringLiteral("XDG_CONFIG_HOME"), config.path()}});
+    ASSERT_EQ(r.exit, 0) << r.err.constData();
+    EXPECT_TRUE(testenv::ReadAll(txt).startsWith(order));
+}
+
+// LibreOffice reads the 999 coordinates of the spreadsheet as numbers (it quotes text cells in
+// its csv, never numbers) and they sum to the sum of the listing's values.
+TEST(ExportCliSpreadsheet, LibreOfficeSumsTheCoordinates)
+{
+    QTemporaryDir dir, config, profile;
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("kruhomer")));
+    testenv::WriteAll(config.filePath(QStringLiteral("kruhomer/registry.reg")),
+                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "\"HolesMax\"=dword:000003e7\r\n");
+    auto cli = [&](const QStringList &args) {
+        return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), args,
+                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")}, {QStringLiteral("XDG_CONFIG_HOME"), config.path()}});
+    };
+    const QString job = dir.filePath(QStringLiteral("j.krd"));
+    const testenv::ProcessResult made = cli({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("999"),
+                                             QStringLiteral("--diameter"), QStringLiteral("500"), QStringLiteral("--first-angle"),
+                                             QStringLiteral("1"), QStringLiteral("--decimal-separator"), QStringLiteral("."),
+                                             QStringLiteral("--save"), job});
+    ASSERT_EQ(made.exit, 0) << made.err.constData();
+    // the listing's first values, in thousandths: "  1.    X 249.962   Y   4.363", "X-249.974"
+    static const QRegularExpression first(QStringLiteral("X *(-?[0-9]+\\.[0-9]+)"));
+    long long listingSum = 0;
+    int lines = 0;
+    for (const QByteArray &line : made.out.split('\n')) {
+        const QRegularExpressionMatch m = first.match(QString::fromLatin1(line));
+        if (!m.hasMatch()) continue;
+        ++lines;
+        listingSum += std::llround(m.captured(1).toDouble() * 1000);
+    }
+    ASSERT_EQ(lines, 999);
+    const QString xlsx = dir.filePath(QStringLiteral("sheet.xlsx"));
+    const testenv::ProcessResult exported = cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("xlsx"),
+                                                 QStringLiteral("--out"), xlsx, QStringLiteral("--decimal-separator"), QStringLiteral(".")});
+    ASSERT_EQ(exported.exit, 0) << exported.err.constData();
+    const testenv::ProcessResult converted = testenv::RunProgram(
+        QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                    QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"),
+                                    QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"),
+                                    dir.path(), xlsx});
+    ASSERT_EQ(converted.exit, 0) << converted.err.constData();
+    const QList<QByteArray> rows = testenv::ReadAll(dir.filePath(QStringLiteral("sheet.csv"))).split('\n');
+    ASSERT_GE(rows.size(), 5 + 999);
+    long long sheetSum = 0;
+    for (int i = 5; i < 5 + 999; ++i) {
+        const QList<QByteArray> cells = rows[i].split(';');
+        ASSERT_GE(cells.size(), 7) << i;
+        EXPECT_EQ(cells[0], QByteArray::number(i - 4)); // the ordinal, a number
+        EXPECT_EQ(cells[2], "\"X\"");
+        EXPECT_FALSE(cells[3].startsWith('"')) << cells[3].constData();
+        bool ok = false;
+        sheetSum += std::llround(QByteArray(cells[3]).replace(',', '.').toDouble(&ok) * 1000);
+        EXPECT_TRUE(ok) << cells[3].constData();
+    }
+    EXPECT_EQ(sheetSum, listingSum);
 }
 
 TEST_F(ExportCli, OfficeAndPictureFiles)

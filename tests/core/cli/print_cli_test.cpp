@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,4 +115,92 @@ TEST_F(PrintCli, PicturePageAndUsage)
     const auto missing = Run({QStringLiteral("print"), file("none.krd"), QStringLiteral("--pdf"), file("x.pdf")});
     EXPECT_EQ(missing.exit, 1);
     EXPECT_FALSE(QFile::exists(file("x.pdf")));
+}
+
+namespace {
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// Every word of a PDF with its box in points from the page's top-left corner, page by page.
+QList<QList<Word>> PdfWords(const QString &pdf, QSizeF *pageSize)
+{
+    const auto r = testenv::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    QList<QList<Word>> pages;
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n'))) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            pages.append(QList<Word>());
+            *pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        } else if (const auto w = word.match(line); w.hasMatch() && !pages.isEmpty()) {
+            pages.last().append(Word{w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(),
+                                 w.captured(3).toDouble(), w.captured(4).toDouble()});
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+// With no page setup saved the report keeps 15 mm from every edge of the sheet; the picture page,
+// as large as the sheet within its margins allows, keeps every hole number on it, clear of the
+// edge. poppler finds each word inside those margins.
+TEST_F(PrintCli, TextStaysInsideTheMargins)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("kruhomer")));
+    testenv::WriteAll(file("kruhomer/registry.reg"),
+                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "\"HolesMax\"=dword:000003e7\r\n");
+    struct Case {
+        const char *name;
+        QStringList compute;
+        bool picture;
+        int pagesAtLeast;
+        double marginMm;
+    } cases[] = {
+        {"report of 999 holes", {"--holes", "999", "--diameter", "500"}, false, 20, 15},
+        {"picture of 999 holes", {"--holes", "999", "--diameter", "500", "--hole-diameter", "2"}, true, 1, 5},
+        {"picture of large marks", {"--holes", "8", "--diameter", "100", "--hole-diameter", "40", "--keep", "1,3-6,8"}, true, 1, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double margin = c.marginMm / 25.4 * 72; // points
+        ASSERT_EQ(Run(QStringList{QStringLiteral("compute"), QStringLiteral("--decimal-separator"), QStringLiteral("."),
+                                  QStringLiteral("--save"), file("m.krd")} + c.compute).exit, 0);
+        QStringList args = {QStringLiteral("print"), file("m.krd"), QStringLiteral("--pdf"), file("m.pdf")};
+        if (c.picture) args << QStringLiteral("--picture");
+        const auto printed = Run(args);
+        ASSERT_EQ(printed.exit, 0) << printed.err.toStdString();
+        QSizeF sheet;
+        const QList<QList<Word>> pages = PdfWords(file("m.pdf"), &sheet);
+        ASSERT_GE(pages.size(), c.pagesAtLeast);
+        EXPECT_NEAR(sheet.width(), 595.3, 0.5); // A4
+        QSet<QString> words;
+        for (const QList<Word> &page : pages) {
+            ASSERT_FALSE(page.isEmpty());
+            for (const Word &w : page) {
+                words.insert(w.text);
+                EXPECT_GE(w.xMin, margin - 0.5) << w.text.toStdString();
+                EXPECT_GE(w.yMin, margin - 0.5) << w.text.toStdString();
+                EXPECT_LE(w.xMax, sheet.width() - margin + 0.5) << w.text.toStdString();
+                EXPECT_LE(w.yMax, sheet.height() - margin + 0.5) << w.text.toStdString();
+            }
+        }
+        if (!c.picture) {
+            // the header at the top margin, the text 5 mm below it
+            double top = 1e9;
+            for (const Word &w : pages[0]) top = std::min(top, w.yMin);
+            EXPECT_LT(top, margin + 3);
+        } else if (c.compute[1] == QLatin1String("8")) {
+            for (const char *n : {"1", "3", "4", "5", "6", "8"}) EXPECT_TRUE(words.contains(QLatin1String(n))) << n;
+        } else {
+            // the numbers at the right edge, near 0 degrees, are there whole
+            for (const char *n : {"1", "2", "998", "999"}) EXPECT_TRUE(words.contains(QLatin1String(n))) << n;
+        }
+    }
 }

@@ -104,6 +104,13 @@ TEST(CsvExport, SeparatorAndValuesOnly)
          "19.134,-46.194\r\n46.194,-19.134\r\n"},
         {QLatin1Char(','), QStringLiteral("\t"), false, {false, false, false, false, false, false, false, true},
          "X46,194\tY-19,134\r\n"},
+        // the separator is the decimal separator: each field quoted, so it stays one field
+        {QLatin1Char(','), QStringLiteral(","), true, {false, false, false, false, false, false, true, true},
+         "\"19,134\",\"-46,194\"\r\n\"46,194\",\"-19,134\"\r\n"},
+        {QLatin1Char(','), QStringLiteral(","), false, {true, false, false, false, false, false, false, false},
+         "\"X46,194\",\"Y19,134\"\r\n"},
+        {QLatin1Char('.'), QStringLiteral("."), true, {true, false, false, false, false, false, false, false},
+         "\"46.194\".\"19.134\"\r\n"},
     };
     for (const Case &c : cases) {
         ExportOptions o;
@@ -116,6 +123,41 @@ TEST(CsvExport, SeparatorAndValuesOnly)
     }
     EXPECT_EQ(textexport::CsvLine(QStringLiteral("X10.000;Y0.000"), QStringLiteral(","), true),
               QStringLiteral("10.000,0.000"));
+}
+
+// A field is quoted when it holds the separator, a quote or a line break; its quotes doubled.
+TEST(CsvExport, FieldsQuotedAsReadersExpect)
+{
+    const struct {
+        const char *text, *separator, *expected;
+    } cases[] = {
+        {"12,5", ";", "12,5"},         {"12,5", ",", "\"12,5\""},    {"X-1.5", ".", "\"X-1.5\""},
+        {"a\"b", ";", "\"a\"\"b\""},    {"a\nb", ";", "\"a\nb\""},    {"a\rb", ";", "\"a\rb\""},
+        {"", ",", ""},                 {"X1", "", "X1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(textexport::CsvField(QString::fromUtf8(c.text), QString::fromUtf8(c.separator)), QString::fromUtf8(c.expected))
+            << c.text << " with " << c.separator;
+}
+
+// Windows-1250 as before, or UTF-8; a character Windows-1250 lacks is '?' there only.
+TEST(TextExport, EncodingChoice)
+{
+    ExportData data = SampleData();
+    data.Inputs.Order = QStringLiteral("Příruba ∅ 100");
+    for (ExportKind kind : {ExportKind::Text, ExportKind::Csv}) {
+        for (TextEncoding encoding : {TextEncoding::Cp1250, TextEncoding::Utf8}) {
+            ExportOptions o;
+            o.Encoding = encoding;
+            const Written r = Export(kind, data, o);
+            ASSERT_EQ(r.Outcome.Status, ExportStatus::Succeeded);
+            const QByteArray expected =
+                kind == ExportKind::Csv ? QByteArray("X46,194;Y19,134\r\n")
+                : encoding == TextEncoding::Utf8 ? QStringLiteral("Zakázka             : Příruba ∅ 100\r\n").toUtf8()
+                                                 : Cp("Zakázka             : Příruba ? 100\r\n");
+            EXPECT_TRUE(r.Bytes.startsWith(expected)) << int(kind) << int(encoding) << r.Bytes.left(60).toHex().constData();
+        }
+    }
 }
 
 TEST(ExportRun, ChecksBeforeTheRun)

@@ -144,7 +144,7 @@ TEST_F(PageSetupFileTest, LoadMarginsTakesTheUnitsThenTheMarginsOrTheDefaults)
     QFile::remove(path());
     LoadMargins(path(), e, QLatin1Char(','));
     EXPECT_EQ(e.PageUnits(), puCentimetres);
-    EXPECT_DOUBLE_EQ(o.MarginTop, 1.008); // 0.508 cm + 0.5
+    EXPECT_DOUBLE_EQ(o.MarginTop, 2); // 1.5 cm + 0.5: the printer's 0.508 cm is less
 }
 
 TEST(PageSetupApply, DialogValuesReachTheEngine)

@@ -162,6 +162,35 @@ TEST_F(ExportWindowTest, RunWritesShowsTheResultAndFillsAnEmptyName)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// The encoding chosen on the csv or the txt page is the other's too, written as chosen and kept
+// in the settings for the next opening; Windows-1250 comes first.
+TEST_F(ExportWindowTest, EncodingChoiceIsKeptAndWritten)
+{
+    EXPECT_EQ(form->cbCsvKodovani->currentIndex(), 0);
+    form->Choice(1)->setChecked(true);
+    form->btnDalsiClick();
+    ASSERT_TRUE(form->cbTxtKodovani->isVisible());
+    form->cbTxtKodovani->setFocus();
+    QTest::keyClick(form->cbTxtKodovani, Qt::Key_Down);
+    EXPECT_EQ(form->cbTxtKodovani->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(form->cbCsvKodovani->currentIndex(), 1);
+    EXPECT_EQ(Settings().ExportEncoding, 1);
+    form->btnDalsiClick();
+    form->btnDalsiClick();
+    const QByteArray utf8 = testenv::ReadAll(dir.filePath(QStringLiteral("Export.txt")));
+    EXPECT_TRUE(utf8.startsWith(QStringLiteral("Zakázka").toUtf8())) << utf8.left(20).toHex().constData();
+
+    form->Prepare(SampleData());
+    EXPECT_EQ(form->cbCsvKodovani->currentIndex(), 1);
+    form->cbCsvKodovani->setCurrentIndex(0);
+    EXPECT_EQ(Settings().ExportEncoding, 0);
+    form->Choice(1)->setChecked(true);
+    form->btnDalsiClick();
+    form->btnDalsiClick();
+    form->btnDalsiClick();
+    EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("Export.txt"))).startsWith("Zak\xE1zka"));
+}
+
 TEST_F(ExportWindowTest, StopAsksAndYesWritesNothing)
 {
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
