@@ -14,10 +14,13 @@
 namespace {
 
 testenv::ProcessResult Cli(const QStringList &args, const QString &configHome,
-                           const QString &command = QStringLiteral("cnc"))
+                           const QString &command = QStringLiteral("cnc"), const QString &runtimeDir = QString())
 {
-    return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), QStringList{command} + args,
-                               {{QStringLiteral("XDG_CONFIG_HOME"), configHome}, {QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+    QList<std::pair<QString, QString>> env = {{QStringLiteral("XDG_CONFIG_HOME"), configHome},
+                                              {QStringLiteral("LC_ALL"), QStringLiteral("C")}};
+    // the GUI libraries of the drawn exports want a runtime folder of the user's, as a session has
+    if (!runtimeDir.isEmpty()) env.append({QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir});
+    return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), QStringList{command} + args, env);
 }
 
 QString GoldenDir() { return testenv::SourceDir() + QStringLiteral("/tests/golden"); }
@@ -59,6 +62,9 @@ void RunExportCase(const QString &dir, QTemporaryDir &tmp)
         ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/kruhomer")));
         ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/registry.reg"), config + QStringLiteral("/kruhomer/registry.reg")));
     }
+    const QString runtime = tmp.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QStringList unstable;
     for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/unstable")).split('\n'))
         if (!line.isEmpty()) unstable << QString::fromUtf8(line);
@@ -71,7 +77,8 @@ void RunExportCase(const QString &dir, QTemporaryDir &tmp)
         SCOPED_TRACE(name.toStdString());
         const QString out = tmp.filePath(name);
         const testenv::ProcessResult r =
-            Cli(QStringList{dir + QStringLiteral("/job.krd"), QStringLiteral("--out"), out} + words, config, QStringLiteral("export"));
+            Cli(QStringList{dir + QStringLiteral("/job.krd"), QStringLiteral("--out"), out} + words, config, QStringLiteral("export"),
+                runtime);
         EXPECT_EQ(r.exit, 0);
         EXPECT_EQ(r.err, QByteArray());
         const QString expected = dir + QStringLiteral("/expected/") + name;
@@ -82,7 +89,7 @@ void RunExportCase(const QString &dir, QTemporaryDir &tmp)
         }
         const QMap<QString, QByteArray> parts = testenv::Unzip(actual);
         QStringList checked;
-        QDirIterator it(expected, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(expected, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString part = QDir(expected).relativeFilePath(it.next());
             checked << part;
