@@ -97,6 +97,7 @@ const Row kExportRows[] = {
     {"--out PATH", "the file to write; - writes csv and txt to standard output"},
     {"--separator C", "csv: the field separator"},
     {"--values-only", "csv: the numbers without the axis letters"},
+    {"--encoding ENC", "csv, txt: windows-1250 or utf-8 (default: the settings', else windows-1250)"},
     {"--no-header", "txt, xlsx, docx: without order, author and drawing"},
     {"--no-inputs", "txt, xlsx, docx: without the job's values"},
     {"--no-ordinals", "xlsx: without the hole numbers"},

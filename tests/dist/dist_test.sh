@@ -15,7 +15,7 @@ check() { local what=$1; shift; "$@" || fail "$what"; }
 
 # The files of build/'s program folder, relative to it (build/lang/ holds CMake's files too).
 program_files() {
-  (cd "$build" && { ls kruhomer kruhomer-cli kruhomer-render kruhomer-office.so print*.so lang/*.so lang/*.html; find data outputs -type f; } |
+  (cd "$build" && { ls kruhomer kruhomer-cli kruhomer-render.so kruhomer-office.so print*.so lang/*.so lang/*.html; find data outputs -type f; } |
      LC_ALL=C sort)
 }
 
@@ -26,7 +26,7 @@ check_program_folder() {
   while read -r f; do
     if [ ! -f "$folder/$f" ]; then fail "$folder/$f is missing"; continue; fi
     case $f in
-      *.so | kruhomer | kruhomer-cli | kruhomer-render) [ -x "$folder/$f" ] || [[ $f == *.so ]] || fail "$f is not executable" ;;
+      *.so | kruhomer | kruhomer-cli) [ -x "$folder/$f" ] || [[ $f == *.so ]] || fail "$f is not executable" ;;
       *) cmp -s "$build/$f" "$folder/$f" || fail "$folder/$f differs from the build's" ;;
     esac
   done < <(program_files)
@@ -53,17 +53,20 @@ check_runs() {
          if (i ? substr($0, 1, i - 1) != substr(x, 1, i - 1) : $0 != x) bad = 1 }
        END { exit bad || FNR != n }' "$case/expected.nc" "$out" ||
     fail "the CNC program made by $launcher differs from $case/expected.nc"
-  # export goes on in kruhomer-render, which the launcher's target finds beside itself
-  rm -f "$scratch/out.txt" "$scratch/build.txt"
-  if ! LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$launcher" export "$case/job.krd" --kind txt \
-       --out "$scratch/out.txt" > "$scratch/cli.log" 2>&1; then
-    fail "$launcher export failed: $(cat "$scratch/cli.log")"
-    return
-  fi
-  LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$build/kruhomer-cli" export "$case/job.krd" --kind txt \
-    --out "$scratch/build.txt" > /dev/null 2>&1
-  [ -s "$scratch/out.txt" ] && cmp -s "$scratch/out.txt" "$scratch/build.txt" ||
-    fail "the text export made by $launcher differs from the build's"
+  # a txt export is written by kruhomer-cli itself; an emf, as the other drawn kinds, goes on in
+  # kruhomer-render.so, which the launcher's target finds beside itself
+  rm -f "$scratch/out.txt" "$scratch/build.txt" "$scratch/out.emf" "$scratch/build.emf"
+  for kind in txt emf; do
+    if ! LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$launcher" export "$case/job.krd" --kind $kind \
+         --out "$scratch/out.$kind" > "$scratch/cli.log" 2>&1; then
+      fail "$launcher export --kind $kind failed: $(cat "$scratch/cli.log")"
+      return
+    fi
+    LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$build/kruhomer-cli" export "$case/job.krd" --kind $kind \
+      --out "$scratch/build.$kind" > /dev/null 2>&1
+    [ -s "$scratch/out.$kind" ] && cmp -s "$scratch/out.$kind" "$scratch/build.$kind" ||
+      fail "the $kind export made by $launcher differs from the build's"
+  done
 }
 
 # share/: the menu entry, the AppStream data, the file type and the icons.
@@ -161,7 +164,7 @@ package)
   if grep -Eq ' \./(opt/kruhomer/share|usr/local|home|root)/' "$scratch/contents"; then fail "files in the wrong places"; fi
   root=$unpacked
   check_program_folder "$root/opt/kruhomer"
-  for f in kruhomer kruhomer-cli kruhomer-render; do
+  for f in kruhomer kruhomer-cli kruhomer-render.so; do
     readelf -S "$root/opt/kruhomer/$f" | grep -q '\.symtab' && fail "$f is not stripped"
   done
   check_runs "$root/opt/kruhomer/bin/kruhomer-cli"
