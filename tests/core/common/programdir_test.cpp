@@ -164,7 +164,7 @@ TEST_F(DataFolderTest, AWritableProgramFolderIsUsedAsItIs)
     EXPECT_FALSE(QFileInfo::exists(user));
 }
 
-// kruhomer-cli runs kruhomer-render from here: never from a folder it was pointed at.
+// kruhomer-cli loads kruhomer-render.so from here: never from a folder it was pointed at.
 TEST(ExecutableFolder, IsTheRunningProgramsWhateverFolderIsSet)
 {
     SetProgramFolder(QStringLiteral("/tmp/elsewhere"));
