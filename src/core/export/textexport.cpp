@@ -14,22 +14,70 @@ QString Labelled(int label, const QString &text)
     return numbers::PadRight(LangText(label), 20) + QStringLiteral(": ") + text;
 }
 
-// Lines of text in the chosen encoding, each ending in CR LF, the last one too.
+// A field as a csv reader takes it, appended to `out`: copied in one pass that also looks for
+// the separator, a quote or a line break; only then is it quoted, its quotes doubled.
+void AppendCsvField(QString &out, QStringView text, QStringView separator)
+{
+    // a separator of one character is the rule; a longer one is looked for apart, an empty one
+    // not at all ('"' is looked for anyway)
+    const char16_t sep = separator.size() == 1 ? separator[0].unicode() : u'"';
+    const qsizetype at = out.size(), n = text.size();
+    out.resize(at + n);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + at;
+    const char16_t *from = text.utf16();
+    bool quoted = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = from[i];
+        to[i] = u;
+        quoted |= u == sep || u == u'"' || u == u'\r' || u == u'\n';
+    }
+    if (!quoted && !(separator.size() > 1 && text.contains(separator))) return;
+    out.resize(at);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        if (c == u'"') out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+}
+
+// The line of a pair item "X12,345;Y-6,789" appended to `out`.
+void AppendCsvLine(QString &out, const QString &item, QStringView separator, bool valuesOnly)
+{
+    const qsizetype at = item.indexOf(QLatin1Char(';'));
+    QStringView first = item, second;
+    if (at >= 0) {
+        first = QStringView(item).left(at);
+        second = QStringView(item).mid(at + 1);
+    }
+    if (valuesOnly) {
+        first = first.mid(std::min<qsizetype>(1, first.size()));
+        second = second.mid(std::min<qsizetype>(1, second.size()));
+    }
+    AppendCsvField(out, first, separator);
+    out += separator;
+    AppendCsvField(out, second, separator);
+}
+
+// Lines of text in the chosen encoding, each ending in CR LF, the last one too. The text is
+// encoded once, when it is whole.
 class LineWriter : public ExportWriter {
 public:
     explicit LineWriter(TextEncoding encoding) : m_utf8(encoding == TextEncoding::Utf8) {}
-    QByteArray Finish() override { return m_bytes; }
+    QByteArray Finish() override { return m_utf8 ? m_text.toUtf8() : codepage::ToCp1250(m_text); }
 
 protected:
-    void Append(const QString &line)
+    void Append(QStringView line)
     {
-        m_bytes += m_utf8 ? line.toUtf8() : codepage::ToCp1250(line);
-        m_bytes += "\r\n";
+        m_text += line;
+        EndLine();
     }
+    void EndLine() { m_text += QLatin1String("\r\n"); }
+    QString &Text() { return m_text; }
 
 private:
     bool m_utf8;
-    QByteArray m_bytes;
+    QString m_text;
 };
 
 class CsvWriter : public LineWriter {
@@ -37,9 +85,16 @@ public:
     CsvWriter(const ExportTexts &data, const ExportOptions &options)
         : LineWriter(options.Encoding), m_pairs(data.PairList), m_separator(options.Separator), m_valuesOnly(options.ValuesOnly)
     {
+        qsizetype size = 0;
+        for (const QString &item : m_pairs) size += item.size() + m_separator.size() + 6;
+        Text().reserve(size);
     }
     int Count() const override { return int(m_pairs.size()); }
-    void Add(int index) override { Append(CsvLine(m_pairs[index], m_separator, m_valuesOnly)); }
+    void Add(int index) override
+    {
+        AppendCsvLine(Text(), m_pairs[index], m_separator, m_valuesOnly);
+        EndLine();
+    }
 
 private:
     QStringList m_pairs;
@@ -113,22 +168,16 @@ PairParts SplitPair(const QString &item)
 
 QString CsvLine(const QString &item, const QString &separator, bool valuesOnly)
 {
-    PairParts p = SplitPair(item);
-    if (valuesOnly) {
-        p.First.remove(0, 1);
-        p.Second.remove(0, 1);
-    }
-    return CsvField(p.First, separator) + separator + CsvField(p.Second, separator);
+    QString line;
+    AppendCsvLine(line, item, separator, valuesOnly);
+    return line;
 }
 
 QString CsvField(const QString &text, const QString &separator)
 {
-    const bool quoted = (!separator.isEmpty() && text.contains(separator)) || text.contains(QLatin1Char('"'))
-                        || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-    if (!quoted) return text;
-    QString out = text;
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    QString out;
+    AppendCsvField(out, text, separator);
+    return out;
 }
 
 std::unique_ptr<ExportWriter> MakeCsvWriter(const ExportTexts &data, const ExportOptions &options)
