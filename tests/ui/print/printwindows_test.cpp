@@ -284,12 +284,14 @@ TEST_F(PrintWindows, PageSetupCommandAppliesAndSavesTheFile)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("pageset.cfg"));
     auto engine = EngineWithPages(1);
-    // no file: the printer's minimums, header on, page number "Strana" at the bottom
+    // no file: the default margins (15 mm, more than the printer's minimums), header on, page
+    // number "Strana" at the bottom
     QTimer::singleShot(0, [&] {
         auto *form = qobject_cast<TPageSetupForm *>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->chkOkraje->isChecked());
-        EXPECT_EQ(form->edtOOkrajH->text(), MarginText(engine->PrinterMargin(1), QLatin1Char(',')));
+        EXPECT_EQ(form->edtOOkrajH->text(), QStringLiteral("2,000")); // 1.5 cm and half a centimetre
+        EXPECT_EQ(form->edtOOkrajH->text(), MarginText(engine->DefaultMargin(1), QLatin1Char(',')));
         EXPECT_EQ(form->edtHText->text(), QStringLiteral("%f %d %t"));
         EXPECT_EQ(form->edtCSText->text(), QStringLiteral("Strana"));
         EXPECT_TRUE(form->rbDole->isChecked());
