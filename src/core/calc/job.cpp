@@ -48,12 +48,13 @@ HoleCountResult HoleCountChange(Job &job, const QString &countText, int holePos,
     job.LeftOutActive = false;
     job.HoleCount = HoleCountValue(countText);
     if (job.HoleCount == 0) {
-        r.Error = CalcErrorText(QStringLiteral("Floating point division by zero"));
+        r.Error = CalcErrorText(LangText(textid::NoHoles));
         return r;
     }
     job.AngleStep = 360.0 / job.HoleCount;
     job.FirstAngle = holePos == 0 ? job.AngleStep / 2 : 0.0;
     r.FirstAngleText = numbers::Fixed(job.FirstAngle, precision, sep);
+    SetExactFirstAngle(job, job.FirstAngle, r.FirstAngleText);
     r.StepStatus = StepStatusText(job, precision, sep, stepLabel);
     return r;
 }
@@ -79,7 +80,27 @@ void NormalizeInputs(InputTexts &in, Job &job, int precision, QChar sep)
 {
     job.HoleDiameter = NormalizeOne(in.HoleDiameter, precision, sep);
     job.PitchDiameter = NormalizeOne(in.PitchDiameter, precision, sep);
+    const bool exact = !job.ExactFirstAngleText.isEmpty() && in.FirstAngle == job.ExactFirstAngleText;
     job.FirstAngle = NormalizeOne(in.FirstAngle, precision, sep);
+    // the rounded text stands for the exact angle still: the program wrote it, nobody typed it
+    if (exact) {
+        SetExactFirstAngle(job, job.ExactFirstAngle, in.FirstAngle);
+        job.FirstAngle = job.ExactFirstAngle;
+    } else {
+        job.ExactFirstAngleText.clear(); // typed over: the text is all there is
+    }
+}
+
+void SetExactFirstAngle(Job &job, double angle, const QString &text)
+{
+    job.ExactFirstAngle = angle;
+    job.ExactFirstAngleText = text;
+}
+
+double FirstAngleOf(const Job &job, const QString &text, QChar sep)
+{
+    if (!job.ExactFirstAngleText.isEmpty() && text == job.ExactFirstAngleText) return job.ExactFirstAngle;
+    return numbers::ToReal(text, sep);
 }
 
 void SetupAxes(Job &job, int coordSystem)

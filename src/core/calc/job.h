@@ -33,6 +33,11 @@ struct Job {
     double AngleStep = 45;
     bool LeftOutActive = false;
     QList<bool> Kept; // hole i at index i - 1; a hole past the end counts as kept
+    // The exact first angle behind a rounded text the program itself put in the first-angle
+    // field (a count change's default, an angle entered in degrees, a job document's number):
+    // while the field still reads ExactFirstAngleText, this angle is used, not the rounded one.
+    double ExactFirstAngle = 0;
+    QString ExactFirstAngleText; // empty: the field's text is all there is
 
     QChar Axis1 = QLatin1Char('X');
     QChar Axis2 = QLatin1Char('Y');
@@ -75,6 +80,12 @@ QString StepStatusText(const Job &job, int precision, QChar sep, const QString &
 // stores their values. Throws the conversion error at the first text that is not a number; the
 // fields before it stay rewritten.
 void NormalizeInputs(InputTexts &in, Job &job, int precision, QChar sep);
+
+// Ties an exact first angle to the text the field shows for it.
+void SetExactFirstAngle(Job &job, double angle, const QString &text);
+// The angle the first-angle field's text stands for: the exact one while the field reads the
+// text it was shown as, else the text's value. Throws the conversion error for a non-number.
+double FirstAngleOf(const Job &job, const QString &text, QChar sep);
 
 // Axis letters and plane code from the coordinate system; outside 0 to 4 they stay.
 void SetupAxes(Job &job, int coordSystem);

@@ -134,3 +134,16 @@ QString DataFolder()
     }
     return complete ? user : program;
 }
+
+QString DefaultExportFolder()
+{
+    const QString program = ProgramFolder();
+    const bool writable = ::access(QFile::encodeName(program).constData(), W_OK) == 0;
+    return (writable ? program : UserProgramFolder()) + QStringLiteral("export/");
+}
+
+void MakeDefaultExportFolder(const QString &folder)
+{
+    if (QDir::cleanPath(folder) != QDir::cleanPath(DefaultExportFolder())) return;
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+}

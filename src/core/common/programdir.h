@@ -33,3 +33,10 @@ QString UserProgramFolder();
 // time (each only while the user has no copy of it, so an upgrade never overwrites the user's
 // lists). When no copy can be made, the program folder, which can still be read.
 QString DataFolder();
+
+// The export folder a new user starts with, with a trailing '/': export/ in the program folder
+// when the user may write there, else in the per-user program folder. Nothing is made here.
+QString DefaultExportFolder();
+// Makes `folder` (and its parents) when it is the default export folder and is missing, so the
+// first export of a fresh install has somewhere to go; a folder the user chose is left alone.
+void MakeDefaultExportFolder(const QString &folder);

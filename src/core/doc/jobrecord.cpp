@@ -221,7 +221,7 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
     r.PitchDiameter = numbers::ToReal(in.PitchDiameter, sep);
     r.HoleKind = FirstChars(in.HoleKind, 10);
     r.HoleDiameter = numbers::ToReal(in.HoleDiameter, sep);
-    r.FirstAngle = numbers::ToReal(in.FirstAngle, sep);
+    r.FirstAngle = FirstAngleOf(job, in.FirstAngle, sep); // a typed angle: the text's value
     r.CoordSystem = uint8_t(doc.CoordSystem);
 
     r.ProgramNumber = SpinValue(def.seCisloProgramu, 1, 1, 9999);
@@ -283,6 +283,7 @@ JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar se
     a.Inputs.HoleKind = r.HoleKind;
     a.Inputs.HoleDiameter = numbers::General(r.HoleDiameter, sep);
     a.Inputs.FirstAngle = numbers::General(r.FirstAngle, sep);
+    SetExactFirstAngle(a.job, r.FirstAngle, a.Inputs.FirstAngle);
     // a byte no coordinate system list can show is taken as "XY"
     a.CoordSystem = CoordSystemRow(r.CoordSystem) ? r.CoordSystem : 0;
 

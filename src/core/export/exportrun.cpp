@@ -1,5 +1,7 @@
 #include "exportrun.h"
 #include "common/error.h"
+#include "common/programdir.h"
+#include "common/savefile.h"
 #include "doc/document.h"
 #include "export/cadexport.h"
 #include "export/officeexport.h"
@@ -57,7 +59,15 @@ ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &
     if (options.Name.isEmpty()) options.Name = data.DefaultName;
     if (kind == ExportKind::Csv && options.Separator.isEmpty())
         return refuse(textid::SeparatorMissing);
+    MakeDefaultExportFolder(options.Folder);
     return RunExportTo(kind, data, options, ExportPath(kind, options), host);
+}
+
+QString ExportFailureText(const QString &path, const QString &reason)
+{
+    return ErrorText(LangText(textid::ExportFileFailed) + QStringLiteral(" \"") + path + QLatin1Char('"'),
+                     reason) +
+           QLatin1Char('\r') + LangText(textid::ExportFolderWhere);
 }
 
 ExportOutcome RunExportTo(ExportKind kind, const ExportData &data, const ExportOptions &options,

@@ -61,6 +61,9 @@ QString ExportPath(ExportKind kind, const ExportOptions &options);
 // question, and one atomic write of the whole file at the end.
 ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &options,
                         ExportHost &host);
+// The message of an export that could not be written: the file, the system's reason and where
+// the export folder is set.
+QString ExportFailureText(const QString &path, const QString &reason);
 // The same run after the target check, writing to `path` as it stands (the command line).
 ExportOutcome RunExportTo(ExportKind kind, const ExportData &data, const ExportOptions &options,
                           const QString &path, ExportHost &host);

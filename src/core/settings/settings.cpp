@@ -8,7 +8,7 @@
 
 using namespace registry;
 
-SettingsRecord::SettingsRecord() : ExportPath(DataFolder() + QStringLiteral("export/")) {}
+SettingsRecord::SettingsRecord() : ExportPath(DefaultExportFolder()) {}
 
 SettingsRecord &Settings()
 {

@@ -25,7 +25,7 @@ struct SettingsRecord {
     uint8_t Language = 0;
     int32_t FgColor = colors::clWindowText;
     int32_t BgColor = colors::clInfoBk;
-    QString ExportPath; // DataFolder() + "export/" unless loaded
+    QString ExportPath; // DefaultExportFolder() unless loaded
     QString ExportFile = QStringLiteral("Export");
     bool PrintPicture = false;
     int32_t JpgQuality = 75;

@@ -395,7 +395,18 @@
     X(CncLineTooLong, 12089, "Řádek programu by byl delší než %1 znaků")                           \
     X(CncTapKindRefused, 12600, "Stroj %1 neumí řezat závity způsobem „%2“")                        \
     /* export wizard, csv and txt pages */                                                         \
-    X(ExpEncoding, 12300, "Kódování znaků")
+    X(ExpEncoding, 12300, "Kódování znaků")                                                         \
+    /* what a new user is told and offered in the main window */                                   \
+    X(ExportFileFailed, 12100, "Nelze zapsat exportní soubor")                                     \
+    X(ExportFolderWhere, 12101, "Složku pro export nastavíte v nabídce Nástroje, Možnosti..., Export.") \
+    X(NoHoles, 12102, "Počet otvorů musí být alespoň 1")                                           \
+    X(FieldNotNumber, 12103, "Pole není číslo")                                                    \
+    X(ActPrintPdf, 12104, "Tisk do PDF...")                                                        \
+    X(ActPrintPdfHint, 12105, "Uloží tiskovou sestavu jako soubor PDF")                             \
+    X(PdfFilter, 12106, "Dokument PDF")                                                            \
+    X(MenuRecent, 12107, "Naposledy otevřené")                                                     \
+    X(HolesLeftOut, 12108, "Vynechané otvory")                                                    \
+    X(HoleDiameterName, 12109, "Průměr otvoru")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

@@ -39,11 +39,16 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,8 +73,8 @@ namespace {
 
 QString Text(int number) { return BuiltinText(number); }
 
-// Makes the main window's shortcuts win over the editing keys of the focused field: Ctrl+C in
-// an input field copies the listing's selection, as every edit command acts on the listing.
+// Makes the main window's shortcuts win over the editing keys of the focused field; the edit
+// commands among them act on that field themselves.
 class ActionKeysFirst : public QObject {
 public:
     ActionKeysFirst(QWidget *window) : QObject(window), m_window(window) {}
@@ -173,6 +178,8 @@ void TMainForm::BuildActions()
     aNastaveni = make("aNastaveni", ActPageSetup, "pagesetup", {}, &TMainForm::aNastaveniExecute);
     aNahled = make("aNahled", ActPreview, "preview", {}, &TMainForm::aNahledExecute);
     aTisk = make("aTisk", ActPrint, "print", Qt::CTRL | Qt::Key_P, &TMainForm::aTiskExecute);
+    aTiskPdf = make("aTiskPdf", ActPrintPdf, "print", Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+                    &TMainForm::aTiskPdfExecute);
     aKonec = make("aKonec", ActExit, "exit", {}, &TMainForm::aKonecExecute);
     aZpet = make("aZpet", ActUndo, "undo", Qt::CTRL | Qt::Key_Z, &TMainForm::aZpetExecute);
     aVyjmout = make("aVyjmout", ActCut, "cut", Qt::CTRL | Qt::Key_X, &TMainForm::aVyjmoutExecute);
@@ -238,7 +245,7 @@ void TMainForm::BuildMenus() {
     mnuSoubor->addSeparator();
     mnuSoubor->addAction(aExport);
     mnuSoubor->addSeparator();
-    mnuSoubor->addActions({aNastaveni, aNahled, aTisk});
+    mnuSoubor->addActions({aNastaveni, aNahled, aTisk, aTiskPdf});
     mnuSoubor->addSeparator();
     mnuSoubor->addAction(aKonec);
 
@@ -409,6 +416,7 @@ void TMainForm::FormCreate()
     m_settingsFile.emplace(registry::DefaultPath());
     s.Language = m_settingsFile->Language();
     s.PendingLanguage = s.Language;
+    LoadToolkitTranslations(s.Language);
     // The stored layout replaces the printer's margins, so the printer is not asked here:
     // looking for printers loads the print system, which the start need not wait for.
     PrintPreview1 = std::make_unique<TPrintPreview>();
@@ -524,7 +532,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormCloseQuery() { return CheckSave(); }
 
-void TMainForm::FormClose()
+void TMainForm::FormClose() { RecordToolBars(); }
+
+void TMainForm::RecordToolBars()
 {
     SettingsRecord &s = Settings();
     auto record = [this](QToolBar *bar, bool &floating, int16_t &left, int16_t &top) {
@@ -541,6 +551,13 @@ void TMainForm::FormDestroy()
 {
     // Settings never loaded (the window was never shown) are not written over the stored ones.
     if (!m_settingsLoaded) return;
+    WriteSettings();
+    Results = {};
+}
+
+void TMainForm::WriteSettings()
+{
+    if (!m_settingsLoaded) return;
     SettingsRecord &s = Settings();
     if (isMaximized()) {
         s.Maximized = true;
@@ -554,9 +571,9 @@ void TMainForm::FormDestroy()
     }
     s.OutputFont = RichEdit1->ListingFont();
     s.Alignment = uint8_t(RichEdit1->ListingAlignment());
+    RecordToolBars();
     const QString message = SaveSettingsFile(s, registry::DefaultPath());
     if (!message.isEmpty()) m_dialogs.Error(LangText(textid::Error), message);
-    Results = {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,7 +630,7 @@ void TMainForm::sbUhelClick()
     const QChar sep = DecimalSeparator();
     double angle = 0;
     try {
-        angle = numbers::ToReal(edtUhel->text(), sep);
+        angle = FirstAngleOf(Document.job, edtUhel->text(), sep);
     } catch (const Error &e) {
         // the general error display's box: the reader's own text under the application's title
         m_dialogs.Error(ApplicationTitle(), e.text());
@@ -621,7 +638,9 @@ void TMainForm::sbUhelClick()
     }
     const std::optional<double> entered = EditDegrees(this, angle);
     if (!entered) return;
-    edtUhel->setText(numbers::Fixed(*entered, Settings().Precision, sep));
+    const QString text = numbers::Fixed(*entered, Settings().Precision, sep);
+    SetExactFirstAngle(Document.job, *entered, text);
+    edtUhel->setText(text);
     edtUhel->setFocus();
 }
 
@@ -724,7 +743,26 @@ void TMainForm::aNastaveniExecute()
 
 void TMainForm::aNahledExecute() { RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Preview); }
 
-void TMainForm::aTiskExecute() { RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Print); }
+void TMainForm::aTiskExecute()
+{
+    // without a printer the report can still go to a PDF file
+    if (!CurrentPrinter()) {
+        aTiskPdfExecute();
+        return;
+    }
+    RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Print);
+}
+
+void TMainForm::aTiskPdfExecute()
+{
+    const QString folder = Settings().ExportPath;
+    MakeDefaultExportFolder(folder);
+    const QString name = Document.Path.isEmpty() ? Settings().ExportFile
+                                                 : QFileInfo(Document.Path).completeBaseName();
+    const QString file = name + QStringLiteral(".pdf");
+    const QString proposal = QFileInfo(folder).isDir() ? QDir(folder).filePath(file) : file;
+    ReportToPdf(this, m_dialogs, *PrintPreview1, CurrentReportInput(), proposal);
+}
 
 void TMainForm::WriteBack(QLineEdit *field, const QString &text)
 {
@@ -871,7 +909,27 @@ void TMainForm::aVypocetExecute()
     WriteBack(Panel1->edtPrumer, normal.PitchDiameter);
     WriteBack(Panel1->edtUhel, normal.FirstAngle);
     if (!r.Error.isEmpty()) {
-        m_dialogs.Error(LangText(textid::Error), r.Error);
+        // the field that holds no number is named, and the caret put in it
+        QLineEdit *bad = nullptr;
+        QString message = r.Error;
+        const std::pair<QLineEdit *, int> fields[] = {{Panel1->edtOtvor, textid::HoleDiameterName},
+                                                      {Panel1->edtPrumer, textid::LblPitchDiameter},
+                                                      {Panel1->edtUhel, textid::LblFirstAngle}};
+        for (auto [field, name] : fields) {
+            if (field->text().isEmpty()) continue; // an empty field counts as 0
+            try {
+                numbers::ToReal(field->text(), DecimalSeparator());
+            } catch (const Error &) {
+                bad = field;
+                message += QLatin1Char('\r') + LangText(textid::FieldNotNumber) + QStringLiteral(": ") + LangText(name);
+                break;
+            }
+        }
+        m_dialogs.Error(LangText(textid::Error), message);
+        if (bad) {
+            bad->setFocus();
+            bad->selectAll();
+        }
         return;
     }
     RichEdit1->SetLines(r.Lines);
@@ -912,10 +970,16 @@ void TMainForm::aExportExecute()
         m_export->Execute(data);
         return;
     }
+    // the save dialog starts in the export folder, made for it on a fresh install
+    const QString folder = Settings().ExportPath;
+    MakeDefaultExportFolder(folder);
+    QString proposal = Settings().ExportFile;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        proposal = QDir(folder).filePath(proposal);
     try {
-        ExportPicture(this, m_dialogs, *data.Picture, Settings().ExportFile, Settings().JpgQuality);
+        ExportPicture(this, m_dialogs, *data.Picture, proposal, Settings().JpgQuality);
     } catch (const Error &e) {
-        m_dialogs.Error(QApplication::applicationDisplayName(), e.text());
+        m_dialogs.Error(LangText(textid::Error), e.text());
     }
 }
 
@@ -945,19 +1009,60 @@ void TMainForm::aGenerovatExecute()
     CncOutputCommand(this, m_dialogs, in, m_cncOutput, registry::DefaultPath(), Settings().ExtEditor);
 }
 
-void TMainForm::aZpetExecute() { RichEdit1->undo(); }
-void TMainForm::aVyjmoutExecute() { RichEdit1->cut(); }
-void TMainForm::aKopirovatExecute() { RichEdit1->copy(); }
-void TMainForm::aVlozitExecute() { RichEdit1->paste(); }
+// The edit commands act on the input field that has the focus; anywhere else on the listing.
+QLineEdit *TMainForm::EditField() const
+{
+    QWidget *w = focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(w)) return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+
+void TMainForm::aZpetExecute()
+{
+    if (QLineEdit *field = EditField()) field->undo();
+    else RichEdit1->undo();
+}
+
+void TMainForm::aVyjmoutExecute()
+{
+    if (QLineEdit *field = EditField()) field->cut();
+    else RichEdit1->cut();
+}
+
+void TMainForm::aKopirovatExecute()
+{
+    if (QLineEdit *field = EditField()) field->copy();
+    else RichEdit1->copy();
+}
+
+void TMainForm::aVlozitExecute()
+{
+    // An empty clipboard may have no data at all, or data without text: nothing to paste then.
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (QLineEdit *field = EditField()) {
+        if (data && data->hasText() && !field->isReadOnly()) field->paste();
+        return;
+    }
+    if (!data || !RichEdit1->canPaste() || !(data->hasText() || data->hasHtml())) return;
+    RichEdit1->paste();
+}
 
 void TMainForm::aSmazatExecute()
 {
+    if (QLineEdit *field = EditField()) {
+        field->del();
+        return;
+    }
     QTextCursor c = RichEdit1->textCursor();
     c.removeSelectedText();
     RichEdit1->setTextCursor(c);
 }
 
-void TMainForm::aOznacitVseExecute() { RichEdit1->selectAll(); }
+void TMainForm::aOznacitVseExecute()
+{
+    if (QLineEdit *field = EditField()) field->selectAll();
+    else RichEdit1->selectAll();
+}
 
 void TMainForm::aPismoExecute()
 {
@@ -1005,8 +1110,11 @@ void TMainForm::aCelyObrazekExecute() { ScrollBox1->ZoomFit(); }
 void TMainForm::aMoznostiExecute()
 {
     const OptionsResult r = EditOptions(this, m_dialogs, Settings(), [this](int context) { ShowHelp(context); });
+    const uint8_t language = Settings().PendingLanguage;
     Settings() = r.Settings; // after Storno too: it carries the language chosen
     if (r.Accepted) OptionsAccepted();
+    // written now rather than at exit, so that a crash later loses nothing confirmed here
+    if (r.Accepted || Settings().PendingLanguage != language) WriteSettings();
 }
 
 void TMainForm::OptionsAccepted()
@@ -1015,10 +1123,9 @@ void TMainForm::OptionsAccepted()
     const bool changed = Document.Changed;
     SpinField *count = Panel1->sePocet;
     count->setMaximum(Settings().HoleCountLimit());
-    // a lowered count is a count change (selection and first angle start again); a count that
-    // stays keeps them
     if (count->value() > count->maximum()) count->setValue(count->maximum());
-    ClearResults();
+    // the count change again: the first angle follows a new hole position and precision
+    sePocetChange();
     Document.CoordSystem = s.CoordSystem;
     StatusBar1->Set(StatusPanel::CoordSystem, CoordSystemName(s.CoordSystem));
     ApplyFlatButtons();

@@ -60,7 +60,7 @@ public:
 
     // --- commands ---
     QAction *aNovy, *aOtevrit, *aUlozit, *aUlozitJako, *aVypocet, *aExport, *aNastaveni,
-        *aNahled, *aTisk, *aKonec;
+        *aNahled, *aTisk, *aTiskPdf, *aKonec;
     QAction *aZpet, *aVyjmout, *aKopirovat, *aVlozit, *aSmazat, *aOznacitVse;
     QAction *aPismo, *aTucne, *aKurziva, *aPodtrzene, *aPreskrtnute, *aVlevo, *aNaStred,
         *aVpravo;
@@ -108,6 +108,7 @@ public:
     void aNastaveniExecute();
     void aNahledExecute();
     void aTiskExecute();
+    void aTiskPdfExecute();
     void aKonecExecute();
     void aZpetExecute();
     void aVyjmoutExecute();
@@ -187,6 +188,10 @@ private:
     PictureInputs CurrentPictureInputs() const;
     ReportInput CurrentReportInput() const;
     void WriteBack(QLineEdit *field, const QString &text);
+    QLineEdit *EditField() const;
+    // Records the window's layout and the listing's font into the settings and writes them.
+    void WriteSettings();
+    void RecordToolBars();
 
     Dialogs &m_dialogs;
     QPointer<TAboutForm> m_about;

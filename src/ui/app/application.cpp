@@ -2,7 +2,12 @@
 #include "common/error.h"
 #include "common/messages.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <exception>
+#include <memory>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -33,4 +38,24 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         ShowUncaughtError(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+bool LoadToolkitTranslations(int language)
+{
+    // the order of the language libraries
+    static const char *const codes[] = {"cs", "en", "sk", "de", "fr", "es"};
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    if (language < 0 || language >= int(std::size(codes))) language = 0;
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_") + QLatin1String(codes[language]), folder) &&
+        !translator->load(QStringLiteral("qt_") + QLatin1String(codes[language]), folder))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
 }

@@ -18,3 +18,8 @@ QString ApplicationTitle();
 // Names the application (title, version, desktop entry) without a display name, so the toolkit
 // adds nothing to the windows' titles.
 void SetApplicationNames(const QString &version, const QString &desktopFileName);
+
+// Loads the toolkit's own translations (file dialogs, standard buttons, its questions) for a
+// language index of the language libraries, replacing those loaded before; Czech is 0. Returns
+// whether a translation was found.
+bool LoadToolkitTranslations(int language);

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <QApplication>
+
 QString BoxText(const QString &text)
 {
     QString t = text;
@@ -10,7 +12,10 @@ namespace {
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &caption, const QString &text,
                                  QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, caption, BoxText(text), buttons);
+    // owned by the window in front, so the box opens centred on it rather than on the screen
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    QMessageBox box(icon, caption, BoxText(text), buttons, owner);
     return QMessageBox::StandardButton(box.exec());
 }
 } // namespace

@@ -309,8 +309,11 @@ int TExportForm::Page() const { return m_pages->currentIndex(); }
 void TExportForm::Prepare(const ExportData &data)
 {
     m_data = data;
-    for (QLineEdit *e : {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta})
-        e->setText(Settings().ExportPath);
+    if (m_shownFolder != Settings().ExportPath) {
+        for (QLineEdit *e : {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta})
+            e->setText(Settings().ExportPath);
+        m_shownFolder = Settings().ExportPath;
+    }
     for (QLineEdit *e : {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev})
         e->setText(Settings().ExportFile);
     cbCsvKodovani->setCurrentIndex(Settings().ExportEncoding == 1 ? 1 : 0);
@@ -464,7 +467,7 @@ void TExportForm::RunKind(int kind)
     lblVysledek->setText(out.ResultText());
     btnZavrit->setFocus();
     if (out.Status == ExportStatus::Failed)
-        m_dialogs.Error(QApplication::applicationDisplayName(), out.Message);
+        m_dialogs.Error(LangText(textid::Error), ExportFailureText(out.Path, out.Message));
     else if (out.Status == ExportStatus::Succeeded && OptionsOf(kind).OpenAfter && OpenFile)
         OpenFile(out.Path);
 }
@@ -518,7 +521,11 @@ QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &so
             proposal = chosen;
             continue;
         }
-        SavePicture(kind, path, source, jpgQuality);
+        try {
+            SavePicture(kind, path, source, jpgQuality);
+        } catch (const Error &e) {
+            throw Error(ExportFailureText(path, e.text()));
+        }
         return path;
     }
 }

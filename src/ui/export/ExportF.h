@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "export/exportrun.h"
 #include "export/pictureexport.h"
 
@@ -80,6 +81,9 @@ private:
     QStackedWidget *m_pages;
     QButtonGroup *m_choice;
     ExportData m_data;
+    // The export folder of the settings the folder fields were last filled from: a folder
+    // chosen with Browse stays for the next export until the setting itself changes.
+    std::optional<QString> m_shownFolder;
     int m_kind = 1;
     bool m_stop = false;
     bool m_running = false;

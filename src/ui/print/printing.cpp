@@ -60,7 +60,7 @@ PageDeviceSource PrinterSource()
 {
     return [](TPrinterOrientation orientation) -> std::optional<PageDevice> {
         QPrinter *printer = CurrentPrinter();
-        if (!printer) return std::nullopt;
+        if (!printer) return PdfPageDevice(PdfDpi, orientation);
         printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         const PageDevice d = PrinterPageDevice(*printer);
         if (d.PhysicalWidth <= 0 || d.PhysicalHeight <= 0) return std::nullopt;
@@ -118,4 +118,32 @@ void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const R
         else
             print();
     });
+}
+
+QString ReportToPdf(QWidget *parent, Dialogs &dialogs, const TPrintPreview &engine,
+                    const ReportInput &in, const QString &proposal)
+{
+    QString path;
+    try {
+        TPrintPreview pdf([](TPrinterOrientation o) { return std::optional<PageDevice>(PdfPageDevice(PdfDpi, o)); });
+        pdf.ApplyStoredLayout();
+        pdf.SetPageUnits(engine.PageUnits());
+        pdf.TextOptions = engine.TextOptions; // the picture keeps the margins last in force
+        pdf.Orientation = engine.Orientation;
+        pdf.Language = engine.Language;
+        pdf.DllFolder = engine.DllFolder;
+        if (!BuildReport(pdf, in, Settings(), PageSetupFile(), DecimalSeparator())) {
+            dialogs.Warning(LangText(textid::Warning), NothingToPrintText());
+            return {};
+        }
+        path = dialogs.SaveFileName(parent, LangText(textid::ActPrintPdf).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+                                    proposal, LangText(textid::PdfFilter) + QStringLiteral(" (*.pdf)"),
+                                    QStringLiteral("pdf"));
+        if (path.isEmpty()) return {};
+        WritePdf(pdf, path, PdfDpi, in.Caption);
+    } catch (const Error &e) {
+        dialogs.Error(LangText(textid::Error), e.text());
+        return {};
+    }
+    return path;
 }

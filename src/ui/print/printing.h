@@ -14,7 +14,10 @@ struct ReportInput;
 QPrinter *CurrentPrinter();
 // The metrics of a printer, in its device pixels.
 PageDevice PrinterPageDevice(QPrinter &printer);
-// The engine's reference device: the current printer with the orientation set, or none.
+// The resolution of a PDF page, as kruhomer-cli print writes one.
+constexpr int PdfDpi = 300;
+// The engine's reference device: the current printer with the orientation set; without a
+// printer the A4 page of a PDF file, so the preview shows what the PDF will hold.
 PageDeviceSource PrinterSource();
 
 // Prints pages first to last (from 0) on the current printer with the engine's orientation and
@@ -31,3 +34,9 @@ bool PrintWithDialog(QWidget *parent, TPrintPreview &engine);
 enum class ReportAction { Preview, Print };
 void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const ReportInput &in,
                ReportAction action);
+// The report into a PDF file, with or without a printer: asks for the file (proposing
+// `proposal`), lays the pages out on an A4 PDF page as kruhomer-cli print does, with the page
+// setup and the orientation of `engine`, and writes the file. Returns the path written, empty
+// when nothing was (cancelled, nothing to print, or an error shown).
+QString ReportToPdf(QWidget *parent, Dialogs &dialogs, const TPrintPreview &engine,
+                    const ReportInput &in, const QString &proposal);

@@ -170,7 +170,7 @@ TEST(HoleCount, ChangeResetsAngleAndReportsDivision)
               QStringLiteral(": 45,000"));
 
     HoleCountResult z = HoleCountChange(job, QStringLiteral("0"), 0, 3, QLatin1Char(','), QString());
-    EXPECT_EQ(z.Error, QStringLiteral("Při výpočtu nastala chyba:\rFloating point division by zero."));
+    EXPECT_EQ(z.Error, QStringLiteral("Při výpočtu nastala chyba:\rPočet otvorů musí být alespoň 1."));
     EXPECT_TRUE(z.FirstAngleText.isEmpty());
     EXPECT_DOUBLE_EQ(job.AngleStep, 45.0); // the previous step stays
 

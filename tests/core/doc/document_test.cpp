@@ -6,6 +6,7 @@
 #include "support/testenv.h"
 
 #include <QProcess>
+#include <cstring>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -203,4 +204,47 @@ TEST(JobDocument, KilledWhileSavingLeavesAWholeDocument)
     // both jobs were caught on disk, so the kills fell amid the saving
     EXPECT_GT(seenOne, 0);
     EXPECT_GT(seenTwo, 0);
+}
+
+// The default first angle is kept exact behind its rounded text, in the computation and in the
+// document; an angle the user typed is stored as typed, byte for byte as before.
+TEST(JobDocument, DefaultFirstAngleIsExactTypedAngleAsTyped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plate.krd"));
+    auto storedAngle = [&path] {
+        const QByteArray bytes = testenv::ReadAll(path);
+        double angle = 0;
+        if (bytes.size() >= 4816) memcpy(&angle, bytes.constData() + 4808, sizeof angle);
+        return angle;
+    };
+    SettingsRecord s;
+    JobDocument doc = NewJobDocument(s, kComma);
+    SetHoleCount(doc, QStringLiteral("99"), 0, 3, kComma);
+    doc.Inputs.PitchDiameter = QStringLiteral("500");
+    const JobResults r = ComputeJob(doc, 3, kComma);
+    ASSERT_TRUE(r.Error.isEmpty());
+    EXPECT_EQ(doc.Inputs.FirstAngle, QStringLiteral("1,818"));
+    EXPECT_EQ(doc.job.FirstAngle, 180.0 / 99);
+    SaveJobDocument(doc, path, kComma);
+    EXPECT_EQ(storedAngle(), 180.0 / 99);
+
+    // opened again, the job computes the same holes
+    JobDocument opened = OpenJobDocument(path, s, kComma);
+    EXPECT_EQ(ComputeJob(opened, 3, kComma).PairList, r.PairList);
+    EXPECT_EQ(opened.job.FirstAngle, 180.0 / 99);
+
+    struct Typed {
+        const char *text;
+        double stored;
+    };
+    for (const Typed t : {Typed{"1,8180", 1.818}, Typed{"12,5", 12.5}, Typed{"0,1", 0.1}}) {
+        doc.Inputs.FirstAngle = QString::fromLatin1(t.text);
+        SaveJobDocument(doc, path, kComma);
+        EXPECT_EQ(storedAngle(), t.stored) << t.text;
+        for (int run = 0; run < 2; ++run) { // the rewritten text stands for the typed value
+            ComputeJob(doc, 3, kComma);
+            EXPECT_EQ(doc.job.FirstAngle, t.stored) << t.text;
+        }
+    }
 }

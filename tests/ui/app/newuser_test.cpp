@@ -1,0 +1,247 @@
+// The main window as a new user meets it: no settings, an empty clipboard, no printer, a program
+// folder that may not be written. Each case first showed the fault it is named after.
+#include "app/MainF.h"
+#include "app/inputpanel.h"
+#include "app/listing.h"
+#include "app/statusbar.h"
+#include "calc/DegreesF.h"
+#include "common/programdir.h"
+#include "common/spinfield.h"
+#include "export/ExportF.h"
+#include "print/printing.h"
+#include "settings/OptionsF.h"
+#include "settings/registry.h"
+#include "settings/settings.h"
+#include "common/radiogroup.h"
+#include "support/testenv.h"
+#include "support/windowtest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// Runs `act` on the modal window once it is up.
+template <typename Form> void WhenModal(std::function<void(Form *)> act, int tries = 200)
+{
+    QTimer::singleShot(10, [act, tries] {
+        auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
+        if (!form) {
+            ASSERT_GT(tries, 0) << "no window opened";
+            WhenModal<Form>(act, tries - 1);
+            return;
+        }
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        act(form);
+    });
+}
+
+class NewUserTest : public testenv::WindowTest {
+protected:
+    TMainForm &Open()
+    {
+        window = std::make_unique<TMainForm>(dialogs);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        Reactivate();
+        Idle();
+        return *window;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WindowTest::TearDown();
+    }
+    void Reactivate()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void Compute(const QString &count, const QString &pitch)
+    {
+        window->Panel1->sePocet->setText(count);
+        window->Panel1->edtPrumer->setText(pitch);
+        QTest::keyClick(window.get(), Qt::Key_F9);
+    }
+    // Every text the user can see change: the fields and the listing.
+    QStringList Texts() const
+    {
+        QStringList t;
+        for (QWidget *w : window->Panel1->Fields()) {
+            if (auto *e = qobject_cast<QLineEdit *>(w)) t << e->text();
+            else if (auto *c = qobject_cast<QComboBox *>(w)) t << c->currentText();
+        }
+        t << window->RichEdit1->toPlainText();
+        return t;
+    }
+    std::unique_ptr<TMainForm> window;
+};
+
+TEST_F(NewUserTest, PasteWithAnEmptyClipboardChangesNothingAnywhere)
+{
+    TMainForm &w = Open();
+    Compute("8", "100");
+    QList<QWidget *> targets = w.Panel1->Fields();
+    targets << w.RichEdit1;
+    for (QWidget *target : targets) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        QApplication::clipboard()->clear();
+        target->setFocus();
+        const QStringList before = Texts();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        w.aVlozit->trigger(); // the tool-bar button
+        EXPECT_EQ(Texts(), before);
+    }
+}
+
+TEST_F(NewUserTest, EditKeysActOnTheFocusedControl)
+{
+    TMainForm &w = Open();
+    Compute("8", "100");
+    const QString listing = w.RichEdit1->toPlainText();
+    QLineEdit *pitch = w.Panel1->edtPrumer;
+    QLineEdit *hole = w.Panel1->edtOtvor;
+
+    // a diameter copied in one field is pasted into another, the listing untouched
+    pitch->setFocus();
+    QTest::keyClick(pitch, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(pitch->selectedText(), "100,000");
+    EXPECT_FALSE(w.RichEdit1->textCursor().hasSelection());
+    QTest::keyClick(pitch, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "100,000");
+    hole->setFocus();
+    hole->setText("5");
+    QTest::keyClick(hole, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(hole, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(hole->text(), "100,000");
+    QTest::keyClick(hole, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hole->text(), "5") << "undo in the field";
+    w.aSmazat->trigger();
+    EXPECT_EQ(hole->text(), "5") << "delete acts on the field's (empty) selection";
+    QTest::keyClick(hole, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(hole, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(hole->text(), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "5");
+    EXPECT_EQ(w.RichEdit1->toPlainText(), "") << "typing in a field clears the results";
+
+    // with the listing focused the keys act on the listing as before
+    Compute("8", "100");
+    w.RichEdit1->setFocus();
+    QTest::keyClick(w.RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.RichEdit1->textCursor().selectedText().size(), listing.size());
+    QTest::keyClick(w.RichEdit1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(w.RichEdit1->toPlainText(), "");
+    QTest::keyClick(w.RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.RichEdit1->toPlainText(), listing);
+}
+
+TEST_F(NewUserTest, OnTheAxesTakesEffectAtOnceAndIsWrittenAtOnce)
+{
+    TMainForm &w = Open();
+    WhenModal<TOptionsForm>([](TOptionsForm *f) {
+        f->rgPozice->item(1)->click();
+        f->btnOK->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F10);
+    Reactivate();
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "0,000");
+    Compute("8", "100");
+    EXPECT_EQ(w.Results.PairList.value(0), "X50,000;Y0,000");
+    // confirmed settings are on disk before the program ends, normally or not
+    const QByteArray stored = testenv::ReadAll(registry::DefaultPath());
+    EXPECT_TRUE(stored.contains("\"HolePos\"=dword:00000001")) << stored.toStdString();
+}
+
+TEST_F(NewUserTest, DefaultFirstAngleIsExactSoMirrorHolesAgree)
+{
+    TMainForm &w = Open();
+    Compute("99", "500");
+    const QStringList pairs = w.Results.PairList;
+    ASSERT_EQ(pairs.size(), 99);
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "1,818");
+    auto y = [&pairs](int number) { return pairs[number - 1].section(QLatin1Char('Y'), 1); };
+    auto x = [&pairs](int number) { return pairs[number - 1].section(QLatin1Char(';'), 0, 0); };
+    EXPECT_TRUE(y(50) == "0,000" || y(50) == "-0,000") << y(50).toStdString();
+    for (int k = 1; k < 50; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(x(k), x(100 - k));
+        EXPECT_EQ(QStringLiteral("-") + y(k), y(100 - k));
+    }
+    // a second computation keeps the exact angle behind the rewritten text
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(w.Results.PairList, pairs);
+    // a typed angle is taken as typed
+    w.Panel1->edtUhel->setText("1,8180");
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_NE(w.Results.PairList, pairs);
+}
+
+TEST_F(NewUserTest, AngleEnteredInDegreesComesBackAsEntered)
+{
+    TMainForm &w = Open();
+    WhenModal<TDegreesForm>([](TDegreesForm *f) {
+        f->seStupne->setText("12");
+        f->seMinuty->setText("30");
+        f->seVteriny->setText("45");
+        f->accept();
+    });
+    w.Panel1->sbUhel->click();
+    Reactivate();
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "12,512");
+    QString seconds;
+    WhenModal<TDegreesForm>([&seconds](TDegreesForm *f) {
+        seconds = f->seStupne->text() + ":" + f->seMinuty->text() + ":" + f->seVteriny->text();
+        f->reject();
+    });
+    w.Panel1->sbUhel->click();
+    Reactivate();
+    EXPECT_EQ(seconds, "12:30:45");
+}
+
+TEST_F(NewUserTest, MessagesSayWhatIsWrong)
+{
+    TMainForm &w = Open();
+    struct Case {
+        const char *count, *pitch, *hole;
+        const char *ending; // the end of the message
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"0", "100", "", "Počet otvorů musí být alespoň 1.", nullptr},
+        {"8", "1x0", "", "Pole není číslo: Průměr kružnice", "edtPrumer"},
+        {"8", "100", "5,5,5", "Pole není číslo: Průměr otvoru", "edtOtvor"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ending);
+        dialogs.boxes.clear();
+        w.Panel1->sePocet->setText(c.count);
+        w.Panel1->edtPrumer->setText(c.pitch);
+        w.Panel1->edtOtvor->setText(c.hole);
+        if (c.focused) QTest::keyClick(&w, Qt::Key_F9);
+        ASSERT_FALSE(dialogs.boxes.isEmpty());
+        EXPECT_TRUE(dialogs.boxes.last().text.endsWith(QString::fromUtf8(c.ending)))
+            << dialogs.boxes.last().text.toStdString();
+        EXPECT_FALSE(dialogs.boxes.last().text.contains("division")) << "no system jargon";
+        if (c.focused) EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused);
+    }
+}
+
+} // namespace
