@@ -27,6 +27,7 @@ struct Key {
 
 inline const QString kMainKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5");
 inline const QString kToolBarsKey = kMainKey + QStringLiteral("\\ToolBars");
+inline const QString kRecentFilesKey = kMainKey + QStringLiteral("\\RecentFiles");
 
 // $XDG_CONFIG_HOME/kruhomer/registry.reg (default ~/.config).
 QString DefaultPath();

@@ -16,6 +16,14 @@ SettingsRecord &Settings()
     return s;
 }
 
+void AddRecentFile(SettingsRecord &s, const QString &path)
+{
+    if (path.isEmpty()) return;
+    s.RecentFiles.removeAll(path);
+    s.RecentFiles.prepend(path);
+    while (s.RecentFiles.size() > SettingsRecord::RecentFilesMax) s.RecentFiles.removeLast();
+}
+
 namespace {
 
 QString N(const char *name) { return QString::fromLatin1(name); }
@@ -91,6 +99,15 @@ void LoadSettings(SettingsRecord &s, const File &reg, const QRect &window)
         if (a <= 2) s.Alignment = uint8_t(a);
     }
 
+    if (const Key *r = reg.findKey(kRecentFilesKey)) {
+        s.RecentFiles.clear();
+        for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
+            QString file;
+            ReadText(r, QStringLiteral("File%1").arg(i).toLatin1().constData(), file);
+            if (!file.isEmpty()) s.RecentFiles.append(file);
+        }
+    }
+
     const Key *t = reg.findKey(kToolBarsKey);
     ReadBool(t, "StandardFloat", s.StandardFloat);
     ReadInt(t, "StandardLeft", s.StandardLeft);
@@ -132,6 +149,16 @@ void StoreSettings(const SettingsRecord &s, File &reg)
     WriteInt(k, "CoordsOnly", s.CoordsOnly ? 1 : 0);
     WriteString(k, N("OutputFont"), s.OutputFont.ToText());
     WriteDword(k, N("Alignment"), s.Alignment);
+
+    // a settings file without recent files keeps its shape
+    if (!s.RecentFiles.isEmpty() || reg.findKey(kRecentFilesKey)) {
+        Key &r = reg.openKey(kRecentFilesKey);
+        for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
+            const QString name = QStringLiteral("File%1").arg(i);
+            if (i <= s.RecentFiles.size()) WriteString(r, name, s.RecentFiles[i - 1]);
+            else Delete(r, name);
+        }
+    }
 
     Key &t = reg.openKey(kToolBarsKey);
     WriteInt(t, "StandardFloat", s.StandardFloat ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Every lasting option, under its registry value name. One instance per process: Settings().
@@ -43,6 +44,11 @@ struct SettingsRecord {
     int16_t FormatLeft = 350;
     int16_t FormatTop = 2;
 
+    // The job documents last opened or saved, newest first (the File menu's list), stored as
+    // File1 ... under the key RecentFiles.
+    QStringList RecentFiles;
+    static constexpr int RecentFilesMax = 4;
+
     // Not stored under its own name: written as Language at exit.
     uint8_t PendingLanguage = 0;
 
@@ -54,6 +60,9 @@ struct SettingsRecord {
 };
 
 SettingsRecord &Settings();
+
+// Puts `path` at the head of the recent files, once, the list held to RecentFilesMax.
+void AddRecentFile(SettingsRecord &s, const QString &path);
 
 // Loads the record from `reg`. `window` gives the geometry defaults when Maximized is stored as
 // false. Throws Error with the system's reason at the first value that fails; the values read

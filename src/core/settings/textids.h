@@ -406,7 +406,10 @@
     X(PdfFilter, 12106, "Dokument PDF")                                                            \
     X(MenuRecent, 12107, "Naposledy otevřené")                                                     \
     X(HolesLeftOut, 12108, "Vynechané otvory")                                                    \
-    X(HoleDiameterName, 12109, "Průměr otvoru")
+    X(HoleDiameterName, 12109, "Průměr otvoru")                                                   \
+    X(HelpBack, 12110, "Zpět")                                                                     \
+    X(HelpContents, 12111, "Obsah")                                                                \
+    X(DeleteEntryQuestion, 12112, "Smazat položku")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

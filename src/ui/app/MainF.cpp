@@ -99,6 +99,13 @@ private:
     QWidget *m_window;
 };
 
+// A tool tip followed by its key in brackets, as the desktop writes keys: "Otevřít (Ctrl+O)".
+QString WithShortcut(const QString &tip, const QKeySequence &key)
+{
+    if (key.isEmpty() || tip.isEmpty()) return tip;
+    return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
 // The help context of the focused control: its own, or that of the nearest parent with one.
 int HelpContextOf(QWidget *w)
 {
@@ -246,6 +253,11 @@ void TMainForm::BuildMenus() {
     mnuSoubor->addAction(aExport);
     mnuSoubor->addSeparator();
     mnuSoubor->addActions({aNastaveni, aNahled, aTisk, aTiskPdf});
+    mnuSoubor->addSeparator();
+    mnuPosledni = mnuSoubor->addMenu(Text(MenuRecent));
+    mnuPosledni->setObjectName(QStringLiteral("mnuPosledni"));
+    mnuPosledni->setProperty("tag", int(MenuRecent));
+    connect(mnuPosledni, &QMenu::aboutToShow, this, &TMainForm::mnuPosledniPopup);
     mnuSoubor->addSeparator();
     mnuSoubor->addAction(aKonec);
 
@@ -430,13 +442,16 @@ void TMainForm::FormCreate()
         const int tag = bar->property("tag").toInt();
         bar->setWindowTitle(LangText(tag, bar->windowTitle()));
     }
-    // the panel's buttons show their hint as a tool tip as well
-    for (QToolButton *b : {Panel1->sbVybrat, Panel1->sbZrusit, Panel1->sbUhel}) b->setToolTip(b->statusTip());
+    // the panel's buttons show their hint as a tool tip as well; every tool tip names the key
+    for (QToolButton *b : {Panel1->sbVybrat, Panel1->sbZrusit, Panel1->sbUhel})
+        b->setToolTip(WithShortcut(b->statusTip(), b->shortcut()));
+    for (QAction *a : actions()) a->setToolTip(WithShortcut(a->toolTip(), a->shortcut()));
     AssignMnemonics(this, {mnuSoubor, mnuUpravy, mnuFormat, mnuZobrazit, mnuObrabeni,
                            mnuNastroje, mnuNapoveda});
     HelpFile = HelpFileName(s.Language);
     m_textReady = LangText(textid::Ready);
     m_textModified = LangText(textid::Modified);
+    m_textLeftOut = LangText(textid::HolesLeftOut);
 
     Document.Path.clear();
     Results = {};
@@ -461,6 +476,7 @@ void TMainForm::FormShow()
     if (!message.isEmpty()) m_dialogs.Error(LangText(textid::Error), message);
     RichEdit1->ApplyListingFont(s.OutputFont);
     RichEdit1->ApplyListingAlignment(s.Alignment);
+    mnuPosledni->setEnabled(!s.RecentFiles.isEmpty());
 
     if (s.Maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -503,6 +519,7 @@ void TMainForm::ApplicationIdle()
 {
     StatusBar1->Set(StatusPanel::Hint, m_hint.isEmpty() ? m_textReady : m_hint);
     StatusBar1->Set(StatusPanel::Modified, Document.Changed ? m_textModified : QString());
+    StatusBar1->Set(StatusPanel::LeftOut, Document.job.LeftOutActive ? m_textLeftOut : QString());
     const LockKeys keys = ReadLockKeys();
     StatusBar1->Set(StatusPanel::Caps, keys.caps ? QStringLiteral("CAPS") : QString());
     StatusBar1->Set(StatusPanel::Num, keys.num ? QStringLiteral("NUM") : QString());
@@ -835,6 +852,7 @@ bool TMainForm::SaveDocumentAs(const QString &proposal)
     }
     Document.Path = path;
     Document.Changed = false;
+    RememberDocument();
     return true;
 }
 
@@ -862,9 +880,31 @@ void TMainForm::OpenFile(const QString &path)
     if (outcome == OpenOutcome::Opened) {
         aVypocetExecute();
         Document.Changed = false;
+        RememberDocument();
     }
     // a failed open keeps the job and whether it has unsaved changes
     SetCaption();
+}
+
+void TMainForm::mnuPosledniPopup()
+{
+    mnuPosledni->clear();
+    const QStringList files = Settings().RecentFiles;
+    for (int i = 0; i < files.size(); ++i) {
+        QString shown = files[i];
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *a = mnuPosledni->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        a->setObjectName(QStringLiteral("aPosledni%1").arg(i + 1));
+        const QString path = files[i];
+        connect(a, &QAction::triggered, this, [this, path] { OpenFile(path); });
+    }
+}
+
+void TMainForm::RememberDocument()
+{
+    AddRecentFile(Settings(), Document.Path);
+    mnuPosledni->setEnabled(true);
+    WriteSettings();
 }
 
 void TMainForm::aNovyExecute()

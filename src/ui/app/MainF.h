@@ -56,6 +56,7 @@ public:
 
     QMenu *mnuSoubor, *mnuUpravy, *mnuFormat, *mnuZobrazit, *mnuObrabeni, *mnuNastroje,
         *mnuNapoveda;
+    QMenu *mnuPosledni; // the job documents last opened or saved
     QMenu *PopupMenu1; // the listing's context menu
 
     // --- commands ---
@@ -129,6 +130,7 @@ public:
     void aNormalniExecute();
     void aCelyObrazekExecute();
     void mnuObrabeniPopup();
+    void mnuPosledniPopup();
     void aDefiniceExecute();
     void aStrojeExecute();
     void aNastrojeExecute();
@@ -192,6 +194,8 @@ private:
     // Records the window's layout and the listing's font into the settings and writes them.
     void WriteSettings();
     void RecordToolBars();
+    // The current document becomes the first of the recent files, written at once.
+    void RememberDocument();
 
     Dialogs &m_dialogs;
     QPointer<TAboutForm> m_about;
@@ -200,6 +204,7 @@ private:
     QString m_hint;              // the status hint under the mouse
     QString m_textReady;         // text 1040
     QString m_textModified;      // text 1042
+    QString m_textLeftOut;       // shown while holes are left out
     bool m_shown = false;
     bool m_settingsLoaded = false;
     // Read once at creation for the language, applied whole when the window is first shown.

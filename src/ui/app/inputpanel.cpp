@@ -11,7 +11,10 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,19 +137,23 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     setTabOrder(edtZakazka, edtAutor);
     setTabOrder(edtAutor, edtVykres);
     setTabOrder(edtVykres, sePocet);
-    setTabOrder(sePocet, edtPrumer);
+    setTabOrder(sePocet, sbVybrat);
+    setTabOrder(sbVybrat, sbZrusit);
+    setTabOrder(sbZrusit, edtPrumer);
     setTabOrder(edtPrumer, cbOtvor);
     setTabOrder(cbOtvor, edtOtvor);
     setTabOrder(edtOtvor, edtUhel);
-    // Tab walks the eight fields only; the small buttons answer their keys (the main window's
-    // F7, Shift+F7, F6) and the mouse
-    for (QToolButton *b : {sbVybrat, sbZrusit, sbUhel}) b->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(edtUhel, sbUhel);
+    // the small buttons are Tab stops beside their fields (Space presses them) and answer
+    // their keys from anywhere (the main window's F7, Shift+F7, F6)
+    for (QToolButton *b : {sbVybrat, sbZrusit, sbUhel}) b->setFocusPolicy(Qt::TabFocus);
 
     for (QLineEdit *e : {edtZakazka, edtAutor, edtVykres, edtPrumer, edtOtvor, edtUhel})
         connect(e, &QLineEdit::textChanged, this, &TInputPanel::InputChanged);
     connect(cbOtvor, &QComboBox::editTextChanged, this, &TInputPanel::InputChanged);
     connect(sePocet, &QLineEdit::textChanged, this, &TInputPanel::HoleCountChanged);
     connect(cbOtvor, &QComboBox::activated, this, &TInputPanel::cbOtvorClick);
+    cbOtvor->view()->installEventFilter(this);
 
     for (QLineEdit *e : {edtPrumer, edtOtvor, edtUhel}) InstallKeyFilter(e, KeyFilter::DecimalNumber);
     InstallKeyFilter(sePocet, KeyFilter::SignedWholeNumber);
@@ -191,4 +198,20 @@ void TInputPanel::SetFlatButtons(bool flat)
     for (QToolButton *b : {sbVybrat, sbZrusit, sbUhel}) b->setAutoRaise(flat);
 }
 
-void TInputPanel::cbOtvorClick() { edtOtvor->setFocus(Qt::OtherFocusReason); }
+// A kind chosen from the open list moves on to the diameter; one chosen with the arrow keys in
+// the closed box does not, so the arrows can go on through the kinds.
+void TInputPanel::cbOtvorClick()
+{
+    if (m_fromList) edtOtvor->setFocus(Qt::OtherFocusReason);
+    m_fromList = false;
+}
+
+bool TInputPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbOtvor->view()) {
+        if (event->type() == QEvent::Show) m_fromList = true;
+        // the choice is reported just after the list hides; a list closed without one is over
+        else if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { m_fromList = false; });
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -47,6 +47,10 @@ signals:
     void InputChanged();
     void HoleCountChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void cbOtvorClick();
+    bool m_fromList = false; // the hole kinds' list is open
 };

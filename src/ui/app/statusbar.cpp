@@ -4,10 +4,10 @@
 #include <QLabel>
 
 namespace {
-constexpr int kWidths[TStatusBar::Count] = {0, 70, 50, 50, 50, 50, 40, 120};
+constexpr int kWidths[TStatusBar::Count] = {0, 70, 50, 50, 50, 50, 40, 120, 110};
 constexpr Qt::Alignment kAlignment[TStatusBar::Count] = {
     Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignHCenter,
-    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft};
+    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
 } // namespace
 
 TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent)
@@ -35,12 +35,14 @@ TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent)
             row->addWidget(panel);
         }
     }
+    m_panels[int(StatusPanel::LeftOut)]->hide();
 }
 
 void TStatusBar::Set(StatusPanel panel, const QString &text)
 {
     QLabel *p = m_panels[int(panel)];
     if (p->text() != text) p->setText(text);
+    if (panel == StatusPanel::LeftOut) p->setVisible(!text.isEmpty());
 }
 
 QString TStatusBar::Text(StatusPanel panel) const { return m_panels[int(panel)]->text(); }

@@ -4,7 +4,8 @@
 
 class QLabel;
 
-// The main window's status bar: eight panels side by side with nothing between them.
+// The main window's status bar: eight panels side by side with nothing between them, and a
+// ninth shown only while it has a text.
 enum class StatusPanel {
     Hint,        // the hint under the mouse, else "Připraven"; takes the width the others leave
     Modified,    // "Změněno" while the job has changes not yet saved
@@ -14,6 +15,7 @@ enum class StatusPanel {
     Scroll,
     CoordSystem, // the coordinate system's name
     Step,        // the angle between holes
+    LeftOut,     // "Vynechané otvory" while holes are left out; hidden otherwise
 };
 
 class TStatusBar : public QWidget {
@@ -26,7 +28,7 @@ public:
     QString Text(StatusPanel panel) const;
     QLabel *Panel(StatusPanel panel) const; // object name "Panel" + its number
 
-    static constexpr int Count = 8;
+    static constexpr int Count = 9;
 
 private:
     QLabel *m_panels[Count];

@@ -395,6 +395,9 @@ CncDefinitionResult EditCncDefinition(QWidget *parent, Dialogs &dialogs, const C
     TCncDefForm form(parent, dialogs);
     InstallHelpKey(&form, HelpCncDefinition, std::move(showHelp));
     form.SetDefinition(def);
+    // the first field opens selected, so a number typed replaces the one shown
+    form.seCisloProgramu->setFocus();
+    form.seCisloProgramu->selectAll();
     CncDefinitionResult r;
     r.Accepted = form.exec() == QDialog::Accepted;
     r.Definition = form.Definition();

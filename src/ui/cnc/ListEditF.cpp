@@ -440,6 +440,12 @@ void TListEditForm::aSmazatExecute()
 {
     QListWidgetItem *item = tvSeznam->currentItem();
     if (!item) return;
+    // a machine or tool with all its values is gone for good: asked first, No by default
+    if (m_dialogs.Question(LangText(textid::Confirmation),
+                           LangText(textid::DeleteEntryQuestion) + QStringLiteral(" \"") + item->text() +
+                               QStringLiteral("\"?"),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     try {
         EraseListEntry(Path(), item->text());
     } catch (const Error &e) {

@@ -46,7 +46,8 @@ void TPickForm::Prepare(const QStringList &names, int captionTag, const QString 
     // the current name is shown selected, so OK keeps it; another choice is a key away
     const QList<QListWidgetItem *> found = lbSeznam->findItems(current, Qt::MatchExactly);
     if (!current.isEmpty() && !found.isEmpty()) lbSeznam->setCurrentItem(found.first());
-    else lbSeznam->setCurrentRow(-1);
+    // else the first row, selected and not merely outlined: Enter takes it, Down goes to row 2
+    else lbSeznam->setCurrentRow(names.isEmpty() ? -1 : 0);
 }
 
 void TPickForm::btnOKClick()

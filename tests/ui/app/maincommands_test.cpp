@@ -209,7 +209,8 @@ TEST_F(MainCommandsTest, ConfirmedOptionsApplyAndKeepChanged)
     EXPECT_EQ(Numbers().size(), 50);
     EXPECT_TRUE(w.RichEdit1->toPlainText().contains(QStringLiteral("Z"))) << "XZ +";
 
-    // a count within the new limit keeps its first angle; Storno keeps the language chosen
+    // confirmed options run the count change: a typed first angle gives way to the default
+    // of the hole position, as a new count would
     w.Panel1->sePocet->setText(QStringLiteral("8"));
     w.Panel1->edtUhel->setText(QStringLiteral("10"));
     WhenModal<TOptionsForm>([](TOptionsForm *f) {
@@ -217,7 +218,7 @@ TEST_F(MainCommandsTest, ConfirmedOptionsApplyAndKeepChanged)
         f->btnOK->click();
     });
     QTest::keyClick(&w, Qt::Key_F10);
-    EXPECT_EQ(w.Panel1->edtUhel->text(), "10");
+    EXPECT_EQ(w.Panel1->edtUhel->text(), "22,500");
 }
 
 TEST_F(MainCommandsTest, AlignmentShowsAtOnceAfterTheFirstComputation)

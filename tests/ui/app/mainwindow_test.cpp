@@ -11,6 +11,7 @@
 #include "support/testenv.h"
 #include "support/windowtest.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -450,7 +451,7 @@ TEST_F(MainWindowTest, LongListingLinesCanBeScrolledTo)
     EXPECT_GT(bar->maximum(), 0);
 }
 
-TEST_F(MainWindowTest, EditCommandsActOnTheListingWhereverTheFocusIs)
+TEST_F(MainWindowTest, EditCommandsInAFieldLeaveTheListingAlone)
 {
     TMainForm &w = Open();
     w.Panel1->edtZakazka->setText("order text");
@@ -463,17 +464,17 @@ TEST_F(MainWindowTest, EditCommandsActOnTheListingWhereverTheFocusIs)
     w.Panel1->edtZakazka->selectAll();
     QApplication::clipboard()->clear();
     QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "1.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "order text");
 
-    // select all and delete: the listing empties, the order field keeps its text
+    // select all selects the field, not the listing; delete empties the field
+    w.Panel1->edtZakazka->deselect();
     QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(w.RichEdit1->textCursor().selectedText().size(),
-              w.RichEdit1->document()->characterCount() - 1);
+    EXPECT_EQ(w.Panel1->edtZakazka->selectedText(), "order text");
+    EXPECT_EQ(w.RichEdit1->textCursor().selectedText(), "1.");
     QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(w.RichEdit1->toPlainText(), "");
-    EXPECT_EQ(w.Panel1->edtZakazka->text(), "order text");
+    EXPECT_EQ(w.Panel1->edtZakazka->text(), "");
     QTest::keyClick(w.Panel1->edtZakazka, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Lines().size(), 8) << "undo brings the deleted listing back";
+    EXPECT_EQ(w.Panel1->edtZakazka->text(), "order text") << "undo in the field";
 }
 
 TEST_F(MainWindowTest, TabsSwitchMenusAndPanelTwo)
@@ -611,14 +612,26 @@ TEST_F(MainWindowTest, WiderWindowWidensTheHintPanelOnly)
     EXPECT_EQ(w.StatusBar1->Panel(StatusPanel::Step)->width(), 120);
 }
 
-TEST_F(MainWindowTest, ChoosingAHoleKindMovesToTheHoleDiameter)
+TEST_F(MainWindowTest, ChoosingAHoleKindFromTheListMovesToTheHoleDiameter)
 {
     TMainForm &w = Open();
-    w.Panel1->cbOtvor->setFocus();
-    QTest::keyClick(w.Panel1->cbOtvor, Qt::Key_Down);
-    EXPECT_EQ(w.Panel1->cbOtvor->currentText(), "M");
-    EXPECT_TRUE(w.Panel1->edtOtvor->hasFocus());
+    QComboBox *kind = w.Panel1->cbOtvor;
+    kind->setFocus();
+    // the arrow keys go through the kinds and stay in the box
+    QTest::keyClick(kind, Qt::Key_Down);
+    EXPECT_EQ(kind->currentText(), "M");
+    EXPECT_TRUE(kind->hasFocus());
+    QTest::keyClick(kind, Qt::Key_Up);
+    EXPECT_EQ(kind->currentText(), "D");
     EXPECT_TRUE(w.Document.Changed);
+    // a kind taken from the open list moves on
+    kind->showPopup();
+    Idle();
+    QTest::keyClick(kind->view(), Qt::Key_Down);
+    QTest::keyClick(kind->view(), Qt::Key_Return);
+    Idle();
+    EXPECT_EQ(kind->currentText(), "M");
+    EXPECT_TRUE(w.Panel1->edtOtvor->hasFocus());
 }
 
 TEST_F(MainWindowTest, PreviewClickWithoutPrinterSaysSo)

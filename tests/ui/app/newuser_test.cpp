@@ -244,4 +244,49 @@ TEST_F(NewUserTest, MessagesSayWhatIsWrong)
     }
 }
 
+TEST_F(NewUserTest, RecentFilesAreKeptAndOpenFromTheFileMenu)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TMainForm &w = Open();
+    EXPECT_FALSE(w.mnuPosledni->isEnabled()) << "nothing yet";
+    const QString first = dir.filePath("first.krd"), second = dir.filePath("second.krd");
+    Compute("6", "80");
+    dialogs.saveAnswers = {first};
+    w.aUlozitJako->trigger();
+    Compute("12", "200");
+    dialogs.saveAnswers = {second};
+    w.aUlozitJako->trigger();
+    EXPECT_EQ(Settings().RecentFiles, QStringList({second, first}));
+    const QByteArray stored = testenv::ReadAll(registry::DefaultPath());
+    EXPECT_TRUE(stored.contains("\"File2\"=\"" + first.toUtf8() + "\"")) << stored.toStdString();
+
+    emit w.mnuPosledni->aboutToShow();
+    const QList<QAction *> items = w.mnuPosledni->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1]->text(), "&2 " + first);
+    items[1]->trigger();
+    EXPECT_EQ(w.Document.Path, first);
+    EXPECT_EQ(w.Panel1->sePocet->text(), "6");
+    EXPECT_EQ(Settings().RecentFiles, QStringList({first, second})) << "the opened one comes first";
+}
+
+TEST_F(NewUserTest, StatusBarMarksHolesLeftOutAndToolTipsNameTheirKeys)
+{
+    TMainForm &w = Open();
+    Idle();
+    EXPECT_FALSE(w.StatusBar1->Panel(StatusPanel::LeftOut)->isVisible());
+    w.Document.job.LeftOutActive = true;
+    Idle();
+    EXPECT_TRUE(w.StatusBar1->Panel(StatusPanel::LeftOut)->isVisible());
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::LeftOut), "Vynechané otvory");
+    w.Panel1->sbZrusit->click();
+    Idle();
+    EXPECT_FALSE(w.StatusBar1->Panel(StatusPanel::LeftOut)->isVisible());
+
+    EXPECT_TRUE(w.aOtevrit->toolTip().endsWith("(Ctrl+O)")) << w.aOtevrit->toolTip().toStdString();
+    EXPECT_TRUE(w.Panel1->sbVybrat->toolTip().endsWith("(F7)")) << w.Panel1->sbVybrat->toolTip().toStdString();
+    EXPECT_EQ(w.aNahled->toolTip().contains('('), false) << "no key, no brackets";
+}
+
 } // namespace

@@ -428,7 +428,7 @@ TEST_F(ListEditorTest, RenameToATakenNameIsRefused)
     EXPECT_EQ(dialogs.boxes.size(), 1);
 }
 
-TEST_F(ListEditorTest, ToolRenameKeepsEveryFieldDeleteIsAtOnce)
+TEST_F(ListEditorTest, ToolRenameKeepsEveryFieldDeleteAsksFirst)
 {
     Show(TListEditForm::Tools);
     EXPECT_TRUE(form->tsNastroj->isVisible());
@@ -445,12 +445,17 @@ TEST_F(ListEditorTest, ToolRenameKeepsEveryFieldDeleteIsAtOnce)
     EXPECT_EQ(ReadTool(S("Vrták 8,5 HSS")), want);
     EXPECT_EQ(ListNames(ToolsPath()), (QStringList{S("Závitník M10"), S("Vrták 8,5 HSS")}));
 
+    // No keeps the tool; Yes deletes it
     Select(S("Závitník M10"));
     form->tvSeznam->setFocus();
     QTest::keyClick(form->tvSeznam, Qt::Key_Delete);
+    EXPECT_EQ(ListNames(ToolsPath()), (QStringList{S("Závitník M10"), S("Vrták 8,5 HSS")}));
+    ASSERT_EQ(dialogs.Kinds(), QStringList{"question"});
+    EXPECT_EQ(dialogs.boxes[0].text, S("Smazat položku \"Závitník M10\"?"));
+    dialogs.questionAnswers = {QMessageBox::Yes};
+    QTest::keyClick(form->tvSeznam, Qt::Key_Delete);
     EXPECT_EQ(ListNames(ToolsPath()), (QStringList{S("Vrták 8,5 HSS")}));
     EXPECT_EQ(Names(), (QStringList{S("Vrták 8,5 HSS")}));
-    EXPECT_TRUE(dialogs.boxes.isEmpty()) << "no question";
 }
 
 TEST_F(ListEditorTest, AFieldIsWrittenUnderTheEntryItWasTypedFor)

@@ -117,6 +117,6 @@ TEST_F(MainExportTest, PictureTabSavesThePictureAtItsScale)
     window->aExport->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].kind, QStringLiteral("save"));
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Export"));
+    EXPECT_EQ(dialogs.boxes[0].text, dir.filePath(QStringLiteral("Export"))) << "in the export folder";
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("deska.jpg"))).size(), QSize(145, 145));
 }

@@ -172,7 +172,8 @@ TEST_F(PrintWindows, PrintingWithoutAPrinterSaysSo)
         EXPECT_EQ(e.text(), QStringLiteral("Nejsou dostupné žádné tiskárny."));
     }
     EXPECT_THROW(PrintRange(*engine, 0, 0), Error);
-    EXPECT_FALSE(PrinterSource()(poPortrait).has_value());
+    // the pages are laid out on the PDF page then, as the PDF command writes them
+    EXPECT_EQ(PrinterSource()(poLandscape), PdfPageDevice(PdfDpi, poLandscape));
 }
 
 namespace {
