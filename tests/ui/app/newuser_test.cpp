@@ -1,6 +1,7 @@
 // The main window as a new user meets it: no settings, an empty clipboard, no printer, a program
 // folder that may not be written. Each case first showed the fault it is named after.
 #include "app/MainF.h"
+#include "app/application.h"
 #include "app/inputpanel.h"
 #include "app/listing.h"
 #include "app/statusbar.h"
@@ -20,10 +21,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -134,8 +138,11 @@ TEST_F(NewUserTest, EditKeysActOnTheFocusedControl)
     EXPECT_EQ(hole->text(), "100,000");
     QTest::keyClick(hole, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(hole->text(), "5") << "undo in the field";
+    hole->setCursorPosition(0);
     w.aSmazat->trigger();
-    EXPECT_EQ(hole->text(), "5") << "delete acts on the field's (empty) selection";
+    EXPECT_EQ(hole->text(), "") << "delete takes the character after the caret in the field";
+    QTest::keyClick(hole, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hole->text(), "5");
     QTest::keyClick(hole, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(hole, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(hole->text(), "");
@@ -287,6 +294,66 @@ TEST_F(NewUserTest, StatusBarMarksHolesLeftOutAndToolTipsNameTheirKeys)
     EXPECT_TRUE(w.aOtevrit->toolTip().endsWith("(Ctrl+O)")) << w.aOtevrit->toolTip().toStdString();
     EXPECT_TRUE(w.Panel1->sbVybrat->toolTip().endsWith("(F7)")) << w.Panel1->sbVybrat->toolTip().toStdString();
     EXPECT_EQ(w.aNahled->toolTip().contains('('), false) << "no key, no brackets";
+}
+
+// pdftotext's reading of a PDF file, one text per page.
+QString PdfText(const QString &pdf)
+{
+    const testenv::ProcessResult r = testenv::RunProgram("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    return QString::fromUtf8(r.out);
+}
+
+TEST_F(NewUserTest, PrintWithoutAPrinterWritesThePdfTheCommandLineWrites)
+{
+    if (CurrentPrinter()) GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Settings().ExportPath = dir.path() + "/";
+    TMainForm &w = Open();
+    Compute("8", "100");
+    const QString job = dir.filePath("plate.krd");
+    dialogs.saveAnswers = {job};
+    w.aUlozitJako->trigger();
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture" : "listing");
+        w.PageControl1->setCurrentWidget(picture ? w.tsObrazek : w.tsKruhomer);
+        const QString pdf = dir.filePath(picture ? "picture.pdf" : "listing.pdf");
+        dialogs.boxes.clear();
+        dialogs.saveAnswers = {pdf};
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.Kinds(), QStringList{"save"}) << "Ctrl+P offers the PDF file";
+        EXPECT_EQ(dialogs.boxes[0].text, dir.filePath("plate.pdf")) << "proposed in the export folder";
+        EXPECT_TRUE(dialogs.boxes[0].filter.contains("*.pdf"));
+
+        const QString cliPdf = dir.filePath("cli.pdf");
+        QStringList args{"print", job, "--pdf", cliPdf, "--decimal-separator", ","};
+        if (picture) args << "--picture";
+        const testenv::ProcessResult cli = testenv::RunProgram(testenv::BinaryDir() + "/kruhomer-cli", args);
+        ASSERT_EQ(cli.exit, 0) << cli.err.toStdString();
+        const QString text = PdfText(pdf);
+        EXPECT_TRUE(text.contains(picture ? "8" : "X 46,194")) << text.toStdString();
+        EXPECT_EQ(text, PdfText(cliPdf)) << "laid out as the command line lays it out";
+        const testenv::ProcessResult info = testenv::RunProgram("pdfinfo", {pdf});
+        EXPECT_TRUE(info.out.contains("Pages:           1")) << info.out.toStdString();
+        EXPECT_TRUE(info.out.contains("(A4)")) << info.out.toStdString();
+    }
+}
+
+TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
+{
+    struct Case {
+        int language;
+        const char *cancel, *lookIn;
+    };
+    for (const Case c : {Case{0, "Zrušit", "Hledat v:"}, Case{1, "Cancel", "Look in:"}, Case{0, "Zrušit", "Hledat v:"}}) {
+        SCOPED_TRACE(c.language);
+        LoadToolkitTranslations(c.language);
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8(c.lookIn));
+    }
+    LoadToolkitTranslations(0);
 }
 
 } // namespace
