@@ -260,21 +260,21 @@ TEST_F(MainCommandsTest, ClickOnThePictureLeavesTheFocusInTheField)
     EXPECT_EQ(w.ScrollBox1->Image()->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(MainCommandsTest, TabWalksTheEightFieldsAndAltLettersAreOnePerWindow)
+TEST_F(MainCommandsTest, TabWalksTheFieldsAndTheirButtonsAndAltLettersAreOnePerWindow)
 {
     TMainForm &w = Open();
     w.Panel1->edtZakazka->setFocus();
     QStringList order;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QWidget *f = QApplication::focusWidget();
         order << (f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName()
                                                                   : f->objectName());
         QTest::keyClick(f, Qt::Key_Tab);
     }
-    EXPECT_EQ(order.mid(0, 8), (QStringList{"edtZakazka", "edtAutor", "edtVykres", "sePocet",
-                                            "edtPrumer", "cbOtvor", "edtOtvor", "edtUhel"}));
-    for (const char *button : {"sbVybrat", "sbZrusit", "sbUhel"})
-        EXPECT_FALSE(order.contains(QLatin1String(button)));
+    // each small button right after its field, so the keyboard reaches it without its key
+    EXPECT_EQ(order.mid(0, 11), (QStringList{"edtZakazka", "edtAutor", "edtVykres", "sePocet", "sbVybrat",
+                                             "sbZrusit", "edtPrumer", "cbOtvor", "edtOtvor", "edtUhel",
+                                             "sbUhel"}));
 
     // menu titles, tabs and labels share one scope: one key each
     QSet<QChar> keys;

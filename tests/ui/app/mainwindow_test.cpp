@@ -258,8 +258,8 @@ TEST_F(MainWindowTest, ComputeWithTextThatIsNoNumberShowsErrorAndLeavesResultsEm
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].kind, "error");
     EXPECT_EQ(dialogs.boxes[0].caption, "Chyba");
-    EXPECT_EQ(dialogs.boxes[0].text,
-              "Při výpočtu nastala chyba:\r'1x0' is not a valid floating point value.");
+    EXPECT_EQ(dialogs.boxes[0].text, "Při výpočtu nastala chyba:\r'1x0' is not a valid floating point "
+                                     "value.\rPole není číslo: Průměr kružnice");
     EXPECT_EQ(w.Panel1->edtOtvor->text(), "5,000") << "the field before the failing one is rewritten";
     EXPECT_EQ(w.Panel1->edtPrumer->text(), "1x0");
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
@@ -549,7 +549,7 @@ TEST_F(MainWindowTest, HintsAndTexts)
     EXPECT_EQ(w.Panel1->edtZakazka->statusTip(), "Zadejte název zakázky");
     EXPECT_EQ(w.Panel1->edtZakazka->toolTip(), "") << "input fields hint in the status bar only";
     EXPECT_EQ(w.Panel1->sbVybrat->statusTip(), "Vyjme označené otvory z výpočtu");
-    EXPECT_EQ(w.Panel1->sbVybrat->toolTip(), "Vyjme označené otvory z výpočtu");
+    EXPECT_EQ(w.Panel1->sbVybrat->toolTip(), "Vyjme označené otvory z výpočtu (F7)");
     EXPECT_EQ(w.aNahled->toolTip(), "Náhled");
     EXPECT_EQ(w.aNahled->statusTip(), "Náhled před tiskem");
     EXPECT_EQ(w.aVypocet->shortcut(), QKeySequence(Qt::Key_F9));

@@ -333,7 +333,9 @@ TEST_F(NewUserTest, PrintWithoutAPrinterWritesThePdfTheCommandLineWrites)
         ASSERT_EQ(cli.exit, 0) << cli.err.toStdString();
         const QString text = PdfText(pdf);
         EXPECT_TRUE(text.contains(picture ? "8" : "X 46,194")) << text.toStdString();
-        EXPECT_EQ(text, PdfText(cliPdf)) << "laid out as the command line lays it out";
+        // the header's time may have moved on a second between the two
+        EXPECT_EQ(text.section('\n', 1), PdfText(cliPdf).section('\n', 1)) << "laid out as the command line lays it out";
+        EXPECT_TRUE(picture || text.section('\n', 0, 0).contains("plate.krd - Kruhomer")) << text.toStdString();
         const testenv::ProcessResult info = testenv::RunProgram("pdfinfo", {pdf});
         EXPECT_TRUE(info.out.contains("Pages:           1")) << info.out.toStdString();
         EXPECT_TRUE(info.out.contains("(A4)")) << info.out.toStdString();
