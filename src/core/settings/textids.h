@@ -409,7 +409,12 @@
     X(HoleDiameterName, 12109, "Průměr otvoru")                                                   \
     X(HelpBack, 12110, "Zpět")                                                                     \
     X(HelpContents, 12111, "Obsah")                                                                \
-    X(DeleteEntryQuestion, 12112, "Smazat položku")
+    X(DeleteEntryQuestion, 12112, "Smazat položku")                                               \
+    /* kinds of entries in the file dialogs, where the toolkit's translations have none */         \
+    X(FileKindFolder, 12113, "Složka")                                                             \
+    X(FileKindFile, 12114, "Soubor")                                                               \
+    X(FileKindTyped, 12115, "Soubor %1")                                                           \
+    X(FileKindDrive, 12116, "Jednotka")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \

@@ -1,6 +1,8 @@
 #include "application.h"
 #include "common/error.h"
 #include "common/messages.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,8 +42,31 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+// The few toolkit texts its translations lack (the file dialog's kinds of entries), from the
+// program's own numbered texts.
+class ToolkitGaps : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const std::pair<const char *, int> texts[] = {{"Folder", textid::FileKindFolder},
+                                                             {"File", textid::FileKindFile},
+                                                             {"%1 File", textid::FileKindTyped},
+                                                             {"Drive", textid::FileKindDrive}};
+        for (auto [text, number] : texts)
+            if (qstrcmp(source, text) == 0) return LangText(number);
+        return {};
+    }
+};
+} // namespace
+
 bool LoadToolkitTranslations(int language)
 {
+    static ToolkitGaps gaps;
+    static const bool gapsInstalled = QCoreApplication::installTranslator(&gaps);
+    Q_UNUSED(gapsInstalled);
     // the order of the language libraries
     static const char *const codes[] = {"cs", "en", "sk", "de", "fr", "es"};
     static std::unique_ptr<QTranslator> installed;

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QMainWindow>
 
 QString BoxText(const QString &text)
 {
@@ -15,6 +16,13 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &caption,
     // owned by the window in front, so the box opens centred on it rather than on the screen
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
+    // between two windows (one closed, the next not yet active) the program's window stays
+    if (!owner)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+                owner = w;
+                if (qobject_cast<QMainWindow *>(w)) break;
+            }
     QMessageBox box(icon, caption, BoxText(text), buttons, owner);
     return QMessageBox::StandardButton(box.exec());
 }

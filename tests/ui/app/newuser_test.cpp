@@ -6,7 +6,9 @@
 #include "app/listing.h"
 #include "app/statusbar.h"
 #include "calc/DegreesF.h"
+#include "common/dialogs.h"
 #include "common/programdir.h"
+#include "doc/document.h"
 #include "common/spinfield.h"
 #include "export/ExportF.h"
 #include "print/printing.h"
@@ -21,7 +23,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMap>
+#include <QScreen>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -346,16 +353,98 @@ TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
 {
     struct Case {
         int language;
-        const char *cancel, *lookIn;
+        const char *cancel, *lookIn, *folder;
     };
-    for (const Case c : {Case{0, "Zrušit", "Hledat v:"}, Case{1, "Cancel", "Look in:"}, Case{0, "Zrušit", "Hledat v:"}}) {
+    // the kinds of entries come from the program's own texts: the toolkit's Czech lacks them
+    testenv::ScratchProgramFolder dir{"lang"};
+    for (const char *lib : {"czech.so", "english.so"})
+        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + "/lang/" + lib, dir.filePath(QStringLiteral("lang/") + lib)));
+    for (const Case c : {Case{0, "Zrušit", "Hledat v:", "Složka"}, Case{1, "Cancel", "Look in:", "Folder"},
+                         Case{0, "Zrušit", "Hledat v:", "Složka"}}) {
+        Settings().Language = uint8_t(c.language);
         SCOPED_TRACE(c.language);
         LoadToolkitTranslations(c.language);
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QString::fromUtf8(c.cancel));
         EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8(c.lookIn));
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QString::fromUtf8(c.folder));
     }
     LoadToolkitTranslations(0);
+}
+
+// The texts a dialog shows: labels, buttons, the items of its lists and the headers of its views.
+QStringList ShownTexts(QWidget *dialog)
+{
+    QStringList texts;
+    for (QLabel *l : dialog->findChildren<QLabel *>())
+        if (l->isVisible()) texts << l->text();
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        if (b->isVisible()) texts << b->text() << b->toolTip();
+    for (QComboBox *c : dialog->findChildren<QComboBox *>())
+        if (c->isVisible())
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (QHeaderView *h : dialog->findChildren<QHeaderView *>())
+        if (h->isVisible() && h->model())
+            for (int i = 0; i < h->count(); ++i) texts << h->model()->headerData(i, h->orientation()).toString();
+    for (QString &t : texts) t.remove('&');
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The system's file dialog and question, as the program shows them in each language; the
+// pictures go to build folder/screenshots/ for a person to look at.
+TEST_F(NewUserTest, FileDialogAndQuestionInOneLanguage)
+{
+    QDir().mkpath(testenv::BinaryDir() + "/screenshots");
+    testenv::ScratchProgramFolder dir{"lang"};
+    for (const char *lib : {"czech.so", "english.so"})
+        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + "/lang/" + lib, dir.filePath(QStringLiteral("lang/") + lib)));
+    QWidget owner;
+    owner.setGeometry(10, 10, 420, 320); // away from the screen's centre
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+    QMap<int, QStringList> shown;
+    for (const int language : {0, 1}) {
+        const QString code = language == 0 ? "cs" : "en";
+        Settings().Language = uint8_t(language);
+        LoadToolkitTranslations(language);
+        SystemDialogs system;
+        auto capture = [&](const QString &name) {
+            QTimer::singleShot(200, [&, name] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                ASSERT_NE(dialog, nullptr);
+                Idle(50);
+                dialog->grab().save(testenv::BinaryDir() + "/screenshots/newuser-" + name + "-" + code + ".png");
+                shown[language] << ShownTexts(dialog);
+                if (name == "question") {
+                    // centred on the window in front, not on the screen
+                    const QPoint box = dialog->frameGeometry().center();
+                    const QPoint screen = dialog->screen()->geometry().center();
+                    const int toOwner = (box - owner.frameGeometry().center()).manhattanLength();
+                    EXPECT_LT(toOwner, (box - screen).manhattanLength()) << box.x() << "," << box.y();
+                    EXPECT_LE(toOwner, 120) << box.x() << "," << box.y();
+                }
+                if (auto *d = qobject_cast<QDialog *>(dialog)) d->reject();
+            });
+        };
+        capture("filedialog");
+        system.SaveFileName(&owner, "Kruhomer", dir.filePath("lang/czech.so"), DocumentFilter(), "krd");
+        capture("question");
+        system.Question("Kruhomer", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+    LoadToolkitTranslations(0);
+    ASSERT_FALSE(shown[0].isEmpty());
+    // a text both languages show alike is no word of either (a name, a path, "OK")
+    QStringList english;
+    for (const QString &t : shown[1])
+        if (!shown[0].contains(t)) english << t;
+    ASSERT_GT(english.size(), 5) << "the English dialogs show English words";
+    for (const QString &t : english) EXPECT_FALSE(shown[0].contains(t)) << t.toStdString();
+    for (const char *word : {"Cancel", "Save", "Look in:", "File name:", "Yes", "No", "Name", "Size"})
+        EXPECT_FALSE(shown[0].contains(QLatin1String(word))) << word;
 }
 
 } // namespace
