@@ -9,6 +9,8 @@
 #include "settings/settings.h"
 #include "settings/textids.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -112,7 +114,16 @@ void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const R
             dialogs.Warning(LangText(textid::Warning), NothingToPrintText());
             return;
         }
-        auto print = [&] { guarded([&] { PrintWithDialog(parent, engine); }); };
+        auto print = [&] {
+            // the preview's "Tisk..." without a printer: the PDF file, as Ctrl+P offers it
+            if (!CurrentPrinter()) {
+                const QString folder = Settings().ExportPath;
+                const QString file = Settings().ExportFile + QStringLiteral(".pdf");
+                ReportToPdf(parent, dialogs, engine, in, QFileInfo(folder).isDir() ? QDir(folder).filePath(file) : file);
+                return;
+            }
+            guarded([&] { PrintWithDialog(parent, engine); });
+        };
         if (action == ReportAction::Preview)
             ShowPreview(parent, engine, print);
         else

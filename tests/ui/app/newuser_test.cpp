@@ -11,6 +11,7 @@
 #include "doc/document.h"
 #include "common/spinfield.h"
 #include "export/ExportF.h"
+#include "print/PreviewF.h"
 #include "print/printing.h"
 #include "settings/OptionsF.h"
 #include "settings/registry.h"
@@ -347,6 +348,16 @@ TEST_F(NewUserTest, PrintWithoutAPrinterWritesThePdfTheCommandLineWrites)
         EXPECT_TRUE(info.out.contains("Pages:           1")) << info.out.toStdString();
         EXPECT_TRUE(info.out.contains("(A4)")) << info.out.toStdString();
     }
+
+    // the preview's print button writes the same file
+    const QString fromPreview = dir.filePath("preview.pdf");
+    dialogs.saveAnswers = {fromPreview};
+    WhenModal<TPreviewForm>([](TPreviewForm *f) {
+        f->btnTisk->click();
+        f->btnZavrit->click();
+    });
+    w.aNahled->trigger();
+    EXPECT_EQ(PdfText(fromPreview).section('\n', 1), PdfText(dir.filePath("picture.pdf")).section('\n', 1));
 }
 
 TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
