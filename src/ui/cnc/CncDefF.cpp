@@ -367,7 +367,16 @@ void TCncDefForm::btnStrojClick()
 void TCncDefForm::PickTool(TOperationControls &c)
 {
     try {
-        c.edtNastroj->setText(PickItem(this, ToolsPath(), textid::PickToolTitle, c.edtNastroj->text()));
+        // each tool with its diameter, so a drill and a tap of one size are told apart at a glance
+        const QString path = ToolsPath();
+        c.edtNastroj->setText(PickItem(this, path, textid::PickToolTitle, c.edtNastroj->text(),
+                                       [&path](const QString &name) {
+                                           try {
+                                               return QStringLiteral("\u00D8 ") + ReadTool(name, Tool(), path).Diameter;
+                                           } catch (const Error &) {
+                                               return QString(); // the pick itself reports the file
+                                           }
+                                       }));
         // picked or not, the named tool's values replace what was typed
         CncOperation op;
         TakeTool(op, ReadTool(c.edtNastroj->text()), DecimalSeparator());

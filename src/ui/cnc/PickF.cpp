@@ -9,8 +9,29 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+// Paints a row's detail right-aligned after its name, in the muted text colour.
+class DetailDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString detail = index.data(TPickForm::DetailRole).toString();
+        if (detail.isEmpty()) return;
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(option.rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, detail);
+        painter->restore();
+    }
+};
+} // namespace
 
 TPickForm::TPickForm(QWidget *parent) : QDialog(parent)
 {
@@ -50,6 +71,15 @@ void TPickForm::Prepare(const QStringList &names, int captionTag, const QString 
     else lbSeznam->setCurrentRow(names.isEmpty() ? -1 : 0);
 }
 
+void TPickForm::SetDetails(const std::function<QString(const QString &name)> &detail)
+{
+    for (int i = 0; i < lbSeznam->count(); ++i) {
+        QListWidgetItem *item = lbSeznam->item(i);
+        item->setData(DetailRole, detail(item->text()));
+    }
+    lbSeznam->setItemDelegate(new DetailDelegate(lbSeznam));
+}
+
 void TPickForm::btnOKClick()
 {
     const QList<QListWidgetItem *> selected = lbSeznam->selectedItems();
@@ -57,11 +87,13 @@ void TPickForm::btnOKClick()
     accept();
 }
 
-QString PickItem(QWidget *parent, const QString &listPath, int captionTag, const QString &current)
+QString PickItem(QWidget *parent, const QString &listPath, int captionTag, const QString &current,
+                 const std::function<QString(const QString &name)> &detail)
 {
     const QStringList names = ListNames(listPath);
     TPickForm form(parent);
     form.Prepare(names, captionTag, current);
+    if (detail) form.SetDetails(detail);
     form.exec();
     const QString result = form.Result();
     form.lbSeznam->clear();

@@ -1,11 +1,16 @@
 // The main window as a new user meets it: no settings, an empty clipboard, no printer, a program
 // folder that may not be written. Each case first showed the fault it is named after.
+#include "app/HelpF.h"
 #include "app/MainF.h"
 #include "app/application.h"
 #include "app/inputpanel.h"
 #include "app/listing.h"
 #include "app/statusbar.h"
 #include "calc/DegreesF.h"
+#include "cnc/CncDefF.h"
+#include "cnc/PickF.h"
+#include "cnc/cncdef.h"
+#include "cnc/lists.h"
 #include "common/dialogs.h"
 #include "common/programdir.h"
 #include "doc/document.h"
@@ -29,11 +34,14 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -381,6 +389,68 @@ TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
         EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QString::fromUtf8(c.folder));
     }
     LoadToolkitTranslations(0);
+}
+
+TEST_F(NewUserTest, HelpOpensAtItsTopicTheFirstTimeGoesBackAndClosesWithEsc)
+{
+    if (!QFile::exists(testenv::BinaryDir() + "/lang/kruhomcz.html")) GTEST_SKIP() << "no help page built";
+    SetProgramFolder(testenv::BinaryDir());
+    TMainForm &w = Open();
+    w.aNovinky->trigger(); // the last topic of the page, the first time the window opens
+    auto *help = w.findChild<THelpForm *>();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    Idle();
+    EXPECT_GT(help->Browser->verticalScrollBar()->value(), 0) << "not at the top of the page";
+    EXPECT_FALSE(help->btnZpet->isEnabled());
+
+    w.Panel1->edtPrumer->setFocus();
+    w.activateWindow();
+    QTest::keyClick(w.Panel1->edtPrumer, Qt::Key_F1);
+    EXPECT_EQ(help->Browser->source().fragment(), "context-3");
+    ASSERT_TRUE(help->btnZpet->isEnabled());
+    help->btnZpet->click();
+    EXPECT_EQ(help->Browser->source().fragment(), "context-6");
+    help->btnObsah->click();
+    EXPECT_EQ(help->Browser->verticalScrollBar()->value(), 0);
+
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->Browser, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+}
+
+TEST_F(NewUserTest, CncDialogsStartWhereTheHandExpects)
+{
+    testenv::ScratchProgramFolder dir{"data", "outputs"};
+    testenv::WriteAll(MachinesPath(), "[Fanuc]\r\nSystem=Fanuc 0i-MF\r\n[Heidenhain]\r\nSystem=TNC 640\r\n");
+    testenv::WriteAll(ToolsPath(), "[Vrt\xC3\xA1k 8,5]\r\nDiameter=8,5\r\n[Z\xC3\xA1vitn\xC3\xADk M10]\r\nDiameter=10\r\n");
+    QString program, picked, machine;
+    QStringList details;
+    WhenModal<TCncDefForm>([&](TCncDefForm *f) {
+        // the program number opens selected: typing 12 gives 12, not 112
+        EXPECT_TRUE(f->seCisloProgramu->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        program = f->seCisloProgramu->text();
+        // the pick list opens on its first row selected, each tool with its diameter
+        WhenModal<TPickForm>([&](TPickForm *pick) {
+            for (int i = 0; i < pick->lbSeznam->count(); ++i)
+                details << pick->lbSeznam->item(i)->data(TPickForm::DetailRole).toString();
+            QTest::keyClick(pick->lbSeznam, Qt::Key_Return);
+        });
+        f->Vrtani.btnNastroj->click();
+        picked = f->Vrtani.edtNastroj->text();
+        WhenModal<TPickForm>([&](TPickForm *pick) { QTest::keyClick(pick->lbSeznam, Qt::Key_Down);
+                                                    QTest::keyClick(pick->lbSeznam, Qt::Key_Return); });
+        f->btnStroj->click();
+        machine = f->edtStroj->text();
+        f->reject();
+    });
+    EditCncDefinition(nullptr, dialogs, CncDefinition(), {});
+    EXPECT_EQ(program, "12");
+    EXPECT_EQ(picked, QString::fromUtf8("Vrták 8,5")) << "Enter takes the first row";
+    EXPECT_EQ(details, QStringList({QString::fromUtf8("Ø 8,5"), QString::fromUtf8("Ø 10")}));
+    EXPECT_EQ(machine, "Heidenhain") << "Down goes to the second row, not past it";
 }
 
 // The texts a dialog shows: labels, buttons, the items of its lists and the headers of its views.
