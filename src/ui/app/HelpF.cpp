@@ -71,7 +71,14 @@ bool THelpForm::ShowPage(const QString &file, int context)
     QUrl url = QUrl::fromLocalFile(file);
     if (context > 0) url.setFragment(HelpAnchor(context));
     Browser->setSource(url);
-    if (context <= 0) Browser->verticalScrollBar()->setValue(0);
-    else Browser->scrollToAnchor(HelpAnchor(context));
+    if (context <= 0) {
+        Browser->verticalScrollBar()->setValue(0);
+    } else {
+        Browser->scrollToAnchor(HelpAnchor(context));
+        // once more when the desktop has given the new window its size and the page is laid
+        // out again, which would leave the topic off the screen
+        const QString anchor = HelpAnchor(context);
+        QTimer::singleShot(0, Browser, [this, anchor] { Browser->scrollToAnchor(anchor); });
+    }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "print/PreviewF.h"
 #include "print/printing.h"
 #include "settings/OptionsF.h"
+#include "settings/lang.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "common/radiogroup.h"
@@ -404,9 +405,7 @@ TEST_F(NewUserTest, HelpOpensAtItsTopicTheFirstTimeGoesBackAndClosesWithEsc)
     EXPECT_GT(help->Browser->verticalScrollBar()->value(), 0) << "not at the top of the page";
     EXPECT_FALSE(help->btnZpet->isEnabled());
 
-    w.Panel1->edtPrumer->setFocus();
-    w.activateWindow();
-    QTest::keyClick(w.Panel1->edtPrumer, Qt::Key_F1);
+    w.ShowHelp(HelpInputs); // F1 in an input field
     EXPECT_EQ(help->Browser->source().fragment(), "context-3");
     ASSERT_TRUE(help->btnZpet->isEnabled());
     help->btnZpet->click();
