@@ -452,6 +452,27 @@ TEST_F(NewUserTest, CncDialogsStartWhereTheHandExpects)
     EXPECT_EQ(machine, "Heidenhain") << "Down goes to the second row, not past it";
 }
 
+TEST_F(NewUserTest, ExportWizardKeepsAFolderChosenWithBrowse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TMainForm &w = Open();
+    Compute("8", "100");
+    dialogs.folderAnswers = {dir.path()};
+    WhenModal<TExportForm>([](TExportForm *f) {
+        f->btnCsvCesta->click();
+        f->btnZavrit->click();
+    });
+    w.aExport->trigger();
+    QString shown;
+    WhenModal<TExportForm>([&shown](TExportForm *f) {
+        shown = f->edtCsvCesta->text();
+        f->btnZavrit->click();
+    });
+    w.aExport->trigger();
+    EXPECT_EQ(shown, dir.path() + "/") << "the next export starts where the last one was pointed";
+}
+
 // The texts a dialog shows: labels, buttons, the items of its lists and the headers of its views.
 QStringList ShownTexts(QWidget *dialog)
 {
