@@ -326,8 +326,8 @@ void TPageSetupForm::btnUlozitClick()
 
 void TPageSetupForm::btnNastaveniTiskuClick()
 {
-    if (!m_hooks.printerSetup || !m_hooks.printerSetup(this)) return;
     try {
+        if (!m_hooks.printerSetup || !m_hooks.printerSetup(this)) return;
         FillMinimums(!chkOkraje->isChecked());
     } catch (const Error &e) {
         m_dialogs.Error(LangText(textid::Error), e.text());
@@ -367,9 +367,11 @@ int ShowPageSetup(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
         for (int kind = 0; kind < 6; ++kind) m[kind] = engine.PrinterMargin(kind);
         return m;
     };
-    hooks.printerSetup = [](QWidget *owner) {
+    hooks.printerSetup = [&engine](QWidget *owner) {
         QPrinter *printer = CurrentPrinter();
-        if (!printer) return false;
+        // said rather than nothing happening; the PDF command needs no printer
+        if (!printer)
+            throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) + QLatin1Char('.'));
         QPageSetupDialog dialog(printer, owner);
         return dialog.exec() == QDialog::Accepted;
     };

@@ -16,6 +16,7 @@
 #include "doc/document.h"
 #include "common/spinfield.h"
 #include "export/ExportF.h"
+#include "print/PageSetupF.h"
 #include "print/PreviewF.h"
 #include "print/printing.h"
 #include "settings/OptionsF.h"
@@ -471,6 +472,19 @@ TEST_F(NewUserTest, ExportWizardKeepsAFolderChosenWithBrowse)
     });
     w.aExport->trigger();
     EXPECT_EQ(shown, dir.path() + "/") << "the next export starts where the last one was pointed";
+}
+
+TEST_F(NewUserTest, PrinterSettingsWithoutAPrinterSaySo)
+{
+    if (CurrentPrinter()) GTEST_SKIP() << "a printer is installed here";
+    TMainForm &w = Open();
+    WhenModal<TPageSetupForm>([](TPageSetupForm *f) {
+        f->btnNastaveniTisku->click();
+        f->btnStorno->click();
+    });
+    w.aNastaveni->trigger();
+    ASSERT_EQ(dialogs.Kinds(), QStringList{"error"}) << "not silence";
+    EXPECT_EQ(dialogs.boxes[0].text, QString::fromUtf8("Nejsou dostupné žádné tiskárny."));
 }
 
 // The texts a dialog shows: labels, buttons, the items of its lists and the headers of its views.
