@@ -336,8 +336,11 @@ TEST_F(PrintWindows, MainWindowPreviewsTheReportOrThePicture)
             preview->btnZavrit->click();
         });
         w.aNahled->trigger();
-        EXPECT_EQ(shown, QStringLiteral("Strana 1 z 1"));
-        EXPECT_EQ(w.PrintPreview1->PageCount(), 1);
+        // without a printer the pages are those of the PDF file (kruhomer-cli print gives the
+        // 40 lines two pages within the default margins)
+        const int pages = tab == w.tsKruhomer && !CurrentPrinter() ? 2 : 1;
+        EXPECT_EQ(shown, QStringLiteral("Strana 1 z %1").arg(pages));
+        EXPECT_EQ(w.PrintPreview1->PageCount(), pages);
     }
     EXPECT_EQ(dialogs.boxes.size(), 1);
 }
