@@ -727,6 +727,11 @@ QString CommentText(const QString &text, const Machine &machine)
     return out;
 }
 
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep)
+{
+    return SpeedAndFeed(op, sep);
+}
+
 QString MeasureText(const QString &number, const Machine &machine)
 {
     if (!machine.DecimalPoint && !machine.ExplicitSign) return number;

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace profile {
@@ -95,6 +96,10 @@ QString FirstHoleCoordinate(const GeneratorInput &in, const Machine &machine, in
 // `number` with a point after a whole number (DecimalPoint) and a "+" before a number that has
 // no sign (ExplicitSign). A text that is not a plain number stays as it is.
 QString MeasureText(const QString &number, const Machine &machine);
+
+// The spindle speed (revolutions per minute) and feed (millimetres per minute) texts the program
+// gets for an operation. Throws the conversion error of the first text that is not a number.
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep);
 
 // What the CNC output window tells the user about a job outside the XY plane: the templates
 // move the tool along the job's tool axis and leave it to the machine which axis the tool
