@@ -225,6 +225,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         w.Y += w.Line * 0.4;
 
         auto label = [&w](int id, const QString &value) { return w.Text(id) + QStringLiteral(": ") + value; };
+        // an empty field is 0 to the program, and so to the operator
+        auto number = [](const QString &text) { return text.trimmed().isEmpty() ? QStringLiteral("0") : text; };
         const double col = contentW / 4;
         for (const bool drilling : {true, false}) {
             const CncOperation &op = drilling ? def.Drill : def.Tap;
@@ -244,9 +246,9 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
                    {col * 1.2, label(printid::SsOffset, op.Table)},
                    {col * 2, label(printid::SsSpeed, speed + QStringLiteral(" 1/min"))},
                    {col * 3, label(printid::SsFeed, feed + QStringLiteral(" mm/min"))}});
-            w.Row({{0, label(printid::SsApproach, op.Approach)},
-                   {col * 1.2, label(printid::SsDepth, op.Depth)},
-                   {col * 2, drilling ? label(printid::SsStep, def.edtVUber) : label(printid::SsPitch, op.Feed)}});
+            w.Row({{0, label(printid::SsApproach, number(op.Approach))},
+                   {col * 1.2, label(printid::SsDepth, number(op.Depth))},
+                   {col * 2, drilling ? label(printid::SsStep, number(def.edtVUber)) : label(printid::SsPitch, number(op.Feed))}});
             w.Y += w.Line * 0.4;
         }
         if (!in.CncWarnings.isEmpty()) {
