@@ -29,6 +29,9 @@ public:
         if (state.state() & DirtyTransform) m_transform = state.transform();
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // drawings are not kept; the base class would pass these back and forth for ever
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
         // the picture keeps positions as floating point with a last bit of scaling noise
