@@ -8,6 +8,7 @@
 #include "template.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -51,14 +52,24 @@ QList<HoleRow> HoleTableRows(const SetupSheetInput &in)
 
 namespace {
 
+QFont MonoFont(double points, int dpi, bool bold = false)
+{
+    QFont f = LayoutFont(points, dpi, bold);
+    f.setFamily(QStringLiteral("Liberation Mono"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
 // The sheet is laid out twice: once to count the pages, once to draw them with "page x of y".
 class Writer {
 public:
-    Writer(TPrintPreview &engine, bool draw, int total)
-        : m_engine(engine), m_draw(draw), m_total(total), m_d(engine.Metrics()), m_sx(m_d.DpiX / 25.4),
+    Writer(TPrintPreview &engine, QHash<int, QString> &texts, bool draw, int total)
+        : m_engine(engine), m_texts(texts), m_draw(draw), m_total(total), m_d(engine.Metrics()), m_sx(m_d.DpiX / 25.4),
           m_sy(m_d.DpiY / 25.4), m_body(LayoutFont(9, m_d.DpiY)), m_bold(LayoutFont(9, m_d.DpiY, true)),
           m_section(LayoutFont(10.5, m_d.DpiY, true)), m_title(LayoutFont(13, m_d.DpiY, true)),
-          m_small(LayoutFont(8, m_d.DpiY)), m_fm(m_body), m_fmBold(m_bold)
+          m_small(LayoutFont(8, m_d.DpiY)), m_mono(MonoFont(9, m_d.DpiY)), m_monoBold(MonoFont(9, m_d.DpiY, true)),
+          m_fm(m_body), m_fmBold(m_bold), m_fmMono(m_mono)
     {
         const double mmX = 25.4 / m_d.DpiX, mmY = 25.4 / m_d.DpiY;
         auto margin = [](double edge) { return std::max(15.0, edge + 3); };
@@ -73,7 +84,13 @@ public:
         ContentBottom = Bottom - 9;
     }
 
-    QString Text(int id) const { return m_engine.LibText(id, BuiltinPrintText(id)); }
+    // Each text is looked up once a build: a lookup opens the print-text library.
+    QString Text(int id) const
+    {
+        auto it = m_texts.find(id);
+        if (it == m_texts.end()) it = m_texts.insert(id, m_engine.LibText(id, BuiltinPrintText(id)));
+        return *it;
+    }
 
     // Starts the first page or the next one, with its header and footer.
     void StartPage(const QString &title, const QString &right)
@@ -122,13 +139,14 @@ public:
         }
         Y += Line;
     }
-    // A text whose right end is at x.
-    void RightText(double x, double y, const QString &text, bool bold = false)
+    // A row of the hole table: one text in the fixed-pitch font, its columns lined up by blanks.
+    void MonoText(double x, double y, const QString &text, bool bold = false)
     {
         QPainter &p = Canvas();
-        p.setFont(bold ? m_bold : m_body);
-        p.drawText(Px(x, y) - QPointF((bold ? m_fmBold : m_fm).horizontalAdvance(text), 0), text);
+        p.setFont(bold ? m_monoBold : m_mono);
+        p.drawText(Px(x, y), text);
     }
+    double MonoAdvanceMm(int characters) const { return m_fmMono.horizontalAdvance(QString(characters, QLatin1Char('0'))) / m_sx; }
     double AdvanceMm(const QString &text, bool bold = false) const
     {
         return (bold ? m_fmBold : m_fm).horizontalAdvance(text) / m_sx;
@@ -144,18 +162,17 @@ public:
 
 private:
     TPrintPreview &m_engine;
+    QHash<int, QString> &m_texts;
     bool m_draw;
     int m_total;
     int m_page = 0;
     PageDevice m_d;
     double m_sx, m_sy;
-    QFont m_body, m_bold, m_section, m_title, m_small;
-    QFontMetricsF m_fm, m_fmBold;
+    QFont m_body, m_bold, m_section, m_title, m_small, m_mono, m_monoBold;
+    QFontMetricsF m_fm, m_fmBold, m_fmMono;
 };
 
-// Column widths of the hole table, millimetres: number, the two coordinates, the angle.
-constexpr double ColNumber = 11, ColPos = 26, ColAngle = 21, BlockGap = 7;
-constexpr double BlockWidth = ColNumber + 2 * ColPos + ColAngle;
+constexpr double BlockGap = 8; // between two blocks of the hole table, millimetres
 
 void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
 {
@@ -262,10 +279,24 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         w.Y += w.Line * 0.6;
     }
 
-    // the hole table, in as many blocks side by side as the width takes, down each block in turn
-    const int blocks = std::max(1, int((contentW + BlockGap) / (BlockWidth + BlockGap)));
+    // the hole table, in as many blocks side by side as the width takes, down each block in turn;
+    // a row is one text whose columns the fixed-pitch font lines up
     const QString number = w.Text(printid::SsNumber), angle = w.Text(printid::SsAngle) + QStringLiteral(" [°]");
     const QString pos1 = QString(in.Axis1), pos2 = QString(in.Axis2);
+    qsizetype wn = number.size(), w1 = pos1.size(), w2 = pos2.size(), wa = angle.size();
+    for (const HoleRow &r : rows) {
+        wn = std::max(wn, r.Number.size());
+        w1 = std::max(w1, r.Pos1.size());
+        w2 = std::max(w2, r.Pos2.size());
+        wa = std::max(wa, r.Angle.size());
+    }
+    auto line = [&](const QString &n, const QString &a, const QString &b, const QString &g) {
+        return n.rightJustified(wn) + QStringLiteral("   ") + a.rightJustified(w1) + QStringLiteral("   ")
+               + b.rightJustified(w2) + QStringLiteral("   ") + g.rightJustified(wa);
+    };
+    const QString header = line(number, pos1, pos2, angle);
+    const double blockW = w.MonoAdvanceMm(int(header.size()));
+    const int blocks = std::max(1, int((contentW + BlockGap) / (blockW + BlockGap)));
     qsizetype next = 0;
     bool first = true;
     while (next < rows.size() || first) {
@@ -279,23 +310,13 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         const qsizetype onPage = std::min<qsizetype>(rows.size() - next, qsizetype(perBlock) * blocks);
         const int used = int(std::min<qsizetype>(blocks, (onPage + perBlock - 1) / perBlock));
         if (w.Drawing()) {
-            for (int b = 0; b < std::max(used, 1); ++b) {
-                const double x = w.Left + b * (BlockWidth + BlockGap);
-                const double y = headerY + w.Line * 0.8;
-                w.RightText(x + ColNumber - 2, y, number, true);
-                w.RightText(x + ColNumber + ColPos - 2, y, pos1, true);
-                w.RightText(x + ColNumber + 2 * ColPos - 2, y, pos2, true);
-                w.RightText(x + BlockWidth - 2, y, angle, true);
-            }
+            for (int b = 0; b < std::max(used, 1); ++b)
+                w.MonoText(w.Left + b * (blockW + BlockGap), headerY + w.Line * 0.8, header, true);
             w.Rule(headerY + w.Line * 1.05);
             for (qsizetype i = 0; i < onPage; ++i) {
                 const HoleRow &r = rows[next + i];
-                const double x = w.Left + (i / perBlock) * (BlockWidth + BlockGap);
-                const double y = w.Y + (i % perBlock) * w.Line + w.Line * 0.75;
-                w.RightText(x + ColNumber - 2, y, r.Number);
-                w.RightText(x + ColNumber + ColPos - 2, y, r.Pos1);
-                w.RightText(x + ColNumber + 2 * ColPos - 2, y, r.Pos2);
-                w.RightText(x + BlockWidth - 2, y, r.Angle);
+                w.MonoText(w.Left + (i / perBlock) * (blockW + BlockGap), w.Y + (i % perBlock) * w.Line + w.Line * 0.75,
+                           line(r.Number, r.Pos1, r.Pos2, r.Angle));
             }
         }
         next += onPage;
@@ -310,9 +331,10 @@ void BuildSetupSheet(TPrintPreview &engine, const SetupSheetInput &in)
 {
     const QList<HoleRow> rows = HoleTableRows(in);
     engine.BeginPages();
-    Writer count(engine, false, 0);
+    QHash<int, QString> texts;
+    Writer count(engine, texts, false, 0);
     Lay(count, in, rows);
-    Writer draw(engine, true, count.Page());
+    Writer draw(engine, texts, true, count.Page());
     Lay(draw, in, rows);
     engine.EndPages();
 }

@@ -29,6 +29,7 @@
 #include "print/pagesetup.h"
 #include "print/printing.h"
 #include "print/report.h"
+#include "print/shopprint.h"
 #include "settings/OptionsF.h"
 #include "settings/lang.h"
 #include "settings/registry.h"
@@ -239,6 +240,9 @@ void TMainForm::BuildMenus() {
     mnuSoubor->addAction(aExport);
     mnuSoubor->addSeparator();
     mnuSoubor->addActions({aNastaveni, aNahled, aTisk});
+    MakeShopMenu(this, mnuSoubor, [this](ShopLayout layout, ShopAction action) {
+        RunShopPrint(this, m_dialogs, *PrintPreview1, {Document, Results, m_cncOutput.File}, layout, action);
+    });
     mnuSoubor->addSeparator();
     mnuSoubor->addAction(aKonec);
 
