@@ -144,7 +144,7 @@ const Command kCommands[] = {
      "Generates the CNC program of a job through its machine's template.", {kCncRows, kJobRows}},
     {"export", "export JOB.krd --kind KIND --out PATH|- [options]",
      "Exports the results as the export wizard does.", {kExportRows, {}}},
-    {"print", "print JOB.krd --pdf OUT.pdf [--picture | --template | --setup-sheet] [options]",
+    {"print", "print JOB.krd --pdf OUT.pdf [options]",
      "Lays out the printed report as a PDF file.", {kPrintRows, {}}},
     {"list", "list machines|tools [--program-folder DIR] [--json]",
      "Prints the names in the machine or tool list, one a line.", {kListRows, {}}},
