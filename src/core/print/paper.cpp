@@ -12,9 +12,12 @@ namespace {
 QPageSize::PageSizeId PageSizeId(Paper paper)
 {
     switch (paper) {
-    case Paper::A3: return QPageSize::A3;
-    case Paper::Letter: return QPageSize::Letter;
-    case Paper::A4: break;
+    case Paper::A3:
+        return QPageSize::A3;
+    case Paper::Letter:
+        return QPageSize::Letter;
+    case Paper::A4:
+        break;
     }
     return QPageSize::A4;
 }
@@ -28,7 +31,10 @@ std::optional<Paper> PaperByName(const QString &name)
     return std::nullopt;
 }
 
-QSizeF PaperSizeMm(Paper paper) { return QPageSize(PageSizeId(paper)).size(QPageSize::Millimeter); }
+QSizeF PaperSizeMm(Paper paper)
+{
+    return QPageSize(PageSizeId(paper)).size(QPageSize::Millimeter);
+}
 
 PageDevice PaperPageDevice(Paper paper, int dpi, TPrinterOrientation orientation)
 {
@@ -59,7 +65,8 @@ void WritePdfOnPaper(TPrintPreview &engine, const QString &path, Paper paper, in
                                                                            : QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
         const int count = engine.PageCount();
-        if (!engine.PrintRange(writer, PaperPageDevice(paper, dpi, engine.Orientation), 0, count - 1))
+        if (!engine.PrintRange(writer, PaperPageDevice(paper, dpi, engine.Orientation), 0,
+                               count - 1))
             throw Error(QStringLiteral("the PDF file cannot be drawn"));
     }
     WriteAtomically(path, bytes);

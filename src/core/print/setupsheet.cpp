@@ -14,8 +14,8 @@
 #include <cmath>
 #include <functional>
 
-SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult &computed, int precision,
-                                    QChar sep)
+SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult &computed,
+                                    int precision, QChar sep)
 {
     SetupSheetInput in;
     in.Fields = doc.Inputs;
@@ -32,7 +32,10 @@ SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult 
     return in;
 }
 
-QStringList SetupSheetCncWarnings(const JobDocument &, QChar) { return {}; }
+QStringList SetupSheetCncWarnings(const JobDocument &, QChar)
+{
+    return {};
+}
 
 QList<HoleRow> HoleTableRows(const SetupSheetInput &in)
 {
@@ -43,7 +46,8 @@ QList<HoleRow> HoleTableRows(const SetupSheetInput &in)
         if (!h.Kept) continue;
         double angle = std::fmod(h.Angle, 360.0);
         if (angle < 0) angle += 360;
-        rows.append({QString::number(h.Number), numbers::Fixed(h.Pos1, precision, in.DecimalSeparator),
+        rows.append({QString::number(h.Number),
+                     numbers::Fixed(h.Pos1, precision, in.DecimalSeparator),
                      numbers::Fixed(h.Pos2, precision, in.DecimalSeparator),
                      numbers::Fixed(angle, precision, in.DecimalSeparator)});
     }
@@ -65,11 +69,12 @@ QFont MonoFont(double points, int dpi, bool bold = false)
 class Writer {
 public:
     Writer(TPrintPreview &engine, QHash<int, QString> &texts, bool draw, int total)
-        : m_engine(engine), m_texts(texts), m_draw(draw), m_total(total), m_d(engine.Metrics()), m_sx(m_d.DpiX / 25.4),
-          m_sy(m_d.DpiY / 25.4), m_body(LayoutFont(9, m_d.DpiY)), m_bold(LayoutFont(9, m_d.DpiY, true)),
-          m_section(LayoutFont(10.5, m_d.DpiY, true)), m_title(LayoutFont(13, m_d.DpiY, true)),
-          m_small(LayoutFont(8, m_d.DpiY)), m_mono(MonoFont(9, m_d.DpiY)), m_monoBold(MonoFont(9, m_d.DpiY, true)),
-          m_fm(m_body), m_fmBold(m_bold), m_fmMono(m_mono)
+        : m_engine(engine), m_texts(texts), m_draw(draw), m_total(total), m_d(engine.Metrics()),
+          m_sx(m_d.DpiX / 25.4), m_sy(m_d.DpiY / 25.4), m_body(LayoutFont(9, m_d.DpiY)),
+          m_bold(LayoutFont(9, m_d.DpiY, true)), m_section(LayoutFont(10.5, m_d.DpiY, true)),
+          m_title(LayoutFont(13, m_d.DpiY, true)), m_small(LayoutFont(8, m_d.DpiY)),
+          m_mono(MonoFont(9, m_d.DpiY)), m_monoBold(MonoFont(9, m_d.DpiY, true)), m_fm(m_body),
+          m_fmBold(m_bold), m_fmMono(m_mono)
     {
         const double mmX = 25.4 / m_d.DpiX, mmY = 25.4 / m_d.DpiY;
         auto margin = [](double edge) { return std::max(15.0, edge + 3); };
@@ -78,7 +83,8 @@ public:
         Left = margin(m_d.OffsetX * mmX);
         Top = margin(m_d.OffsetY * mmY);
         Right = Width - margin(std::max(0, m_d.PhysicalWidth - m_d.OffsetX - m_d.PageWidth) * mmX);
-        Bottom = Height - margin(std::max(0, m_d.PhysicalHeight - m_d.OffsetY - m_d.PageHeight) * mmY);
+        Bottom =
+            Height - margin(std::max(0, m_d.PhysicalHeight - m_d.OffsetY - m_d.PageHeight) * mmY);
         Line = m_fm.height() / m_sy * 1.3;
         ContentTop = Top + 12;
         ContentBottom = Bottom - 9;
@@ -88,7 +94,8 @@ public:
     QString Text(int id) const
     {
         auto it = m_texts.find(id);
-        if (it == m_texts.end()) it = m_texts.insert(id, m_engine.LibText(id, BuiltinPrintText(id)));
+        if (it == m_texts.end())
+            it = m_texts.insert(id, m_engine.LibText(id, BuiltinPrintText(id)));
         return *it;
     }
 
@@ -107,7 +114,8 @@ public:
         Rule(Top + 8);
         Rule(Bottom - 5);
         const QString page = Text(printid::SsPageOf).arg(m_page).arg(m_total);
-        p.drawText(Px((Left + Right) / 2, Bottom) - QPointF(m_fm.horizontalAdvance(page) / 2, 0), page);
+        p.drawText(Px((Left + Right) / 2, Bottom) - QPointF(m_fm.horizontalAdvance(page) / 2, 0),
+                   page);
     }
     bool Fits(double height) const { return Y + height <= ContentBottom; }
     int Page() const { return m_page; }
@@ -135,7 +143,8 @@ public:
         if (m_draw) {
             QPainter &p = Canvas();
             p.setFont(bold ? m_bold : m_body);
-            for (const auto &[x, text] : cells) p.drawText(Px(Left + x, Y + Line * 0.75), text);
+            for (const auto &[x, text] : cells)
+                p.drawText(Px(Left + x, Y + Line * 0.75), text);
         }
         Y += Line;
     }
@@ -146,7 +155,10 @@ public:
         p.setFont(bold ? m_monoBold : m_mono);
         p.drawText(Px(x, y), text);
     }
-    double MonoAdvanceMm(int characters) const { return m_fmMono.horizontalAdvance(QString(characters, QLatin1Char('0'))) / m_sx; }
+    double MonoAdvanceMm(int characters) const
+    {
+        return m_fmMono.horizontalAdvance(QString(characters, QLatin1Char('0'))) / m_sx;
+    }
     double AdvanceMm(const QString &text, bool bold = false) const
     {
         return (bold ? m_fmBold : m_fm).horizontalAdvance(text) / m_sx;
@@ -178,14 +190,16 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
 {
     const InputTexts &f = in.Fields;
     const QString title = w.Text(printid::SsTitle);
-    const QString right = w.Text(printid::TplOrder) + QStringLiteral(": ") + f.Order + QStringLiteral("    ")
-                          + w.Text(printid::TplDrawing) + QStringLiteral(": ") + f.Drawing;
+    const QString right = w.Text(printid::TplOrder) + QStringLiteral(": ") + f.Order +
+                          QStringLiteral("    ") + w.Text(printid::TplDrawing) +
+                          QStringLiteral(": ") + f.Drawing;
     w.StartPage(title, right);
     const double contentW = w.Right - w.Left;
 
     // the job on the left, the drawing beside it
     int kept = 0;
-    for (const Hole &h : in.Holes) kept += h.Kept ? 1 : 0;
+    for (const Hole &h : in.Holes)
+        kept += h.Kept ? 1 : 0;
     const QList<std::pair<int, QString>> job = {
         {printid::TplOrder, f.Order},
         {printid::SsAuthor, f.Author},
@@ -199,7 +213,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         {printid::SsHole, f.HoleKind + f.HoleDiameter},
     };
     double labelW = 0;
-    for (const auto &[id, value] : job) labelW = std::max(labelW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
+    for (const auto &[id, value] : job)
+        labelW = std::max(labelW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
     labelW += 3;
     const double side = std::min(70.0, contentW * 0.42);
     const double top = w.Y;
@@ -207,14 +222,18 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         QPainter &p = w.Canvas();
         p.save();
         // a long value stops short of the drawing
-        p.setClipRect(QRectF(w.Px(w.Left, top), w.Px(w.Right - side - 4, top + job.size() * w.Line)));
-        for (const auto &[id, value] : job) w.Row({{0, w.Text(id) + QLatin1Char(':')}, {labelW, value}});
+        p.setClipRect(
+            QRectF(w.Px(w.Left, top), w.Px(w.Right - side - 4, top + job.size() * w.Line)));
+        for (const auto &[id, value] : job)
+            w.Row({{0, w.Text(id) + QLatin1Char(':')}, {labelW, value}});
         p.restore();
 
         const PageDevice &d = w.Device();
         const int sidePx = int(side * d.DpiX / 25.4);
         const double margin = picture::Margin * d.DpiX / 96.0;
-        const double ratio = in.Picture.PitchDiameter > 0 ? std::max(in.Picture.HoleDiameter, 0.0) / in.Picture.PitchDiameter : 0;
+        const double ratio = in.Picture.PitchDiameter > 0
+                                 ? std::max(in.Picture.HoleDiameter, 0.0) / in.Picture.PitchDiameter
+                                 : 0;
         const double circle = std::max(1.0, (sidePx - margin) / (1 + ratio));
         p.save();
         p.translate(w.Px(w.Right - side, top));
@@ -232,18 +251,25 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         };
         need(6);
         w.Section(w.Text(printid::SsCnc));
-        const QList<std::pair<int, QString>> program = {{printid::SsMachine, def.edtStroj},
-                                                        {printid::SsControl, def.lblSystem},
-                                                        {printid::SsProgramNumber, def.seCisloProgramu},
-                                                        {printid::SsProgramFile, in.ProgramFile}};
+        const QList<std::pair<int, QString>> program = {
+            {printid::SsMachine, def.edtStroj},
+            {printid::SsControl, def.lblSystem},
+            {printid::SsProgramNumber, def.seCisloProgramu},
+            {printid::SsProgramFile, in.ProgramFile}};
         double programW = 0;
-        for (const auto &[id, value] : program) programW = std::max(programW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
-        for (const auto &[id, value] : program) w.Row({{0, w.Text(id) + QLatin1Char(':')}, {programW + 3, value}});
+        for (const auto &[id, value] : program)
+            programW = std::max(programW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
+        for (const auto &[id, value] : program)
+            w.Row({{0, w.Text(id) + QLatin1Char(':')}, {programW + 3, value}});
         w.Y += w.Line * 0.4;
 
-        auto label = [&w](int id, const QString &value) { return w.Text(id) + QStringLiteral(": ") + value; };
+        auto label = [&w](int id, const QString &value) {
+            return w.Text(id) + QStringLiteral(": ") + value;
+        };
         // an empty field is 0 to the program, and so to the operator
-        auto number = [](const QString &text) { return text.trimmed().isEmpty() ? QStringLiteral("0") : text; };
+        auto number = [](const QString &text) {
+            return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+        };
         const double col = contentW / 4;
         for (const bool drilling : {true, false}) {
             const CncOperation &op = drilling ? def.Drill : def.Tap;
@@ -265,7 +291,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
                    {col * 3, label(printid::SsFeed, feed + QStringLiteral(" mm/min"))}});
             w.Row({{0, label(printid::SsApproach, number(op.Approach))},
                    {col * 1.2, label(printid::SsDepth, number(op.Depth))},
-                   {col * 2, drilling ? label(printid::SsStep, number(def.edtVUber)) : label(printid::SsPitch, number(op.Feed))}});
+                   {col * 2, drilling ? label(printid::SsStep, number(def.edtVUber))
+                                      : label(printid::SsPitch, number(op.Feed))}});
             w.Y += w.Line * 0.4;
         }
         if (!in.CncWarnings.isEmpty()) {
@@ -281,7 +308,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
 
     // the hole table, in as many blocks side by side as the width takes, down each block in turn;
     // a row is one text whose columns the fixed-pitch font lines up
-    const QString number = w.Text(printid::SsNumber), angle = w.Text(printid::SsAngle) + QStringLiteral(" [°]");
+    const QString number = w.Text(printid::SsNumber),
+                  angle = w.Text(printid::SsAngle) + QStringLiteral(" [°]");
     const QString pos1 = QString(in.Axis1), pos2 = QString(in.Axis2);
     qsizetype wn = number.size(), w1 = pos1.size(), w2 = pos2.size(), wa = angle.size();
     for (const HoleRow &r : rows) {
@@ -291,8 +319,9 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         wa = std::max(wa, r.Angle.size());
     }
     auto line = [&](const QString &n, const QString &a, const QString &b, const QString &g) {
-        return n.rightJustified(wn) + QStringLiteral("   ") + a.rightJustified(w1) + QStringLiteral("   ")
-               + b.rightJustified(w2) + QStringLiteral("   ") + g.rightJustified(wa);
+        return n.rightJustified(wn) + QStringLiteral("   ") + a.rightJustified(w1) +
+               QStringLiteral("   ") + b.rightJustified(w2) + QStringLiteral("   ") +
+               g.rightJustified(wa);
     };
     const QString header = line(number, pos1, pos2, angle);
     const double blockW = w.MonoAdvanceMm(int(header.size()));
@@ -307,7 +336,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         const double headerY = w.Y;
         w.Y += w.Line * 1.2;
         const int perBlock = std::max(1, int((w.ContentBottom - w.Y) / w.Line));
-        const qsizetype onPage = std::min<qsizetype>(rows.size() - next, qsizetype(perBlock) * blocks);
+        const qsizetype onPage =
+            std::min<qsizetype>(rows.size() - next, qsizetype(perBlock) * blocks);
         const int used = int(std::min<qsizetype>(blocks, (onPage + perBlock - 1) / perBlock));
         if (w.Drawing()) {
             for (int b = 0; b < std::max(used, 1); ++b)
@@ -315,7 +345,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
             w.Rule(headerY + w.Line * 1.05);
             for (qsizetype i = 0; i < onPage; ++i) {
                 const HoleRow &r = rows[next + i];
-                w.MonoText(w.Left + (i / perBlock) * (blockW + BlockGap), w.Y + (i % perBlock) * w.Line + w.Line * 0.75,
+                w.MonoText(w.Left + (i / perBlock) * (blockW + BlockGap),
+                           w.Y + (i % perBlock) * w.Line + w.Line * 0.75,
                            line(r.Number, r.Pos1, r.Pos2, r.Angle));
             }
         }

@@ -33,8 +33,8 @@ struct SetupSheetInput {
 
 // The sheet of a computed job; the CNC part when the definition names a machine. Date and
 // program file are the caller's.
-SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult &computed, int precision,
-                                    QChar sep);
+SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult &computed,
+                                    int precision, QChar sep);
 
 // The warnings the CNC checks give for the definition of `doc`, for the sheet to list. The
 // checks of the definition are not part of the program yet: until they are, this hook gives none.

@@ -28,13 +28,15 @@ TemplateInput MakeTemplateInput(const JobDocument &doc, const ComputeResult &com
 QRectF TemplatePlan::Window(int row, int col) const
 {
     const double stepX = Area.width() - templ::Overlap, stepY = Area.height() - templ::Overlap;
-    return QRectF(Origin.x() + col * stepX, Origin.y() - row * stepY - Area.height(), Area.width(), Area.height());
+    return QRectF(Origin.x() + col * stepX, Origin.y() - row * stepY - Area.height(), Area.width(),
+                  Area.height());
 }
 
 QPointF TemplatePlan::ToSheet(QPointF world, int row, int col) const
 {
     const double stepX = Area.width() - templ::Overlap, stepY = Area.height() - templ::Overlap;
-    return Area.topLeft() + QPointF(world.x() - (Origin.x() + col * stepX), (Origin.y() - row * stepY) - world.y());
+    return Area.topLeft() +
+           QPointF(world.x() - (Origin.x() + col * stepX), (Origin.y() - row * stepY) - world.y());
 }
 
 TemplatePlan PlanTemplate(QSizeF sheet, QMarginsF unprintable, double radius)
@@ -68,12 +70,14 @@ TemplatePlan PlanTemplate(QSizeF sheet, QMarginsF unprintable, double radius)
     for (int row = 0; row < plan.Rows; ++row)
         for (int col = 1; col < plan.Cols; ++col) {
             const QRectF win = plan.Window(row, col);
-            for (double f : {0.3, 0.7}) plan.Marks.append(QPointF(win.left() + Overlap / 2, win.bottom() - f * h));
+            for (double f : {0.3, 0.7})
+                plan.Marks.append(QPointF(win.left() + Overlap / 2, win.bottom() - f * h));
         }
     for (int row = 1; row < plan.Rows; ++row)
         for (int col = 0; col < plan.Cols; ++col) {
             const QRectF win = plan.Window(row, col);
-            for (double f : {0.3, 0.7}) plan.Marks.append(QPointF(win.left() + f * w, win.bottom() - Overlap / 2));
+            for (double f : {0.3, 0.7})
+                plan.Marks.append(QPointF(win.left() + f * w, win.bottom() - Overlap / 2));
         }
     return plan;
 }
@@ -95,13 +99,18 @@ double TemplateRadius(const TemplateInput &in)
 
 namespace {
 
-double MmOf(double px, int dpi) { return px * 25.4 / dpi; }
-
+double MmOf(double px, int dpi)
+{
+    return px * 25.4 / dpi;
+}
 
 // One sheet being drawn: millimetres of the sheet to page pixels.
 class SheetPainter {
 public:
-    SheetPainter(QPainter &p, const PageDevice &d) : m_p(p), m_sx(d.DpiX / 25.4), m_sy(d.DpiY / 25.4) {}
+    SheetPainter(QPainter &p, const PageDevice &d)
+        : m_p(p), m_sx(d.DpiX / 25.4), m_sy(d.DpiY / 25.4)
+    {
+    }
 
     QPointF Px(QPointF mm) const { return {mm.x() * m_sx, mm.y() * m_sy}; }
     QRectF Px(const QRectF &mm) const { return {Px(mm.topLeft()), Px(mm.bottomRight())}; }
@@ -115,10 +124,7 @@ public:
         m_p.setPen(pen);
     }
     void Line(QPointF a, QPointF b) { m_p.drawLine(QLineF(Px(a), Px(b))); }
-    void Circle(QPointF c, double radius)
-    {
-        m_p.drawEllipse(Px(c), radius * m_sx, radius * m_sy);
-    }
+    void Circle(QPointF c, double radius) { m_p.drawEllipse(Px(c), radius * m_sx, radius * m_sy); }
     void Cross(QPointF c, double arm)
     {
         Line(c - QPointF(arm, 0), c + QPointF(arm, 0));
@@ -130,7 +136,9 @@ public:
     void CentredText(QPointF c, const QString &text, const QFontMetricsF &fm)
     {
         const QPointF p = Px(c);
-        m_p.drawText(QPointF(p.x() - fm.horizontalAdvance(text) / 2, p.y() + (fm.ascent() - fm.descent()) / 2), text);
+        m_p.drawText(QPointF(p.x() - fm.horizontalAdvance(text) / 2,
+                             p.y() + (fm.ascent() - fm.descent()) / 2),
+                     text);
     }
     double MmOf(double px) const { return px / m_sx; }
     QPainter &Painter() { return m_p; }
@@ -159,17 +167,19 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
     const TemplatePlan plan = PlanTemplate(sheet, unprintable, TemplateRadius(in));
     if (double(plan.Rows) * plan.Cols > MaxSheets) {
         engine.EndPages();
-        throw Error(engine.LibText(printid::TplTooManySheets, BuiltinPrintText(printid::TplTooManySheets))
-                        .arg(double(plan.Rows) * plan.Cols, 0, 'f', 0)
-                        .arg(MaxSheets));
+        throw Error(
+            engine.LibText(printid::TplTooManySheets, BuiltinPrintText(printid::TplTooManySheets))
+                .arg(double(plan.Rows) * plan.Cols, 0, 'f', 0)
+                .arg(MaxSheets));
     }
 
     auto text = [&engine](int id) { return engine.LibText(id, BuiltinPrintText(id)); };
-    const QString header = text(printid::TplTitle) + QStringLiteral("    ") + text(printid::TplOrder)
-                           + QStringLiteral(": ") + in.Order + QStringLiteral("    ") + text(printid::TplDrawing)
-                           + QStringLiteral(": ") + in.Drawing + QStringLiteral("    ")
-                           + text(printid::TplPitchDiameter) + QStringLiteral(": ") + in.PitchText
-                           + QStringLiteral(" mm");
+    const QString header = text(printid::TplTitle) + QStringLiteral("    ") +
+                           text(printid::TplOrder) + QStringLiteral(": ") + in.Order +
+                           QStringLiteral("    ") + text(printid::TplDrawing) +
+                           QStringLiteral(": ") + in.Drawing + QStringLiteral("    ") +
+                           text(printid::TplPitchDiameter) + QStringLiteral(": ") + in.PitchText +
+                           QStringLiteral(" mm");
     const QString sheetText = text(printid::TplSheet);
     const QString barText = text(printid::TplCheckBar).arg(int(CheckBar));
     const QString trueSize = text(printid::TplTrueSize);
@@ -202,7 +212,9 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
         const QPointF u(std::cos(a), std::sin(a));
         const QString n = QString::number(h.Number);
         // the number stands outside the hole, on the line from the centre through it
-        const double half = std::max(MmOf(numberMetrics.horizontalAdvance(n), d.DpiX), MmOf(numberMetrics.height(), d.DpiY)) / 2;
+        const double half = std::max(MmOf(numberMetrics.horizontalAdvance(n), d.DpiX),
+                                     MmOf(numberMetrics.height(), d.DpiY)) /
+                            2;
         holes.append({R * u, n, r + 1.5 + half, u});
     }
 
@@ -228,9 +240,11 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
             };
             const Strip strips[] = {
                 {col > 0, QRectF(A.left(), A.top(), Overlap, A.height()), row, col - 1, true},
-                {col + 1 < plan.Cols, QRectF(A.right() - Overlap, A.top(), Overlap, A.height()), row, col + 1, true},
+                {col + 1 < plan.Cols, QRectF(A.right() - Overlap, A.top(), Overlap, A.height()),
+                 row, col + 1, true},
                 {row > 0, QRectF(A.left(), A.top(), A.width(), Overlap), row - 1, col, false},
-                {row + 1 < plan.Rows, QRectF(A.left(), A.bottom() - Overlap, A.width(), Overlap), row + 1, col, false},
+                {row + 1 < plan.Rows, QRectF(A.left(), A.bottom() - Overlap, A.width(), Overlap),
+                 row + 1, col, false},
             };
             for (const Strip &st : strips)
                 if (st.present) p.drawRect(s.Px(st.box));
@@ -244,7 +258,8 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
                 p.save();
                 p.translate(c);
                 if (st.vertical) p.rotate(-90);
-                p.drawText(QPointF(-smallMetrics.horizontalAdvance(label) / 2, smallMetrics.ascent() / 2 - smallMetrics.descent() / 2),
+                p.drawText(QPointF(-smallMetrics.horizontalAdvance(label) / 2,
+                                   smallMetrics.ascent() / 2 - smallMetrics.descent() / 2),
                            label);
                 p.restore();
             }
@@ -292,7 +307,8 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
             p.setFont(smallFont);
             const int index = row * plan.Cols + col + 1;
             s.Text({I.left(), I.top() + 9},
-                   sheetText.arg(index).arg(plan.Sheets()).arg(row + 1).arg(col + 1) + QStringLiteral("    ") + trueSize);
+                   sheetText.arg(index).arg(plan.Sheets()).arg(row + 1).arg(col + 1) +
+                       QStringLiteral("    ") + trueSize);
             const double y = I.top() + 18;
             s.Pen(Qt::black, 0.3);
             s.Line({I.left(), y}, {I.left() + CheckBar, y});

@@ -36,21 +36,21 @@ struct TemplateInput {
 TemplateInput MakeTemplateInput(const JobDocument &doc, const ComputeResult &computed);
 
 namespace templ {
-constexpr double Overlap = 15;       // the strip two neighbouring sheets share
-constexpr double CheckBar = 100;     // the check bar's length
-constexpr double MinMargin = 10;     // from the sheet's edge, or the printer's edge and 3 mm more
-constexpr double InfoBand = 24;      // texts and check bar below the drawing
-constexpr double LabelRoom = 14;     // beyond the holes: numbers, axis ends and their letters
+constexpr double Overlap = 15;   // the strip two neighbouring sheets share
+constexpr double CheckBar = 100; // the check bar's length
+constexpr double MinMargin = 10; // from the sheet's edge, or the printer's edge and 3 mm more
+constexpr double InfoBand = 24;  // texts and check bar below the drawing
+constexpr double LabelRoom = 14; // beyond the holes: numbers, axis ends and their letters
 constexpr int MaxSheets = 400;
 } // namespace templ
 
 // How the drawing is spread over the sheets.
 struct TemplatePlan {
-    QRectF Area;  // where a sheet holds the drawing, sheet coordinates
-    QRectF Info;  // the band of texts and the check bar, sheet coordinates
+    QRectF Area; // where a sheet holds the drawing, sheet coordinates
+    QRectF Info; // the band of texts and the check bar, sheet coordinates
     int Rows = 1;
     int Cols = 1;
-    QPointF Origin;      // world point at the top-left corner of the area of sheet (0, 0)
+    QPointF Origin;       // world point at the top-left corner of the area of sheet (0, 0)
     QList<QPointF> Marks; // alignment marks, world coordinates, each inside two sheets' overlap
 
     // The world rectangle a sheet shows, left/top the smallest x/y.

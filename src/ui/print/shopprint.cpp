@@ -32,7 +32,8 @@ void Build(TPrintPreview &engine, const ShopPrintJob &job, ShopLayout layout)
         BuildTemplate(engine, MakeTemplateInput(job.Document, job.Computed));
         return;
     }
-    SetupSheetInput in = MakeSetupSheetInput(job.Document, job.Computed, Settings().Precision, DecimalSeparator());
+    SetupSheetInput in =
+        MakeSetupSheetInput(job.Document, job.Computed, Settings().Precision, DecimalSeparator());
     in.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     in.ProgramFile = job.ProgramFile;
     BuildSetupSheet(engine, in);
@@ -44,7 +45,8 @@ bool PrintShop(QWidget *parent, TPrintPreview &engine, const std::function<void(
 {
     QPrinter *printer = CurrentPrinter();
     if (!printer)
-        throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) + QLatin1Char('.'));
+        throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
+                    QLatin1Char('.'));
     QPrintDialog dialog(printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     const int count = std::max(1, engine.PageCount());
@@ -52,13 +54,15 @@ bool PrintShop(QWidget *parent, TPrintPreview &engine, const std::function<void(
     printer->setFromTo(1, count);
     printer->setPrintRange(QPrinter::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
-    engine.Orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+    engine.Orientation =
+        printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     engine.Copies = printer->copyCount();
     build();
     KeepActualSize(*printer);
     const int last = engine.PageCount() - 1;
     if (printer->printRange() == QPrinter::PageRange)
-        PrintRange(engine, std::min(printer->fromPage() - 1, last), std::min(printer->toPage() - 1, last));
+        PrintRange(engine, std::min(printer->fromPage() - 1, last),
+                   std::min(printer->toPage() - 1, last));
     else
         PrintRange(engine, 0, last);
     return true;
@@ -72,8 +76,9 @@ void KeepActualSize(QPrinter &printer)
     if (!engine) return;
     // a later option of the same name wins, so what the dialog chose is overruled
     QStringList options = engine->property(CupsOptions).toStringList();
-    options << QStringLiteral("print-scaling") << QStringLiteral("none") << QStringLiteral("fit-to-page")
-            << QStringLiteral("false") << QStringLiteral("number-up") << QStringLiteral("1");
+    options << QStringLiteral("print-scaling") << QStringLiteral("none")
+            << QStringLiteral("fit-to-page") << QStringLiteral("false")
+            << QStringLiteral("number-up") << QStringLiteral("1");
     engine->setProperty(CupsOptions, options);
 }
 
@@ -103,7 +108,8 @@ void RunShopPrint(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
     });
 }
 
-QMenu *MakeShopMenu(QWidget *window, QMenu *parentMenu, std::function<void(ShopLayout, ShopAction)> run)
+QMenu *MakeShopMenu(QWidget *window, QMenu *parentMenu,
+                    std::function<void(ShopLayout, ShopAction)> run)
 {
     using namespace textid;
     auto *menu = new QMenu(BuiltinText(MenuShop), parentMenu);

@@ -33,7 +33,8 @@ void RunShopPrint(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
 
 // The file menu's submenu "Pro dílnu" with the preview and print command of each printout; the
 // actions belong to `window`, so that its translation and status hints reach them.
-QMenu *MakeShopMenu(QWidget *window, QMenu *parentMenu, std::function<void(ShopLayout, ShopAction)> run);
+QMenu *MakeShopMenu(QWidget *window, QMenu *parentMenu,
+                    std::function<void(ShopLayout, ShopAction)> run);
 
 // Asks the print system to print the pages as they are: not fitted to the sheet, one page a
 // sheet. A template printed smaller than drawn would put every hole in the wrong place.

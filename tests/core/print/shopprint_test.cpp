@@ -1,8 +1,8 @@
 // The drilling template's tiling and the setup sheet's pages, without a PDF in between.
-#include "pagerecorder.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "doc/document.h"
+#include "pagerecorder.h"
 #include "print/paper.h"
 #include "print/printpreview.h"
 #include "print/setupsheet.h"
@@ -21,8 +21,9 @@ PageDeviceSource Source(PageDevice d)
     return [d](TPrinterOrientation) { return std::optional<PageDevice>(d); };
 }
 
-JobDocument Computed(const char *holes, const char *diameter, QList<bool> kept = {}, const char *firstAngle = nullptr,
-                     int precision = 3, ComputeResult *result = nullptr)
+JobDocument Computed(const char *holes, const char *diameter, QList<bool> kept = {},
+                     const char *firstAngle = nullptr, int precision = 3,
+                     ComputeResult *result = nullptr)
 {
     const QChar sep = QLatin1Char(',');
     JobDocument doc = NewJobDocument(SettingsRecord(), sep);
@@ -50,11 +51,11 @@ TEST(TemplatePlan, SheetsOverlapByTheStripAndCoverTheDrawing)
         double radius;
     };
     const Case cases[] = {
-        {{210, 297}, {}, 70},          // one A4 sheet
-        {{210, 297}, {}, 338},         // 600 mm on A4
-        {{420, 297}, {}, 1019},        // 2 m on A3 landscape
+        {{210, 297}, {}, 70},                 // one A4 sheet
+        {{210, 297}, {}, 338},                // 600 mm on A4
+        {{420, 297}, {}, 1019},               // 2 m on A3 landscape
         {{215.9, 279.4}, {4, 6, 4, 12}, 250}, // a printer that cannot reach its edges
-        {{210, 297}, {}, 94.9},        // just wider than the area: two columns, one row
+        {{210, 297}, {}, 94.9},               // just wider than the area: two columns, one row
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.radius);
@@ -63,9 +64,11 @@ TEST(TemplatePlan, SheetsOverlapByTheStripAndCoverTheDrawing)
         // clear of the edges the printer cannot reach, the texts and check bar below the area
         EXPECT_GE(A.left(), std::max(templ::MinMargin, c.unprintable.left() + 3) - 1e-9);
         EXPECT_GE(A.top(), std::max(templ::MinMargin, c.unprintable.top() + 3) - 1e-9);
-        EXPECT_LE(A.right(), c.sheet.width() - std::max(templ::MinMargin, c.unprintable.right() + 3) + 1e-9);
+        EXPECT_LE(A.right(),
+                  c.sheet.width() - std::max(templ::MinMargin, c.unprintable.right() + 3) + 1e-9);
         EXPECT_GE(plan.Info.top(), A.bottom());
-        EXPECT_LE(plan.Info.bottom(), c.sheet.height() - std::max(templ::MinMargin, c.unprintable.bottom() + 3) + 1e-9);
+        EXPECT_LE(plan.Info.bottom(),
+                  c.sheet.height() - std::max(templ::MinMargin, c.unprintable.bottom() + 3) + 1e-9);
         EXPECT_GE(plan.Info.width(), templ::CheckBar + 40);
 
         // together the sheets cover the drawing, and one row or column fewer would not
@@ -75,10 +78,12 @@ TEST(TemplatePlan, SheetsOverlapByTheStripAndCoverTheDrawing)
         EXPECT_LE(last.top(), -c.radius);
         EXPECT_GE(first.bottom(), c.radius);
         if (plan.Cols > 1) {
-            EXPECT_LT((plan.Cols - 1) * (A.width() - templ::Overlap) + templ::Overlap, 2 * c.radius);
+            EXPECT_LT((plan.Cols - 1) * (A.width() - templ::Overlap) + templ::Overlap,
+                      2 * c.radius);
         }
         if (plan.Rows > 1) {
-            EXPECT_LT((plan.Rows - 1) * (A.height() - templ::Overlap) + templ::Overlap, 2 * c.radius);
+            EXPECT_LT((plan.Rows - 1) * (A.height() - templ::Overlap) + templ::Overlap,
+                      2 * c.radius);
         }
         EXPECT_NEAR(first.center().x() + last.center().x(), 0, 1e-9); // centred
         EXPECT_NEAR(first.center().y() + last.center().y(), 0, 1e-9);
@@ -102,7 +107,8 @@ TEST(TemplatePlan, SheetsOverlapByTheStripAndCoverTheDrawing)
             }
 
         // every shared strip carries two marks, each lying in the overlap of the two sheets
-        EXPECT_EQ(plan.Marks.size(), 2 * (plan.Rows * (plan.Cols - 1) + (plan.Rows - 1) * plan.Cols));
+        EXPECT_EQ(plan.Marks.size(),
+                  2 * (plan.Rows * (plan.Cols - 1) + (plan.Rows - 1) * plan.Cols));
         for (const QPointF &m : plan.Marks) {
             int sheets = 0;
             for (int row = 0; row < plan.Rows; ++row)
@@ -124,11 +130,13 @@ TEST(TemplateLayout, OneSheetPerTileAndRefusedBeyondTheLimit)
     BuildTemplate(engine, MakeTemplateInput(doc, computed));
     const PageDevice d = engine.Metrics();
     const QSizeF sheet(d.PhysicalWidth * 25.4 / d.DpiX, d.PhysicalHeight * 25.4 / d.DpiY);
-    const TemplatePlan plan = PlanTemplate(sheet, {}, TemplateRadius(MakeTemplateInput(doc, computed)));
+    const TemplatePlan plan =
+        PlanTemplate(sheet, {}, TemplateRadius(MakeTemplateInput(doc, computed)));
     ASSERT_GT(plan.Sheets(), 1);
     EXPECT_EQ(engine.PageCount(), plan.Sheets());
     // each page says which it is
-    const QRegularExpression sheetRe(QStringLiteral("List (\\d+) z (\\d+): řádek (\\d+), sloupec (\\d+)"));
+    const QRegularExpression sheetRe(
+        QStringLiteral("List (\\d+) z (\\d+): řádek (\\d+), sloupec (\\d+)"));
     for (int p = 0; p < engine.PageCount(); ++p) {
         bool found = false;
         for (const TextItem &t : PageTexts(engine.Page(p))) {
@@ -148,8 +156,10 @@ TEST(TemplateLayout, OneSheetPerTileAndRefusedBeyondTheLimit)
         BuildTemplate(engine, MakeTemplateInput(huge, computed));
         ADD_FAILURE() << "laid out";
     } catch (const Error &e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Šablona by potřebovala "))) << e.text().toStdString();
-        EXPECT_TRUE(e.text().endsWith(QStringLiteral("nejvýše %1").arg(templ::MaxSheets))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Šablona by potřebovala ")))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith(QStringLiteral("nejvýše %1").arg(templ::MaxSheets)))
+            << e.text().toStdString();
     }
     EXPECT_FALSE(engine.Building());
     EXPECT_EQ(engine.PageCount(), 0);
@@ -170,12 +180,18 @@ TEST(SetupSheet, HoleRowsAsTheListingWritesThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.holes);
         ComputeResult computed;
-        const JobDocument doc = Computed(c.holes, c.diameter, c.kept, c.firstAngle, c.precision, &computed);
-        const QList<HoleRow> rows = HoleTableRows(MakeSetupSheetInput(doc, computed, c.precision, QLatin1Char(',')));
+        const JobDocument doc =
+            Computed(c.holes, c.diameter, c.kept, c.firstAngle, c.precision, &computed);
+        const QList<HoleRow> rows =
+            HoleTableRows(MakeSetupSheetInput(doc, computed, c.precision, QLatin1Char(',')));
         ASSERT_EQ(rows.size(), computed.Lines.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
             // "  3.    X  -19,134   Y  46,194": the number and the two coordinates as written there
-            const QStringList listed = computed.Lines[i].simplified().remove(QLatin1Char('X')).remove(QLatin1Char('Y')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList listed = computed.Lines[i]
+                                           .simplified()
+                                           .remove(QLatin1Char('X'))
+                                           .remove(QLatin1Char('Y'))
+                                           .split(QLatin1Char(' '), Qt::SkipEmptyParts);
             ASSERT_EQ(listed.size(), 3) << computed.Lines[i].toStdString();
             EXPECT_EQ(rows[i].Number + QLatin1Char('.'), listed[0]);
             EXPECT_EQ(rows[i].Pos1, listed[1]);
@@ -199,13 +215,16 @@ TEST(SetupSheet, PagesCountedAndTheCncPartOnlyWithADefinition)
     EXPECT_FALSE(in.HasCnc);
     auto pageTexts = [&engine](int p) {
         QStringList texts;
-        for (const TextItem &t : PageTexts(engine.Page(p))) texts << t.text;
+        for (const TextItem &t : PageTexts(engine.Page(p)))
+            texts << t.text;
         return texts;
     };
     BuildSetupSheet(engine, in);
     const int pages = engine.PageCount();
     ASSERT_GT(pages, 1);
-    for (int p = 0; p < pages; ++p) EXPECT_TRUE(pageTexts(p).contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(pages))) << p;
+    for (int p = 0; p < pages; ++p)
+        EXPECT_TRUE(pageTexts(p).contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(pages)))
+            << p;
     EXPECT_FALSE(pageTexts(0).contains(QStringLiteral("CNC program")));
 
     doc.Definition.edtStroj = QStringLiteral("Fanuc 0i");
@@ -215,10 +234,13 @@ TEST(SetupSheet, PagesCountedAndTheCncPartOnlyWithADefinition)
     EXPECT_TRUE(in.HasCnc);
     BuildSetupSheet(engine, in);
     const QStringList first = pageTexts(0);
-    for (const char *text : {"CNC program", "Stroj:", "Fanuc 0i", "Nástroj: Vrták 8,5", "Upozornění kontrol CNC", "• Hloubka 0"})
+    for (const char *text : {"CNC program", "Stroj:", "Fanuc 0i", "Nástroj: Vrták 8,5",
+                             "Upozornění kontrol CNC", "• Hloubka 0"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
     // the tapping operation is off in a new definition
     EXPECT_FALSE(first.contains(QStringLiteral("Závitování")));
     for (int p = 0; p < engine.PageCount(); ++p)
-        EXPECT_TRUE(pageTexts(p).contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(engine.PageCount()))) << p;
+        EXPECT_TRUE(pageTexts(p).contains(
+            QStringLiteral("Strana %1 z %2").arg(p + 1).arg(engine.PageCount())))
+            << p;
 }
