@@ -3,12 +3,14 @@
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
+#include "cnc/cncoutput.h"
 #include "common/keyfilters.h"
 #include "print/report.h"
 #include "print/setupsheet.h"
 #include "print/template.h"
 #include "printing.h"
 #include "settings/lang.h"
+#include "settings/registry.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
 
@@ -36,6 +38,14 @@ void Build(TPrintPreview &engine, const ShopPrintJob &job, ShopLayout layout)
         MakeSetupSheetInput(job.Document, job.Computed, Settings().Precision, DecimalSeparator());
     in.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     in.ProgramFile = job.ProgramFile;
+    if (in.ProgramFile.isEmpty()) {
+        // the output window keeps the file in the settings file; it may not have been opened yet
+        try {
+            in.ProgramFile = ReadCncOutputChoice(registry::DefaultPath(), {}).File;
+        } catch (const Error &) {
+            // only shown on the sheet: one that cannot be read is left out
+        }
+    }
     BuildSetupSheet(engine, in);
 }
 
