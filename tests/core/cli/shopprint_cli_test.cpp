@@ -368,6 +368,12 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
                                   QStringLiteral("--decimal-separator"), QStringLiteral(",")});
         ASSERT_EQ(listing.exit, 0) << listing.err.toStdString();
 
+        // where the output window last wrote the program
+        testenv::WriteAll(file("kruhomer/registry.reg"),
+                          "Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                          "\"HolesMax\"=dword:000003e7\r\n\"LastOutputFile\"=\""
+                              + program.toUtf8() + "\"\r\n");
         const QString pdf = file("sheet.pdf");
         const auto printed = Run({QStringLiteral("print"), job, QStringLiteral("--pdf"), pdf,
                                   QStringLiteral("--setup-sheet"),
