@@ -165,6 +165,55 @@ TEST(TemplateLayout, OneSheetPerTileAndRefusedBeyondTheLimit)
     EXPECT_EQ(engine.PageCount(), 0);
 }
 
+TEST(TemplateLayout, TrueSizeAgainstAnyPrinter)
+{
+    // the pages are in the printer's pixels: a millimetre is as many of them as its resolution
+    // says, across and down apart
+    const PageDevice printers[] = {
+        PaperPageDevice(Paper::A4, 300, poPortrait),
+        {600, 600, 4960, 7016, 100, 100, 4760, 6816},  // a margin the printer cannot reach
+        {1200, 600, 10200, 6600, 120, 60, 9960, 6480}, // Letter landscape, two resolutions
+    };
+    ComputeResult computed;
+    const JobDocument doc = Computed("8", "100", {}, nullptr, 3, &computed);
+    for (const PageDevice &d : printers) {
+        SCOPED_TRACE(d.DpiX);
+        TPrintPreview engine(Source(d));
+        BuildTemplate(engine, MakeTemplateInput(doc, computed));
+        ASSERT_EQ(engine.PageCount(), 1);
+        auto mm = [&d](QPointF px) { return QPointF(px.x() * 25.4 / d.DpiX, px.y() * 25.4 / d.DpiY); };
+        QList<QPointF> crosses;
+        QList<double> bars;
+        const QList<LineItem> lines = PageLines(engine.Page(0));
+        for (const LineItem &h : lines) {
+            const QLineF l(mm(h.line.p1()), mm(h.line.p2()));
+            if (std::abs(l.dy()) > 1e-6) continue;
+            if (h.color == Qt::black && l.length() > 50) bars << l.length();
+            if (h.color != QColor(255, 0, 0)) continue;
+            for (const LineItem &v : lines)
+                if (v.color == h.color && std::abs(v.line.dx()) < 1e-6 &&
+                    QLineF(mm(v.line.center()), l.center()).length() < 1e-3)
+                    crosses << l.center();
+        }
+        ASSERT_EQ(bars.size(), 1) << lines.size();
+        EXPECT_NEAR(bars[0], templ::CheckBar, 1e-3);
+        ASSERT_EQ(crosses.size(), computed.Holes.size());
+        for (int i = 0; i < crosses.size(); ++i)
+            for (int j = i + 1; j < crosses.size(); ++j) {
+                const Hole &a = computed.Holes[i], &b = computed.Holes[j];
+                EXPECT_NEAR(QLineF(crosses[i], crosses[j]).length(),
+                            std::hypot(a.Pos1 - b.Pos1, a.Pos2 - b.Pos2), 1e-3);
+            }
+        // nothing where the printer cannot print
+        const QRectF printable(mm(QPointF(d.OffsetX, d.OffsetY)),
+                               mm(QPointF(d.OffsetX + d.PageWidth, d.OffsetY + d.PageHeight)));
+        for (const LineItem &l : lines) {
+            EXPECT_TRUE(printable.contains(mm(l.line.p1()))) << l.line.p1().x() << ", " << l.line.p1().y();
+            EXPECT_TRUE(printable.contains(mm(l.line.p2())));
+        }
+    }
+}
+
 TEST(SetupSheet, HoleRowsAsTheListingWritesThem)
 {
     struct Case {
