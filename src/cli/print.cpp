@@ -94,6 +94,7 @@ int Print(const QStringList &argList)
             } else {
                 SetupSheetInput sheetIn = MakeSetupSheetInput(doc, results, s.Precision, sep);
                 sheetIn.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+                sheetIn.CncWarnings = SetupSheetCncWarnings(doc, results, s.SaveDist, sep);
                 try {
                     sheetIn.ProgramFile = ReadCncOutputChoice(registry::DefaultPath(), {}).File;
                 } catch (const Error &) {

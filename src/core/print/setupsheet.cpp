@@ -1,9 +1,11 @@
 #include "setupsheet.h"
+#include "cnc/checks.h"
 #include "cnc/generator.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "doc/document.h"
 #include "printpreview.h"
+#include "settings/lang.h"
 #include "settings/textids.h"
 #include "template.h"
 
@@ -28,13 +30,17 @@ SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult 
     in.DecimalSeparator = sep;
     in.HasCnc = !doc.Definition.edtStroj.trimmed().isEmpty();
     in.Definition = doc.Definition;
-    in.CncWarnings = SetupSheetCncWarnings(doc, sep);
     return in;
 }
 
-QStringList SetupSheetCncWarnings(const JobDocument &, QChar)
+QStringList SetupSheetCncWarnings(const JobDocument &doc, const ComputeResult &computed,
+                                  double safeDistance, QChar sep)
 {
-    return {};
+    if (doc.Definition.edtStroj.trimmed().isEmpty()) return {};
+    const ProgramCheck check = CheckProgram(ProgramInput(doc, computed, safeDistance, sep));
+    QStringList out;
+    for (const QString &e : check.Errors) out << LangText(textid::Error) + QStringLiteral(": ") + e;
+    return out + check.Warnings;
 }
 
 QList<HoleRow> HoleTableRows(const SetupSheetInput &in)
@@ -298,9 +304,23 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         if (!in.CncWarnings.isEmpty()) {
             need(2);
             w.Section(w.Text(printid::SsWarnings));
+            // a long message goes on over lines of the page's width, broken between words
+            const double indent = w.AdvanceMm(QStringLiteral("• "));
             for (const QString &warning : in.CncWarnings) {
-                need(1);
-                w.Row({{0, QStringLiteral("• ") + warning}});
+                QString line;
+                bool first = true;
+                auto flush = [&] {
+                    need(1);
+                    w.Row({{first ? 0 : indent, (first ? QStringLiteral("• ") : QString()) + line}});
+                    first = false;
+                    line.clear();
+                };
+                for (const QString &word : warning.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+                    if (!line.isEmpty() && indent + w.AdvanceMm(longer) > contentW) flush();
+                    line = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+                }
+                if (!line.isEmpty() || first) flush();
             }
         }
         w.Y += w.Line * 0.6;

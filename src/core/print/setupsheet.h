@@ -31,14 +31,16 @@ struct SetupSheetInput {
     QStringList CncWarnings; // what the CNC checks warn of
 };
 
-// The sheet of a computed job; the CNC part when the definition names a machine. Date and
-// program file are the caller's.
+// The sheet of a computed job; the CNC part when the definition names a machine. Date, program
+// file and the checks' warnings are the caller's.
 SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult &computed,
                                     int precision, QChar sep);
 
-// The warnings the CNC checks give for the definition of `doc`, for the sheet to list. The
-// checks of the definition are not part of the program yet: until they are, this hook gives none.
-QStringList SetupSheetCncWarnings(const JobDocument &doc, QChar sep);
+// What the CNC checks find against writing the program of `doc` (its definition, job and machine
+// with the lists of the program folder): the errors, each after "Chyba: ", then the warnings.
+// None without a machine.
+QStringList SetupSheetCncWarnings(const JobDocument &doc, const ComputeResult &computed, double safeDistance,
+                                  QChar sep);
 
 // One row of the hole table: number, the two coordinates as the listing writes them, the angle.
 struct HoleRow {

@@ -37,6 +37,8 @@ void Build(TPrintPreview &engine, const ShopPrintJob &job, ShopLayout layout)
     SetupSheetInput in =
         MakeSetupSheetInput(job.Document, job.Computed, Settings().Precision, DecimalSeparator());
     in.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    in.CncWarnings =
+        SetupSheetCncWarnings(job.Document, job.Computed, Settings().SaveDist, DecimalSeparator());
     in.ProgramFile = job.ProgramFile;
     if (in.ProgramFile.isEmpty()) {
         // the output window keeps the file in the settings file; it may not have been opened yet

@@ -419,6 +419,20 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
         EXPECT_EQ(rows, QString::fromLatin1(c.holes).toInt());
         EXPECT_EQ(table.size(), rows);
 
+        EXPECT_TRUE(all.contains(QStringLiteral("Soubor programu: ") + program));
+        // what the checks warned of when the program was written, under the checks' heading
+        QStringList warned;
+        for (const QString &line : QString::fromUtf8(made.err).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Varování: "))) warned << line.mid(10).simplified();
+        if (QLatin1String(c.holes) == QLatin1String("999")) {
+            EXPECT_FALSE(warned.isEmpty()) << "999 holes of 10 mm on 2000 mm overlap";
+        }
+        if (!warned.isEmpty()) {
+            EXPECT_TRUE(all.contains(QStringLiteral("Upozornění kontrol CNC")));
+        }
+        for (const QString &m : warned)
+            EXPECT_TRUE(all.contains(QStringLiteral("• ") + m)) << m.toStdString();
+
         // the machine, the tools and the speeds and feeds the program was written with
         for (const char *text :
              {"Stroj: LinuxCNC", "Číslo programu: 12", "Nástroj: Drill 8.5 HSS-Co",
