@@ -103,7 +103,8 @@ int Cnc(const QStringList &argList)
         return Failed;
     }
 
-    const JobResults r = ComputeJob(doc, s.Precision, sep);
+    // the generator takes the pair texts and the holes, not the listing
+    const JobResults r = ComputeJob(doc, s.Precision, sep, HoleTexts::Pairs);
     if (!r.Error.isEmpty()) {
         PrintError(r.Error);
         return Failed;

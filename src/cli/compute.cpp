@@ -202,15 +202,20 @@ int Compute(const QStringList &argList)
 
     JobDocument doc;
     if (const int exit = PrepareJob(a, doc, sep); exit >= 0) return exit;
-    const JobResults result = ComputeJob(doc, Settings().Precision, sep);
+    // the holes alone: the listing is written as one text, not as a string per hole
+    const int precision = Settings().Precision;
+    const JobResults result = ComputeJob(doc, precision, sep, HoleTexts::None);
     if (!result.Error.isEmpty()) {
         PrintError(result.Error);
         return Failed;
     }
     // the job is saved also when the listing could not be written
     const bool printed = a.flags.contains(QStringLiteral("json"))
-                             ? WriteStdout(JobJson(doc, result, Settings().Precision, sep))
-                             : PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
+                             ? WriteStdout(JobJson(doc, result, precision, sep))
+                             : WriteStdout(ListingText(result.Holes, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
+                                                       doc.job.Axis1, doc.job.Axis2, precision, sep,
+                                                       a.flags.contains(QStringLiteral("pairs")))
+                                               .toUtf8());
     const int saved = SaveForCli(a, doc, sep);
     return printed ? saved : Failed;
 }

@@ -992,8 +992,15 @@ long long HoleNumber(const GeneratorInput &in, qsizetype i)
 void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine, qsizetype i, int which)
 {
     if (machine.ProgramDecimals >= 0 && in.Holes.size() == in.PairList.size()) {
+        // ProgramNumber written on the stack: this runs twice for every hole
         const Hole &h = in.Holes[i];
-        to.append(MeasureText(ProgramNumber(which == 0 ? h.Pos1 : h.Pos2, machine.ProgramDecimals), machine));
+        QChar digits[numbers::kFixedRoom];
+        QStringView t(digits, numbers::FixedTo(digits, which == 0 ? h.Pos1 : h.Pos2,
+                                               std::clamp(machine.ProgramDecimals, 0, 9), QLatin1Char('.')));
+        if (t.startsWith(QLatin1Char('-')) &&
+            std::all_of(t.begin() + 1, t.end(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+            t = t.sliced(1);
+        AppendCoordinate(to, t, QLatin1Char('.'), machine);
         return;
     }
     const QString &item = in.PairList[i];
