@@ -117,18 +117,20 @@ int Cnc(const QStringList &argList)
         GeneratorInput g = ProgramInput(doc, r, s.SaveDist, sep);
         g.DateText = DateTimeText(QDateTime::currentDateTime(), QLocale::system());
         // Nothing is written when the definition has an error, or a warning with --strict.
-        const ProgramCheck check = CheckProgram(g);
+        // the machine and its template read once, for the checks and the program
+        const MachineFiles files = ReadMachineFiles(g.Definition.edtStroj);
+        const ProgramCheck check = CheckProgram(g, files);
         for (const QString &m : check.Errors) PrintError(m);
         for (const QString &m : check.Warnings) PrintError(LangText(textid::Warning) + QStringLiteral(": ") + m);
         bool failed = !check.Errors.isEmpty() || (!check.Warnings.isEmpty() && a.flags.contains(strictName));
         if (!failed && toStdout) {
             // a reader of a pipe cannot take back what it got: a failed run writes nothing
-            const Program p = BuildProgram(g);
+            const Program p = BuildProgram(g, files);
             if (filter) FilterProgress(80);
             for (const QString &m : p.Errors) PrintError(m);
             failed = !p.Errors.isEmpty() || p.Refused || !WriteStdout(EncodeProgram(p));
         } else if (!failed) {
-            const QStringList messages = Generate(a.value(output), g);
+            const QStringList messages = Generate(a.value(output), g, files);
             for (const QString &m : messages) PrintError(m);
             failed = !messages.isEmpty();
         }

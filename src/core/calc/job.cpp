@@ -188,6 +188,8 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
     if (lines) r.Lines.reserve(job.HoleCount);
     if (pairs) r.PairList.reserve(job.HoleCount);
     double a = job.FirstAngle;
+    // outside the loop: a QChar array is filled with zeros each time it is made
+    QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
     for (int number = 1; number <= job.HoleCount; ++number) {
         Hole h;
         h.Number = number;
@@ -200,7 +202,6 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
         if (h.Kept && (lines || pairs)) {
             // each coordinate is formatted once, on the stack, and shared by the line and the
             // pair text: the two strings are all this allocates
-            QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
             const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
             const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
             if (lines) r.Lines.append(pat.LineOf(number, v1, v2));
@@ -218,9 +219,9 @@ QString ListingText(const QList<Hole> &holes, const QString &countText, const QS
     const LinePatterns pat = MakePatterns(countText, pitchText, a1, a2, precision, sep);
     QString out;
     qsizetype used = 0;
+    QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
     for (const Hole &h : holes) {
         if (!h.Kept) continue;
-        QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
         const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
         const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
         const qsizetype size = (pairs ? v1.size() + v2.size() + 3 : pat.lineSize(h.Number, v1, v2)) + 1;
