@@ -11,15 +11,10 @@ import sys
 
 
 def cpu_ms(argv):
-    pid = os.fork()
-    if pid == 0:
-        null = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(null, 1)
-        os.dup2(null, 2)
-        try:
-            os.execv(argv[0], argv)
-        finally:
-            os._exit(127)
+    # posix_spawn, not fork: a forked child would be charged for copying this interpreter's
+    # pages before it runs the command
+    null = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0), (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=null)
     _, status, usage = os.wait4(pid, 0)
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
         sys.exit(f"{argv[0]} ended with status {status}")
