@@ -83,7 +83,7 @@ int Cnc(const QStringList &argList)
     JobDocument doc;
     if (const int exit = PrepareJob(a, doc, sep); exit >= 0) return exit;
     SettingsRecord &s = Settings();
-    if (a.has(folder)) SetProgramFolder(QFileInfo(a.value(folder)).absoluteFilePath());
+    if (a.has(folder)) UseProgramFolderInPlace(QFileInfo(a.value(folder)).absoluteFilePath());
     if (a.has(safeName)) s.SaveDist = safeDistance;
     try {
         ApplyCncOptions(a, doc.Definition, sep);

@@ -160,15 +160,21 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
         in.FirstAngle = numbers::Fixed(DegreeToDec(d, m, sec), precision, sep);
     }
     if (a.has(QStringLiteral("quadrants"))) {
-        // the hole selection's boxes: the holes of the quadrants not named are left out; a count
-        // that does not split into quadrants keeps every hole, with the window's warning
+        // the hole selection's boxes: the holes of the quadrants not named are left out. A count
+        // that does not split into quadrants would keep every hole (the window warns and keeps
+        // them): here that would drill holes the command asked to leave out, so it fails.
         bool q[4];
         if (!ParseQuadrants(a.value(QStringLiteral("quadrants")), q)) {
             PrintError(QStringLiteral("--quadrants takes quadrant numbers 1 to 4, such as 1,3"));
             return Usage;
         }
-        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3]))
-            PrintError(QuadrantWarningText());
+        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3])) {
+            PrintError(QStringLiteral("--quadrants %1: %2 holes: %3")
+                           .arg(a.value(QStringLiteral("quadrants")))
+                           .arg(doc.job.HoleCount)
+                           .arg(QuadrantWarningText()));
+            return Failed;
+        }
         doc.job.Kept = SelectQuadrants(doc.job.HoleCount, q[0], q[1], q[2], q[3]);
         doc.job.LeftOutActive = true;
     }

@@ -64,22 +64,23 @@ QString StepStatusText(const Job &job, int precision, QChar sep, const QString &
 }
 
 namespace {
-double NormalizeOne(QString &text, int precision, QChar sep)
+// `field` names the input in the message of a text that is no number.
+double NormalizeOne(QString &text, int precision, QChar sep, int field)
 {
     if (text.isEmpty()) {
         text = numbers::Fixed(0.0, precision, sep);
     } else {
-        text = numbers::Fixed15(numbers::ToReal(text, sep), precision, sep);
+        text = numbers::Fixed15(numbers::ToReal(text, sep, LangText(field)), precision, sep);
     }
-    return numbers::ToReal(text, sep);
+    return numbers::ToReal(text, sep, LangText(field));
 }
 } // namespace
 
 void NormalizeInputs(InputTexts &in, Job &job, int precision, QChar sep)
 {
-    job.HoleDiameter = NormalizeOne(in.HoleDiameter, precision, sep);
-    job.PitchDiameter = NormalizeOne(in.PitchDiameter, precision, sep);
-    job.FirstAngle = NormalizeOne(in.FirstAngle, precision, sep);
+    job.HoleDiameter = NormalizeOne(in.HoleDiameter, precision, sep, textid::FieldHoleDiameter);
+    job.PitchDiameter = NormalizeOne(in.PitchDiameter, precision, sep, textid::LblPitchDiameter);
+    job.FirstAngle = NormalizeOne(in.FirstAngle, precision, sep, textid::LblFirstAngle);
 }
 
 void SetupAxes(Job &job, int coordSystem)
@@ -187,14 +188,15 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
     r.Holes.reserve(job.HoleCount);
     if (lines) r.Lines.reserve(job.HoleCount);
     if (pairs) r.PairList.reserve(job.HoleCount);
-    double a = job.FirstAngle;
+    // Reduced to a turn first (fmod is exact): a step added to an angle of 1e17 would be lost.
+    double a = std::fabs(job.FirstAngle) < 360 ? job.FirstAngle : std::fmod(job.FirstAngle, 360.0);
     // outside the loop: a QChar array is filled with zeros each time it is made
     QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
     for (int number = 1; number <= job.HoleCount; ++number) {
         Hole h;
         h.Number = number;
         h.Angle = a;
-        const double rad = a * M_PI / 180;
+        const double rad = std::fmod(a, 360.0) * M_PI / 180;
         const double c = std::cos(rad) * radius;
         h.Pos1 = negate ? -c : c;
         h.Pos2 = std::sin(rad) * radius;

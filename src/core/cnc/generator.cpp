@@ -58,11 +58,20 @@ QString NumberFault(const QString &text, QChar sep)
 {
     if (text.isEmpty()) return {};
     double v = 0;
-    if (numbers::TryReal(text, sep, v) || (sep != QLatin1Char('.') && numbers::TryReal(text, QLatin1Char('.'), v))) {
+    numbers::Reading r = numbers::Read(text, sep, v);
+    if (r != numbers::Reading::Number && sep != QLatin1Char('.')) {
+        const numbers::Reading point = numbers::Read(text, QLatin1Char('.'), v);
+        if (point != numbers::Reading::NotANumber) r = point;
+    }
+    if (r == numbers::Reading::Number) {
         if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude) return QStringLiteral("is out of any reasonable range");
         if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return QStringLiteral("is written with an exponent");
         return {};
     }
+    // A sign or a point alone would be a word without a value ("Z-"); digits past any double
+    // would be a word of hundreds of characters.
+    if (r == numbers::Reading::TooLarge) return QStringLiteral("is out of any reasonable range");
+    if (r != numbers::Reading::NotANumber) return numbers::ReadingFault(r);
     QString t = text.trimmed().toLower();
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
     if (t.startsWith(QLatin1String("nan")) || t.startsWith(QLatin1String("inf"))) return QStringLiteral("is not a number");

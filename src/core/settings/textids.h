@@ -76,6 +76,7 @@
     X(LblHoleKind, 1021, "Druh otvoru")                                                            \
     X(HintHoleKind, 1022, "Vyberte druh otvorů")                                                   \
     X(HintHoleDiameter, 1023, "Zadejte průměr otvorů")                                             \
+    X(FieldHoleDiameter, 12200, "Průměr otvoru") /* names the field in a message */             \
     X(LblFirstAngle, 1024, "První úhel")                                                           \
     X(HintFirstAngle, 1025, "Zadejte velikost úhlu prvního otvoru")                                \
     X(HintSelectHoles, 1026, "Vyjme označené otvory z výpočtu")                                    \
