@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,5 +251,107 @@ TEST(HostileAngles, AFirstAngleOfAnySizeSpacesTheHolesEvenly)
         EXPECT_EQ(reduced.exit, 0);
         EXPECT_EQ(huge.out.count('\n'), 7) << c.huge;
         EXPECT_EQ(huge.out, reduced.out) << c.huge;
+    }
+}
+
+namespace {
+
+// Address space of a run of kruhomer-cli without any large input (libraries, locale, heap)
+// with room to spare, and what each byte of a file at a reader's cap may add to it: measured
+// 60 MB for the first and about 90 bytes a byte (1 MB of empty sections) for the second.
+constexpr quint64 kBaseSpace = quint64(64) << 20;
+constexpr quint64 kSpacePerByte = 128;
+constexpr qint64 kCap = 1 << 20; // of settings files, lists and templates
+
+// Fills `head` up to `size` bytes with `piece`, counted on by `n`.
+QByteArray Filled(QByteArray head, qint64 size, const char *pattern)
+{
+    for (int n = 0;; ++n) {
+        const QByteArray piece = QByteArray(pattern).replace("%", QByteArray::number(n, 16));
+        if (head.size() + piece.size() > size) break;
+        head += piece;
+    }
+    return head.leftJustified(size, '\n');
+}
+
+testenv::ProcessLimits Space(quint64 bytes)
+{
+    testenv::ProcessLimits limits;
+    limits.addressSpace = kSanitized ? 0 : bytes; // the sanitizer reserves terabytes up front
+    return limits;
+}
+
+} // namespace
+
+TEST(HostileMemory, TemplatesAtTheCapCostMemoryInProportion)
+{
+    // The worst case per byte: a valid template followed by empty sections, three bytes each.
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath(S("program"));
+    ASSERT_TRUE(QDir().mkpath(program + S("/data")) && QDir().mkpath(program + S("/outputs")));
+    ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"), program + S("/data/machines.txt")));
+    const QString tmpl = program + S("/outputs/LinuxCNC.txt"), out = tmp.filePath(S("out.nc"));
+    const QByteArray head = "[Machine]\nIniS=1\nIniF=1\nL1=G0 X0\n";
+    const QStringList args{S("cnc"), Job(), S("--machine"), S("LinuxCNC"), S("-o"), out, S("--program-folder"), program};
+
+    // The program of the template alone; the sections after it change nothing.
+    testenv::WriteAll(tmpl, head);
+    testenv::ProcessResult r = Cli(args, tmp);
+    ASSERT_EQ(r.exit, 0) << r.err.constData();
+    const QByteArray expected = testenv::ReadAll(out);
+    ASSERT_TRUE(expected.startsWith("G0 X0\r\n"));
+    QFile::remove(out);
+
+    testenv::WriteAll(tmpl, Filled(head, kCap, "[]\n"));
+    r = Cli(args, tmp, {}, Space(kBaseSpace + kSpacePerByte * kCap));
+    EXPECT_EQ(r.exit, 0) << r.err.constData();
+    EXPECT_EQ(testenv::ReadAll(out), expected);
+
+    // A byte more is refused with the file's name, and nothing is replaced.
+    testenv::WriteAll(tmpl, Filled(head, kCap + 1, "[]\n"));
+    testenv::WriteAll(out, "old");
+    r = Cli(args, tmp);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_TRUE(r.err.contains(QFile::encodeName(tmpl) + " is larger than 1 MB")) << r.err.constData();
+    EXPECT_EQ(testenv::ReadAll(out), "old");
+}
+
+TEST(HostileMemory, SettingsAtTheCapCostMemoryInProportion)
+{
+    // The worst case per byte: keys without values, a few bytes each.
+    QTemporaryDir tmp;
+    const QString reg = tmp.filePath(S("config/kruhomer/registry.reg"));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath(S("config/kruhomer"))));
+    testenv::WriteAll(reg, Filled("Windows Registry Editor Version 5.00\r\n\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"HolesMax\"=dword:00000003\r\n",
+                                  kCap, "[%]\r\n"));
+    const testenv::ProcessResult r = Cli({S("compute"), S("--holes"), S("3"), S("--diameter"), S("10"), S("--pairs")}, tmp, {},
+                                         Space(kBaseSpace + kSpacePerByte * kCap));
+    EXPECT_EQ(r.exit, 0) << r.err.constData();
+    EXPECT_EQ(r.err, QByteArray());
+    EXPECT_EQ(r.out.count('\n'), 3);
+}
+
+TEST(HostileMemory, BitmapsAreBoundedBeforeTheyAreMade)
+{
+    // Holes of 20 m and of 1000 km: drawings of 20135 and 100000 pixels a side, 1.2 and 30 GB as
+    // bitmaps. They are made at 4096 pixels a side at most, and the run says so.
+    QTemporaryDir tmp;
+    for (const char *hole : {"20000", "1e9"}) {
+        const QString job = tmp.filePath(S("job.krd")), bmp = tmp.filePath(S("a.bmp"));
+        ASSERT_EQ(Cli({S("compute"), S("--holes"), S("4"), S("--diameter"), S("100"), S("--hole-diameter"), S(hole),
+                       S("--decimal-separator"), S("."), S("--save"), job},
+                      tmp)
+                      .exit,
+                  0);
+        const testenv::ProcessResult r = Cli(Export("bmp", bmp).replaceInStrings(Job(), job), tmp, {}, Space(quint64(1) << 30));
+        EXPECT_EQ(r.exit, 0) << hole << ": " << r.err.constData();
+        EXPECT_TRUE(r.err.startsWith("warning: The drawing of ") && r.err.contains("scaled down to 4096 x 4096 pixels"))
+            << r.err.constData();
+        const QByteArray bytes = testenv::ReadAll(bmp);
+        ASSERT_GE(bytes.size(), 54);
+        EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 18), 4096) << hole;
+        EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 22), 4096) << hole;
+        EXPECT_EQ(bytes.size(), 54 + 4096 * 4096 * 3) << hole;
     }
 }
