@@ -355,3 +355,49 @@ TEST(HostileMemory, BitmapsAreBoundedBeforeTheyAreMade)
         EXPECT_EQ(bytes.size(), 54 + 4096 * 4096 * 3) << hole;
     }
 }
+
+TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
+{
+    // Two folders the user may not write, with a template each for the same machine: each run
+    // uses the one it names, and none is copied to the user's data folder. As root every
+    // folder may be written, so the run is made as nobody.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFileDevice::Permissions(0x7777)));
+    const QString job = tmp.filePath(S("job.krd")), out = tmp.filePath(S("out"));
+    ASSERT_TRUE(QFile::copy(Job(), job));
+    ASSERT_TRUE(QDir().mkpath(out) && QFile::setPermissions(out, QFileDevice::Permissions(0x7777)));
+    for (const char *name : {"ro1", "ro2"}) {
+        const QString folder = tmp.filePath(S(name));
+        ASSERT_TRUE(QDir().mkpath(folder + S("/data")) && QDir().mkpath(folder + S("/outputs")));
+        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"), folder + S("/data/machines.txt")));
+        testenv::WriteAll(folder + S("/outputs/LinuxCNC.txt"), "[Machine]\nIniS=1\nIniF=1\nL1=(" + QByteArray(name) + ")\n");
+        for (const QString &dir : {folder + S("/data"), folder + S("/outputs"), folder})
+            ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    }
+    const QString home = tmp.filePath(S("home"));
+    ASSERT_TRUE(QDir().mkpath(home) && QFile::setPermissions(home, QFileDevice::Permissions(0x7777)));
+    for (const char *name : {"ro1", "ro2", "ro1"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("XDG_CONFIG_HOME"), home + S("/config"));
+        env.insert(S("XDG_DATA_HOME"), home + S("/data"));
+        env.insert(S("HOME"), home);
+        env.insert(S("LC_ALL"), S("C"));
+        p.setProcessEnvironment(env);
+        if (::geteuid() == 0)
+            p.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+            });
+        p.start(S(KRUHOMER_CLI), {S("cnc"), job, S("--machine"), S("LinuxCNC"), S("-o"), out + S("/a.nc"),
+                                  S("--program-folder"), tmp.filePath(S(name))});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << name << ": " << p.readAllStandardError().constData();
+        EXPECT_TRUE(testenv::ReadAll(out + S("/a.nc")).startsWith("(" + QByteArray(name) + ")\r\n")) << name;
+    }
+    // The user's copy, if any, is of the program's own folder, not of a folder named once.
+    const QString copied = home + S("/data/kruhomer/outputs/LinuxCNC.txt");
+    if (QFileInfo::exists(copied)) EXPECT_FALSE(testenv::ReadAll(copied).contains("(ro"));
+    for (const char *name : {"ro1", "ro2"})
+        for (const char *dir : {"", "/data", "/outputs"})
+            ::chmod(QFile::encodeName(tmp.filePath(S(name)) + S(dir)).constData(), 0755); // for the clean-up
+}
