@@ -182,9 +182,13 @@ TEST(HostileTargets, KilledRunsLeaveTheOldOrTheNewFileAndNothingElse)
         ASSERT_EQ(Cli(w.args(target), tmp).exit, 0) << w.name;
         const qint64 runMs = std::max<qint64>(clock.elapsed(), 5);
         const QByteArray complete = testenv::ReadAll(target);
-        // The CNC program carries the time it was made: its last lines and size tell it complete.
+        // The CNC program carries the time it was made on one line; every other line must match.
         auto isComplete = [&](const QByteArray &bytes) {
-            return bytes == complete || (bytes.size() == complete.size() && bytes.endsWith(complete.right(64)));
+            const QList<QByteArray> a = bytes.split('\n'), b = complete.split('\n');
+            if (a.size() != b.size()) return false;
+            qsizetype differing = 0;
+            for (qsizetype i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+            return differing == 0 || (qstrcmp(w.name, "CNC program") == 0 && differing == 1);
         };
         const QByteArray old = "old contents\r\n";
         for (int i = 0; i < 25; ++i) {
