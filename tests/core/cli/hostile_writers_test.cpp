@@ -405,3 +405,21 @@ TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
         for (const char *dir : {"", "/data", "/outputs"})
             ::chmod(QFile::encodeName(tmp.filePath(S(name)) + S(dir)).constData(), 0755); // for the clean-up
 }
+
+TEST(HostileMemory, PrintedPicturesOfAbsurdHoles)
+{
+    // A hole of 1e308 mm makes the drawing's size infinite on the way: the page shows the
+    // largest drawing instead, with no undefined conversion (the sanitized build would print
+    // the conversion it found on standard error).
+    QTemporaryDir tmp;
+    const QString job = tmp.filePath(S("job.krd")), pdf = tmp.filePath(S("a.pdf"));
+    ASSERT_EQ(Cli({S("compute"), S("--holes"), S("4"), S("--diameter"), S("100"), S("--hole-diameter"), S("1e308"),
+                   S("--decimal-separator"), S("."), S("--save"), job},
+                  tmp)
+                  .exit,
+              0);
+    const testenv::ProcessResult r = Cli({S("print"), job, S("--pdf"), pdf, S("--picture")}, tmp);
+    EXPECT_EQ(r.exit, 0) << r.err.constData();
+    EXPECT_EQ(r.err, QByteArray());
+    EXPECT_TRUE(testenv::ReadAll(pdf).startsWith("%PDF-"));
+}
