@@ -244,7 +244,7 @@ TEST(Normalize, StopsAtTheFirstBadField)
         NormalizeInputs(in, job, 3, QLatin1Char(','));
         FAIL();
     } catch (const Error &e) {
-        EXPECT_EQ(CalcErrorText(e.text()), QStringLiteral("Při výpočtu nastala chyba:\r'1x0' is not a valid floating point value."));
+        EXPECT_EQ(CalcErrorText(e.text()), QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value."));
     }
     EXPECT_EQ(in.HoleDiameter, QStringLiteral("10,000"));
     EXPECT_EQ(in.PitchDiameter, QStringLiteral("1x0"));
