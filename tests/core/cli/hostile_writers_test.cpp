@@ -71,6 +71,8 @@ const Writer kWriters[] = {
     {"bmp", [](const QString &t) { return Export("bmp", t); }},
     {"emf", [](const QString &t) { return Export("emf", t); }},
     {"wmf", [](const QString &t) { return Export("wmf", t); }},
+    {"dxf", [](const QString &t) { return Export("dxf", t); }},
+    {"svg", [](const QString &t) { return Export("svg", t); }},
     {"report", [](const QString &t) { return QStringList{S("print"), Job(), S("--pdf"), t}; }},
     {"picture", [](const QString &t) { return QStringList{S("print"), Job(), S("--pdf"), t, S("--picture")}; }},
 };
