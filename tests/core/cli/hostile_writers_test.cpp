@@ -24,6 +24,8 @@ namespace {
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 QString Job() { return testenv::SourceDir() + S("/tests/golden/linuxcnc_drill_only/job.krd"); }
+// The tool list that names the job's tools.
+QString ClassicTools() { return testenv::SourceDir() + S("/tests/programs/classic/data/tools.txt"); }
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -296,6 +298,7 @@ TEST(HostileMemory, TemplatesAtTheCapCostMemoryInProportion)
     const QString program = tmp.filePath(S("program"));
     ASSERT_TRUE(QDir().mkpath(program + S("/data")) && QDir().mkpath(program + S("/outputs")));
     ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"), program + S("/data/machines.txt")));
+    ASSERT_TRUE(QFile::copy(ClassicTools(), program + S("/data/tools.txt")));
     const QString tmpl = program + S("/outputs/LinuxCNC.txt"), out = tmp.filePath(S("out.nc"));
     const QByteArray head = "[Machine]\nIniS=1\nIniF=1\nL1=G0 X0\n";
     const QStringList args{S("cnc"), Job(), S("--machine"), S("LinuxCNC"), S("-o"), out, S("--program-folder"), program};
@@ -376,6 +379,7 @@ TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
         const QString folder = tmp.filePath(S(name));
         ASSERT_TRUE(QDir().mkpath(folder + S("/data")) && QDir().mkpath(folder + S("/outputs")));
         ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"), folder + S("/data/machines.txt")));
+        ASSERT_TRUE(QFile::copy(ClassicTools(), folder + S("/data/tools.txt")));
         testenv::WriteAll(folder + S("/outputs/LinuxCNC.txt"), "[Machine]\nIniS=1\nIniF=1\nL1=(" + QByteArray(name) + ")\n");
         for (const QString &dir : {folder + S("/data"), folder + S("/outputs"), folder})
             ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
