@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "common/error.h"
 #include "common/heap.h"
+#include "common/savefile.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
 {
     if (const int exit = AnswerWithoutDisplay(argc, argv); exit >= 0) return exit;
     KeepHeapBetweenJobs();
+    IgnoreFileSizeSignal();
     TApplication app(argc, argv);
     SetApplicationNames(ProductVersion(), QStringLiteral(KRUHOMER_APP_ID));
 

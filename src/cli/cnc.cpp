@@ -83,7 +83,7 @@ int Cnc(const QStringList &argList)
     JobDocument doc;
     if (const int exit = PrepareJob(a, doc, sep); exit >= 0) return exit;
     SettingsRecord &s = Settings();
-    if (a.has(folder)) SetProgramFolder(QFileInfo(a.value(folder)).absoluteFilePath());
+    if (a.has(folder)) UseProgramFolderInPlace(QFileInfo(a.value(folder)).absoluteFilePath());
     if (a.has(safeName)) s.SaveDist = safeDistance;
     try {
         ApplyCncOptions(a, doc.Definition, sep);
@@ -103,7 +103,8 @@ int Cnc(const QStringList &argList)
         return Failed;
     }
 
-    const JobResults r = ComputeJob(doc, s.Precision, sep);
+    // the generator takes the pair texts and the holes, not the listing
+    const JobResults r = ComputeJob(doc, s.Precision, sep, HoleTexts::Pairs);
     if (!r.Error.isEmpty()) {
         PrintError(r.Error);
         return Failed;
@@ -116,18 +117,20 @@ int Cnc(const QStringList &argList)
         GeneratorInput g = ProgramInput(doc, r, s.SaveDist, sep);
         g.DateText = DateTimeText(QDateTime::currentDateTime(), QLocale::system());
         // Nothing is written when the definition has an error, or a warning with --strict.
-        const ProgramCheck check = CheckProgram(g);
+        // the machine and its template read once, for the checks and the program
+        const MachineFiles files = ReadMachineFiles(g.Definition.edtStroj);
+        const ProgramCheck check = CheckProgram(g, files);
         for (const QString &m : check.Errors) PrintError(m);
         for (const QString &m : check.Warnings) PrintError(LangText(textid::Warning) + QStringLiteral(": ") + m);
         bool failed = !check.Errors.isEmpty() || (!check.Warnings.isEmpty() && a.flags.contains(strictName));
         if (!failed && toStdout) {
             // a reader of a pipe cannot take back what it got: a failed run writes nothing
-            const Program p = BuildProgram(g);
+            const Program p = BuildProgram(g, files);
             if (filter) FilterProgress(80);
             for (const QString &m : p.Errors) PrintError(m);
             failed = !p.Errors.isEmpty() || p.Refused || !WriteStdout(EncodeProgram(p));
         } else if (!failed) {
-            const QStringList messages = Generate(a.value(output), g);
+            const QStringList messages = Generate(a.value(output), g, files);
             for (const QString &m : messages) PrintError(m);
             failed = !messages.isEmpty();
         }

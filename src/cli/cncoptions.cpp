@@ -80,6 +80,10 @@ QString Checked(const QString &option, const QString &text, Field kind, QChar se
     case Field::Unsigned:
     case Field::Signed:
         if (!Typable(text, kind, sep)) fail(QStringLiteral("is not a number as the field takes it"));
+        if (double v = 0; !text.isEmpty()) {
+            const numbers::Reading r = numbers::Read(text, sep, v);
+            if (r != numbers::Reading::Number) fail(numbers::ReadingFault(r));
+        }
         return text;
     case Field::Digits:
         if (!Typable(text, kind, sep)) fail(QStringLiteral("takes digits only"));

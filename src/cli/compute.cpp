@@ -160,15 +160,21 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
         in.FirstAngle = numbers::Fixed(DegreeToDec(d, m, sec), precision, sep);
     }
     if (a.has(QStringLiteral("quadrants"))) {
-        // the hole selection's boxes: the holes of the quadrants not named are left out; a count
-        // that does not split into quadrants keeps every hole, with the window's warning
+        // the hole selection's boxes: the holes of the quadrants not named are left out. A count
+        // that does not split into quadrants would keep every hole (the window warns and keeps
+        // them): here that would drill holes the command asked to leave out, so it fails.
         bool q[4];
         if (!ParseQuadrants(a.value(QStringLiteral("quadrants")), q)) {
             PrintError(QStringLiteral("--quadrants takes quadrant numbers 1 to 4, such as 1,3"));
             return Usage;
         }
-        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3]))
-            PrintError(QuadrantWarningText());
+        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3])) {
+            PrintError(QStringLiteral("--quadrants %1: %2 holes: %3")
+                           .arg(a.value(QStringLiteral("quadrants")))
+                           .arg(doc.job.HoleCount)
+                           .arg(QuadrantWarningText()));
+            return Failed;
+        }
         doc.job.Kept = SelectQuadrants(doc.job.HoleCount, q[0], q[1], q[2], q[3]);
         doc.job.LeftOutActive = true;
     }
@@ -202,15 +208,20 @@ int Compute(const QStringList &argList)
 
     JobDocument doc;
     if (const int exit = PrepareJob(a, doc, sep); exit >= 0) return exit;
-    const JobResults result = ComputeJob(doc, Settings().Precision, sep);
+    // the holes alone: the listing is written as one text, not as a string per hole
+    const int precision = Settings().Precision;
+    const JobResults result = ComputeJob(doc, precision, sep, HoleTexts::None);
     if (!result.Error.isEmpty()) {
         PrintError(result.Error);
         return Failed;
     }
     // the job is saved also when the listing could not be written
     const bool printed = a.flags.contains(QStringLiteral("json"))
-                             ? WriteStdout(JobJson(doc, result, Settings().Precision, sep))
-                             : PrintLines(a.flags.contains(QStringLiteral("pairs")) ? result.PairList : result.Lines);
+                             ? WriteStdout(JobJson(doc, result, precision, sep))
+                             : WriteStdout(ListingText(result.Holes, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
+                                                       doc.job.Axis1, doc.job.Axis2, precision, sep,
+                                                       a.flags.contains(QStringLiteral("pairs")))
+                                               .toUtf8());
     const int saved = SaveForCli(a, doc, sep);
     return printed ? saved : Failed;
 }

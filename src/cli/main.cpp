@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "common/programdir.h"
+#include "common/savefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,6 +45,7 @@ bool Draws(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    IgnoreFileSizeSignal();
     if (argc > 1 && Draws(argc, argv)) return HandOver(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);

@@ -2,13 +2,20 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "doc/document.h"
+#include "cnc/cncoutput.h"
 #include "print/pagesetup.h"
+#include "print/paper.h"
 #include "print/printpreview.h"
 #include "print/report.h"
+#include "print/setupsheet.h"
+#include "print/template.h"
+#include "settings/registry.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
 
+#include <QDate>
+#include <QLocale>
 #include <stdexcept>
 
 namespace cli {
@@ -23,10 +30,17 @@ int Print(const QStringList &argList)
     Args a;
     QChar sep;
     try {
-        a = Parse(argList, {QStringLiteral("pdf"), QStringLiteral("precision"), QStringLiteral("decimal-separator")},
-                  {QStringLiteral("picture")});
+        a = Parse(argList,
+                  {QStringLiteral("pdf"), QStringLiteral("precision"), QStringLiteral("decimal-separator"),
+                   QStringLiteral("paper")},
+                  {QStringLiteral("picture"), QStringLiteral("template"), QStringLiteral("setup-sheet")});
         if (a.positional.size() != 1) throw std::invalid_argument("print takes one job document");
         if (!a.has(QStringLiteral("pdf"))) throw std::invalid_argument("print needs --pdf OUT.pdf");
+        int kinds = 0;
+        for (const char *kind : {"picture", "template", "setup-sheet"}) kinds += a.flags.contains(QLatin1String(kind)) ? 1 : 0;
+        if (kinds > 1) throw std::invalid_argument("--picture, --template and --setup-sheet exclude each other");
+        if (a.has(QStringLiteral("paper")) && !PaperByName(a.value(QStringLiteral("paper"))))
+            throw std::invalid_argument("--paper takes A4, A3 or Letter");
         sep = DecimalSeparator(a);
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
@@ -61,15 +75,41 @@ int Print(const QStringList &argList)
     in.PictureTab = a.flags.contains(QStringLiteral("picture"));
     in.Picture = MakePictureInputs(doc.job, doc.CoordSystem);
 
-    // no printer here: the pages are laid out on an A4 PDF sheet
-    TPrintPreview engine([](TPrinterOrientation o) { return std::optional<PageDevice>(PdfPageDevice(PdfDpi, o)); });
+    const bool shopFloor = a.flags.contains(QStringLiteral("template")) || a.flags.contains(QStringLiteral("setup-sheet"));
+    const std::optional<Paper> paper = a.has(QStringLiteral("paper")) ? PaperByName(a.value(QStringLiteral("paper")))
+                                                                    : std::optional<Paper>();
+    // no printer here: the pages are laid out on a PDF sheet, A4 unless --paper says otherwise
+    const Paper sheet = paper.value_or(Paper::A4);
+    TPrintPreview engine([sheet](TPrinterOrientation o) { return std::optional<PageDevice>(PaperPageDevice(sheet, PdfDpi, o)); });
     engine.ApplyStoredLayout();
+    engine.Language = s.Language;
     try {
-        if (!BuildReport(engine, in, s, PageSetupFile(), sep)) {
+        if (shopFloor) {
+            if (results.Lines.isEmpty()) {
+                PrintError(NothingToPrintText());
+                return Failed;
+            }
+            if (a.flags.contains(QStringLiteral("template"))) {
+                BuildTemplate(engine, MakeTemplateInput(doc, results));
+            } else {
+                SetupSheetInput sheetIn = MakeSetupSheetInput(doc, results, s.Precision, sep);
+                sheetIn.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+                sheetIn.CncWarnings = SetupSheetCncWarnings(doc, results, s.SaveDist, sep);
+                try {
+                    sheetIn.ProgramFile = ReadCncOutputChoice(registry::DefaultPath(), {}).File;
+                } catch (const Error &) {
+                    // the program file is only shown; a settings file that cannot be read leaves it out
+                }
+                BuildSetupSheet(engine, sheetIn);
+            }
+        } else if (!BuildReport(engine, in, s, PageSetupFile(), sep)) {
             PrintError(NothingToPrintText());
             return Failed;
         }
-        WritePdf(engine, a.value(QStringLiteral("pdf")), PdfDpi, in.Caption);
+        if (paper || shopFloor)
+            WritePdfOnPaper(engine, a.value(QStringLiteral("pdf")), sheet, PdfDpi, in.Caption);
+        else
+            WritePdf(engine, a.value(QStringLiteral("pdf")), PdfDpi, in.Caption);
     } catch (const Error &e) {
         PrintError(e.text());
         return Failed;

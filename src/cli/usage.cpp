@@ -111,6 +111,9 @@ const Row kPrintRows[] = {
     {nullptr, "Options:"},
     {"--pdf OUT.pdf", "the PDF file to write (A4, the page setup of the program folder)"},
     {"--picture", "the large drawing instead of the listing"},
+    {"--template", "the drilling template at true size, over as many sheets as it needs"},
+    {"--setup-sheet", "the setup sheet: job, drawing, tools, speeds and feeds, hole table"},
+    {"--paper A4|A3|Letter", "the sheet the pages are laid out on (default A4)"},
     {"--precision 0-15", "decimals of the coordinates"},
     {"--decimal-separator C", "',' or '.' (default: the system's)"},
 };
@@ -141,7 +144,7 @@ const Command kCommands[] = {
      "Generates the CNC program of a job through its machine's template.", {kCncRows, kJobRows}},
     {"export", "export JOB.krd --kind KIND --out PATH|- [options]",
      "Exports the results as the export wizard does.", {kExportRows, {}}},
-    {"print", "print JOB.krd --pdf OUT.pdf [--picture] [options]",
+    {"print", "print JOB.krd --pdf OUT.pdf [options]",
      "Lays out the printed report as a PDF file.", {kPrintRows, {}}},
     {"list", "list machines|tools [--program-folder DIR] [--json]",
      "Prints the names in the machine or tool list, one a line.", {kListRows, {}}},

@@ -55,12 +55,17 @@ ProcessResult RunProgram(const QString &program, const QStringList &args,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto &[name, value] : environment) env.insert(name, value);
     p.setProcessEnvironment(env);
-    if (limits.fileSize || limits.data)
+    if (limits.fileSize || limits.data || limits.addressSpace)
         p.setChildProcessModifier([limits] {
             // between fork and exec: only calls that are safe there
             struct rlimit rl;
+            if (limits.addressSpace) {
+                getrlimit(RLIMIT_AS, &rl);
+                rl.rlim_cur = rlim_t(limits.addressSpace);
+                setrlimit(RLIMIT_AS, &rl);
+            }
             if (limits.fileSize) {
-                signal(SIGXFSZ, SIG_IGN);
+                signal(SIGXFSZ, limits.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
                 getrlimit(RLIMIT_FSIZE, &rl);
                 rl.rlim_cur = rlim_t(limits.fileSize);
                 setrlimit(RLIMIT_FSIZE, &rl);

@@ -32,6 +32,8 @@ struct ProcessResult {
 struct ProcessLimits {
     quint64 fileSize = 0;
     quint64 data = 0; // heap and other private memory
+    quint64 addressSpace = 0; // all memory mapped, libraries included (RLIMIT_AS)
+    bool ignoreFileSizeSignal = true; // false: the program must see to the signal itself
 };
 ProcessResult RunProgram(const QString &program, const QStringList &args,
                          const QList<std::pair<QString, QString>> &environment = {},

@@ -85,7 +85,7 @@ void DrawHoleCircle(Canvas &canvas, const PictureInputs &in, double circleDiamet
 
 void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count, bool outside)
 {
-    const double rad = d * (M_PI / 180);
+    const double rad = std::fmod(d, 360.0) * (M_PI / 180); // reduced exactly, whatever the first angle
     const int x = cx + Pixels(std::sin(rad) * R);
     const int y = cy + Pixels(std::cos(rad) * R);
 

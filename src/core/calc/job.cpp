@@ -65,23 +65,24 @@ QString StepStatusText(const Job &job, int precision, QChar sep, const QString &
 }
 
 namespace {
-double NormalizeOne(QString &text, int precision, QChar sep)
+// `field` names the input in the message of a text that is no number.
+double NormalizeOne(QString &text, int precision, QChar sep, int field)
 {
     if (text.isEmpty()) {
         text = numbers::Fixed(0.0, precision, sep);
     } else {
-        text = numbers::Fixed15(numbers::ToReal(text, sep), precision, sep);
+        text = numbers::Fixed15(numbers::ToReal(text, sep, LangText(field)), precision, sep);
     }
-    return numbers::ToReal(text, sep);
+    return numbers::ToReal(text, sep, LangText(field));
 }
 } // namespace
 
 void NormalizeInputs(InputTexts &in, Job &job, int precision, QChar sep)
 {
-    job.HoleDiameter = NormalizeOne(in.HoleDiameter, precision, sep);
-    job.PitchDiameter = NormalizeOne(in.PitchDiameter, precision, sep);
+    job.HoleDiameter = NormalizeOne(in.HoleDiameter, precision, sep, textid::FieldHoleDiameter);
+    job.PitchDiameter = NormalizeOne(in.PitchDiameter, precision, sep, textid::LblPitchDiameter);
     const bool exact = !job.ExactFirstAngleText.isEmpty() && in.FirstAngle == job.ExactFirstAngleText;
-    job.FirstAngle = NormalizeOne(in.FirstAngle, precision, sep);
+    job.FirstAngle = NormalizeOne(in.FirstAngle, precision, sep, textid::LblFirstAngle);
     // the rounded text stands for the exact angle still: the program wrote it, nobody typed it
     if (exact) {
         SetExactFirstAngle(job, job.ExactFirstAngle, in.FirstAngle);
@@ -134,16 +135,32 @@ QChar *PutPadded(QChar *d, QStringView text, int width)
 }
 } // namespace
 
-// Both texts are written into one buffer of their final size: they are made for every hole.
-QString LinePatterns::LineOf(int number, QStringView pos1, QStringView pos2) const
+namespace {
+// The decimal digits of a hole number, last first; returns their count.
+int ReversedDigits(int number, char *digits)
 {
-    char digits[12];
     int count = 0;
     for (unsigned v = unsigned(std::max(number, 0)); count == 0 || v > 0; v /= 10) digits[count++] = char('0' + v % 10);
-    const qsizetype size = std::max<qsizetype>(count, W1) + 5 + 1 + std::max<qsizetype>(pos1.size(), W2) + 3 + 1 +
-                           std::max<qsizetype>(pos2.size(), W2);
-    QString out(size, Qt::Uninitialized);
-    QChar *d = out.data();
+    return count;
+}
+
+int DigitCount(int number)
+{
+    char digits[12];
+    return ReversedDigits(number, digits);
+}
+} // namespace
+
+qsizetype LinePatterns::lineSize(int number, QStringView pos1, QStringView pos2) const
+{
+    return std::max<qsizetype>(DigitCount(number), W1) + 5 + 1 + std::max<qsizetype>(pos1.size(), W2) + 3 + 1 +
+           std::max<qsizetype>(pos2.size(), W2);
+}
+
+QChar *LinePatterns::writeLine(QChar *d, int number, QStringView pos1, QStringView pos2) const
+{
+    char digits[12];
+    int count = ReversedDigits(number, digits);
     for (int i = count; i < W1; ++i) *d++ = QLatin1Char(' ');
     while (count > 0) *d++ = QLatin1Char(digits[--count]);
     for (char c : {'.', ' ', ' ', ' ', ' '}) *d++ = QLatin1Char(c);
@@ -151,24 +168,35 @@ QString LinePatterns::LineOf(int number, QStringView pos1, QStringView pos2) con
     d = PutPadded(d, pos1, W2);
     for (int i = 0; i < 3; ++i) *d++ = QLatin1Char(' ');
     *d++ = A2;
-    PutPadded(d, pos2, W2);
+    return PutPadded(d, pos2, W2);
+}
+
+QChar *LinePatterns::writePair(QChar *d, QStringView pos1, QStringView pos2) const
+{
+    *d++ = A1;
+    d = std::copy(pos1.begin(), pos1.end(), d);
+    *d++ = QLatin1Char(';');
+    *d++ = A2;
+    return std::copy(pos2.begin(), pos2.end(), d);
+}
+
+// Each text is written into one buffer of its final size: they are made for every hole.
+QString LinePatterns::LineOf(int number, QStringView pos1, QStringView pos2) const
+{
+    QString out(lineSize(number, pos1, pos2), Qt::Uninitialized);
+    writeLine(out.data(), number, pos1, pos2);
     return out;
 }
 
 QString LinePatterns::PairOf(QStringView pos1, QStringView pos2) const
 {
     QString out(pos1.size() + pos2.size() + 3, Qt::Uninitialized);
-    QChar *d = out.data();
-    *d++ = A1;
-    d = std::copy(pos1.begin(), pos1.end(), d);
-    *d++ = QLatin1Char(';');
-    *d++ = A2;
-    std::copy(pos2.begin(), pos2.end(), d);
+    writePair(out.data(), pos1, pos2);
     return out;
 }
 
 ComputeResult ComputeHoles(const Job &job, const QString &countText, const QString &pitchText,
-                           int coordSystem, int precision, QChar sep)
+                           int coordSystem, int precision, QChar sep, HoleTexts texts)
 {
     const LinePatterns pat = MakePatterns(countText, pitchText, job.Axis1, job.Axis2, precision, sep);
     const double radius = numbers::ToReal(pitchText, sep) / 2;
@@ -177,30 +205,57 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
 
     ComputeResult r;
     if (job.HoleCount < 1) return r;
+    const bool lines = int(texts) & int(HoleTexts::Lines), pairs = int(texts) & int(HoleTexts::Pairs);
     r.Holes.reserve(job.HoleCount);
-    r.Lines.reserve(job.HoleCount);
-    r.PairList.reserve(job.HoleCount);
-    double a = job.FirstAngle;
+    if (lines) r.Lines.reserve(job.HoleCount);
+    if (pairs) r.PairList.reserve(job.HoleCount);
+    // Reduced to a turn first (fmod is exact): a step added to an angle of 1e17 would be lost.
+    double a = std::fabs(job.FirstAngle) < 360 ? job.FirstAngle : std::fmod(job.FirstAngle, 360.0);
+    // outside the loop: a QChar array is filled with zeros each time it is made
+    QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
     for (int number = 1; number <= job.HoleCount; ++number) {
         Hole h;
         h.Number = number;
         h.Angle = a;
-        const double rad = a * M_PI / 180;
+        const double rad = std::fmod(a, 360.0) * M_PI / 180;
         const double c = std::cos(rad) * radius;
         h.Pos1 = negate ? -c : c;
         h.Pos2 = std::sin(rad) * radius;
         h.Kept = job.IsKept(number);
-        if (h.Kept) {
+        if (h.Kept && (lines || pairs)) {
             // each coordinate is formatted once, on the stack, and shared by the line and the
             // pair text: the two strings are all this allocates
-            QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
             const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
             const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
-            r.Lines.append(pat.LineOf(number, v1, v2));
-            r.PairList.append(pat.PairOf(v1, v2));
+            if (lines) r.Lines.append(pat.LineOf(number, v1, v2));
+            if (pairs) r.PairList.append(pat.PairOf(v1, v2));
         }
         r.Holes.append(h);
         a += job.AngleStep;
     }
     return r;
+}
+
+QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText, QChar a1,
+                    QChar a2, int precision, QChar sep, bool pairs)
+{
+    const LinePatterns pat = MakePatterns(countText, pitchText, a1, a2, precision, sep);
+    QString out;
+    qsizetype used = 0;
+    QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
+    for (const Hole &h : holes) {
+        if (!h.Kept) continue;
+        const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
+        const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
+        const qsizetype size = (pairs ? v1.size() + v2.size() + 3 : pat.lineSize(h.Number, v1, v2)) + 1;
+        // room for every line at the first one's size: they differ by a character or two
+        if (used + size > out.size())
+            out.resize(std::max(used + size, out.isEmpty() ? size * (holes.size() + 1) : 2 * out.size()));
+        QChar *d = out.data() + used;
+        d = pairs ? pat.writePair(d, v1, v2) : pat.writeLine(d, h.Number, v1, v2);
+        *d++ = QLatin1Char('\n');
+        used = d - out.constData();
+    }
+    out.truncate(used);
+    return out;
 }

@@ -96,6 +96,10 @@ struct ComputeResult {
     QStringList PairList; // pair texts of the output holes
 };
 
+// The texts ComputeHoles makes beside the holes: a string per kept hole each, which a caller
+// that does not show them need not pay for.
+enum class HoleTexts { None = 0, Lines = 1, Pairs = 2, All = 3 };
+
 // The listing and pair patterns from the count and pitch-circle texts.
 struct LinePatterns {
     int W1 = 1;
@@ -104,13 +108,23 @@ struct LinePatterns {
     // From coordinates already written with the precision the widths were made for.
     QString LineOf(int number, QStringView pos1, QStringView pos2) const;
     QString PairOf(QStringView pos1, QStringView pos2) const;
+    // The same written at `d`, which has room for the size given first; return the end.
+    qsizetype lineSize(int number, QStringView pos1, QStringView pos2) const;
+    QChar *writeLine(QChar *d, int number, QStringView pos1, QStringView pos2) const;
+    QChar *writePair(QChar *d, QStringView pos1, QStringView pos2) const;
 };
 LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QChar a1, QChar a2,
                           int precision, QChar sep);
 
-// Computes the holes of `job`. Throws Error when the pitch-circle text is not a number.
+// Computes the holes of `job` and the texts asked for. Throws Error when the pitch-circle text
+// is not a number.
 ComputeResult ComputeHoles(const Job &job, const QString &countText, const QString &pitchText,
-                           int coordSystem, int precision, QChar sep);
+                           int coordSystem, int precision, QChar sep, HoleTexts texts = HoleTexts::All);
+
+// The listing lines (or with `pairs` the pair texts) of the kept ones of `holes`, as
+// ComputeHoles makes them, each followed by a line feed: one text, without a string per hole.
+QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText, QChar a1,
+                    QChar a2, int precision, QChar sep, bool pairs);
 
 // The compute command's message for a failed computation.
 QString CalcErrorText(const QString &reason);

@@ -228,6 +228,22 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
     return out;
 }
 
+ProgramCheck CheckProgram(const GeneratorInput &in, const MachineFiles &files)
+{
+    // Without a machine or a template to read there is no program to check: the generator says so.
+    if (!files.TemplateUsable) return {};
+    if (!files.Errors.isEmpty()) return {files.Errors, {}};
+    QStringList tools;
+    try {
+        if (in.Definition.Drill.Used || in.Definition.Tap.Used) tools = ListNames(ToolsPath());
+    } catch (const Error &e) {
+        ProgramCheck out;
+        out.Errors.append(ReadErrorText(e.text()));
+        return out;
+    }
+    return CheckProgram(in, files.Entry, tools);
+}
+
 ProgramCheck CheckProgram(const GeneratorInput &in)
 {
     // Without a machine or a template to read there is no program to check: the generator says so.

@@ -34,6 +34,8 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
 // cannot be read is an error; a machine without a name or without a template is left to the
 // generator's own message.
 ProgramCheck CheckProgram(const GeneratorInput &in);
+// The same with the machine and template read for the run (ReadMachineFiles).
+ProgramCheck CheckProgram(const GeneratorInput &in, const MachineFiles &files);
 
 // The drill diameters usual for a tap of `diameter` and `pitch`: from a little below the
 // thread's minor diameter (cutting taps) up to the hole of a forming tap.

@@ -58,11 +58,20 @@ QString NumberFault(const QString &text, QChar sep)
 {
     if (text.isEmpty()) return {};
     double v = 0;
-    if (numbers::TryReal(text, sep, v) || (sep != QLatin1Char('.') && numbers::TryReal(text, QLatin1Char('.'), v))) {
+    numbers::Reading r = numbers::Read(text, sep, v);
+    if (r != numbers::Reading::Number && sep != QLatin1Char('.')) {
+        const numbers::Reading point = numbers::Read(text, QLatin1Char('.'), v);
+        if (point != numbers::Reading::NotANumber) r = point;
+    }
+    if (r == numbers::Reading::Number) {
         if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude) return QStringLiteral("is out of any reasonable range");
         if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return QStringLiteral("is written with an exponent");
         return {};
     }
+    // A sign or a point alone would be a word without a value ("Z-"); digits past any double
+    // would be a word of hundreds of characters.
+    if (r == numbers::Reading::TooLarge) return QStringLiteral("is out of any reasonable range");
+    if (r != numbers::Reading::NotANumber) return numbers::ReadingFault(r);
     QString t = text.trimmed().toLower();
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
     if (t.startsWith(QLatin1String("nan")) || t.startsWith(QLatin1String("inf"))) return QStringLiteral("is not a number");
@@ -727,6 +736,11 @@ QString CommentText(const QString &text, const Machine &machine)
     return out;
 }
 
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep)
+{
+    return SpeedAndFeed(op, sep);
+}
+
 QString MeasureText(const QString &number, const Machine &machine)
 {
     if (!machine.DecimalPoint && !machine.ExplicitSign) return number;
@@ -987,8 +1001,16 @@ long long HoleNumber(const GeneratorInput &in, qsizetype i)
 void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine, qsizetype i, int which)
 {
     if (machine.ProgramDecimals >= 0 && in.Holes.size() == in.PairList.size()) {
+        // ProgramNumber written on the stack: this runs twice for every hole
         const Hole &h = in.Holes[i];
-        to.append(MeasureText(ProgramNumber(which == 0 ? h.Pos1 : h.Pos2, machine.ProgramDecimals), machine));
+        char16_t room[numbers::kFixedRoom]; // not QChar, which would be filled with zeros first
+        QChar *digits = reinterpret_cast<QChar *>(room);
+        QStringView t(digits, numbers::FixedTo(digits, which == 0 ? h.Pos1 : h.Pos2,
+                                               std::clamp(machine.ProgramDecimals, 0, 9), QLatin1Char('.')));
+        if (t.startsWith(QLatin1Char('-')) &&
+            std::all_of(t.begin() + 1, t.end(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+            t = t.sliced(1);
+        AppendCoordinate(to, t, QLatin1Char('.'), machine);
         return;
     }
     const QString &item = in.PairList[i];
@@ -1186,7 +1208,45 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     return p;
 }
 
-Program BuildProgram(const GeneratorInput &in)
+MachineFiles ReadMachineFiles(const QString &machine)
+{
+    MachineFiles f;
+    if (machine.isEmpty()) {
+        f.Errors.append(NoMachineText());
+        return f;
+    }
+    const QString path = TemplatePath(machine);
+    // The name is one file name in outputs/; one that would lead elsewhere has no template.
+    if (machine.contains(QLatin1Char('/')) || machine.contains(QChar(0)) || !QFileInfo::exists(path)) {
+        f.Errors.append(NoTemplateText(path));
+        return f;
+    }
+    // The template first, so that whether it is one is known also when the list cannot be
+    // read; the list's message comes first, as the list is needed first.
+    QString templateError, fault;
+    try {
+        const QByteArray bytes = ReadWholeFile(path, profile::MaxFileSize).value_or(QByteArray());
+        // Without its section a template gives a program of blank lines: refused instead.
+        if (bytes.isEmpty()) fault = LangText(textid::CncTemplateEmpty);
+        else if (bytes.contains('\0')) fault = LangText(textid::CncTemplateNotText);
+        else if (!(f.Template = profile::File::FromBytes(bytes)).hasSection(kSection))
+            fault = LangText(textid::CncTemplateNoSection);
+        f.TemplateUsable = fault.isEmpty();
+    } catch (const Error &e) {
+        templateError = ReadErrorText(e.text());
+    }
+    try {
+        f.Entry = ReadMachine(machine, Machine(), MachinesPath());
+    } catch (const Error &e) {
+        f.Errors.append(ReadErrorText(e.text()));
+        return f;
+    }
+    if (!templateError.isEmpty()) f.Errors.append(templateError);
+    else if (!fault.isEmpty()) f.Errors.append(GenerateErrorText(fault.arg(path)));
+    return f;
+}
+
+Program BuildProgram(const GeneratorInput &in, const MachineFiles &files)
 {
     Program p;
     if (const QString fault = CheckNumbers(in); !fault.isEmpty()) {
@@ -1194,37 +1254,23 @@ Program BuildProgram(const GeneratorInput &in)
         p.Refused = true;
         return p;
     }
-    const QString machine = in.Definition.edtStroj;
-    if (machine.isEmpty()) {
-        p.Errors.append(NoMachineText());
+    if (!files.Errors.isEmpty()) {
+        p.Errors = files.Errors;
         return p;
     }
-    const QString path = TemplatePath(machine);
-    // The name is one file name in outputs/; one that would lead elsewhere has no template.
-    if (machine.contains(QLatin1Char('/')) || machine.contains(QChar(0)) || !QFileInfo::exists(path)) {
-        p.Errors.append(NoTemplateText(path));
+    return Assemble(files.Template, files.Entry, in);
+}
+
+Program BuildProgram(const GeneratorInput &in)
+{
+    // the numbers before the files: a refused run reads nothing
+    if (const QString fault = CheckNumbers(in); !fault.isEmpty()) {
+        Program p;
+        p.Errors.append(fault);
+        p.Refused = true;
         return p;
     }
-    Machine m;
-    profile::File tmpl;
-    try {
-        m = ReadMachine(machine, Machine(), MachinesPath());
-        const QByteArray bytes = ReadWholeFile(path, profile::MaxFileSize).value_or(QByteArray());
-        // Without its section a template gives a program of blank lines: refused instead.
-        QString fault;
-        if (bytes.isEmpty()) fault = LangText(textid::CncTemplateEmpty);
-        else if (bytes.contains('\0')) fault = LangText(textid::CncTemplateNotText);
-        else if (!(tmpl = profile::File::FromBytes(bytes)).hasSection(kSection))
-            fault = LangText(textid::CncTemplateNoSection);
-        if (!fault.isEmpty()) {
-            p.Errors.append(GenerateErrorText(fault.arg(path)));
-            return p;
-        }
-    } catch (const Error &e) {
-        p.Errors.append(ReadErrorText(e.text()));
-        return p;
-    }
-    return Assemble(tmpl, m, in);
+    return BuildProgram(in, ReadMachineFiles(in.Definition.edtStroj));
 }
 
 bool TemplateUsable(const QString &machine)
@@ -1257,7 +1303,16 @@ QByteArray EncodeProgram(const Program &program) { return codepage::ToCp1250(pro
 
 QStringList Generate(const QString &outputPath, const GeneratorInput &in)
 {
-    const Program p = BuildProgram(in);
+    return WriteProgram(outputPath, BuildProgram(in));
+}
+
+QStringList Generate(const QString &outputPath, const GeneratorInput &in, const MachineFiles &files)
+{
+    return WriteProgram(outputPath, BuildProgram(in, files));
+}
+
+QStringList WriteProgram(const QString &outputPath, const Program &p)
+{
     QStringList messages = p.Errors;
     if (p.Refused) return messages;
     // A failed run keeps an existing file as it was: a good program is not traded for an empty

@@ -2,6 +2,7 @@
 #include "calc/job.h"
 #include "cnc/cncdef.h"
 #include "cnc/lists.h"
+#include "common/profile.h"
 #include "doc/document.h"
 
 #include <QByteArray>
@@ -9,11 +10,9 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
-namespace profile {
-class File;
-}
 
 // Everything one run of the generator reads besides the files of the program folder.
 struct GeneratorInput {
@@ -96,6 +95,10 @@ QString FirstHoleCoordinate(const GeneratorInput &in, const Machine &machine, in
 // no sign (ExplicitSign). A text that is not a plain number stays as it is.
 QString MeasureText(const QString &number, const Machine &machine);
 
+// The spindle speed (revolutions per minute) and feed (millimetres per minute) texts the program
+// gets for an operation. Throws the conversion error of the first text that is not a number.
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep);
+
 // What the CNC output window tells the user about a job outside the XY plane: the templates
 // move the tool along the job's tool axis and leave it to the machine which axis the tool
 // length applies to. Empty for the XY plane.
@@ -139,6 +142,21 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
 // entry in data/machines.txt.
 Program BuildProgram(const GeneratorInput &in);
 
+// The machine's entry in data/machines.txt and its template in outputs/, read once for the
+// checks and the run that follows them. `Errors` holds the generator's message when there is no
+// machine, no template, a template that is no template or a file that cannot be read.
+// `TemplateUsable`: the template is text with its [Machine] section (TemplateUsable below).
+struct MachineFiles {
+    Machine Entry;
+    profile::File Template;
+    bool TemplateUsable = false;
+    QStringList Errors;
+};
+MachineFiles ReadMachineFiles(const QString &machine);
+
+// The run on files already read: the same messages in the same order as BuildProgram.
+Program BuildProgram(const GeneratorInput &in, const MachineFiles &files);
+
 // The lines in Windows-1250, each followed by CR LF.
 QByteArray EncodeProgram(const QStringList &lines);
 QByteArray EncodeProgram(const Program &program);
@@ -148,6 +166,9 @@ QByteArray EncodeProgram(const Program &program);
 // as far as it came is written (an empty file when nothing was assembled). A refused run
 // writes nothing. Returns the messages to show, in order.
 QStringList Generate(const QString &outputPath, const GeneratorInput &in);
+QStringList Generate(const QString &outputPath, const GeneratorInput &in, const MachineFiles &files);
+// The writing part of Generate for a program already built.
+QStringList WriteProgram(const QString &outputPath, const Program &p);
 
 // Whether the machine's template can be read as one: a file in outputs/ that is text with its
 // [Machine] section. A run on any other ends with the generator's own message.

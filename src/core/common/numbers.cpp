@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace numbers {
@@ -192,51 +193,81 @@ QString IntError(const QString &text)
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 
-bool TryReal(const QString &text, QChar sep, double &out)
+Reading Read(const QString &text, QChar sep, double &out)
 {
     qsizetype i = 0, n = text.size();
     while (n > 0 && text[n - 1].unicode() <= ' ') --n;
     while (i < n && text[i].unicode() <= ' ') ++i;
+    if (i == n) return Reading::Empty;
     std::string s;
     auto isDigit = [&](qsizetype k) { return k < n && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); };
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) s.push_back(char(text[i++].unicode()));
+    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) s.push_back(char(text[i++].unicode()));
+    const bool signed_ = !s.empty();
     int mantissa = 0;
+    bool point = false;
     while (isDigit(i)) { s.push_back(char(text[i++].unicode())); ++mantissa; }
     if (i < n && text[i] == sep) {
         s.push_back('.');
+        point = true;
         ++i;
         while (isDigit(i)) { s.push_back(char(text[i++].unicode())); ++mantissa; }
     }
-    if (mantissa == 0) return false;
+    if (mantissa == 0) {
+        // "-", "+", "." and "-." alone: what a half-typed field holds.
+        if (i == n) return point ? Reading::PointAlone : signed_ ? Reading::SignAlone : Reading::NotANumber;
+        return Reading::NotANumber;
+    }
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         s.push_back('e');
         ++i;
         if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) s.push_back(char(text[i++].unicode()));
         int exp = 0;
         while (isDigit(i)) { s.push_back(char(text[i++].unicode())); ++exp; }
-        if (exp == 0) return false;
+        if (exp == 0) return Reading::NotANumber;
     }
-    if (i != n) return false;
+    if (i != n) return Reading::NotANumber;
     const char *b = s.data(), *e = s.data() + s.size();
     if (*b == '+') ++b;
     double v = 0;
     auto r = std::from_chars(b, e, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is not a number we can hold.
-        double probe = std::strtod(std::string(b, e).c_str(), nullptr);
-        if (std::isinf(probe)) return false;
+        const double probe = std::strtod(std::string(b, e).c_str(), nullptr);
+        if (std::isinf(probe)) return Reading::TooLarge;
         v = probe;
     } else if (r.ec != std::errc() || r.ptr != e) {
-        return false;
+        return Reading::NotANumber;
     }
     out = v;
-    return true;
+    return Reading::Number;
 }
+
+QString ReadingFault(Reading r)
+{
+    switch (r) {
+    case Reading::Number: return {};
+    case Reading::Empty: return QStringLiteral("is empty");
+    case Reading::SignAlone: return QStringLiteral("is a sign without digits");
+    case Reading::PointAlone: return QStringLiteral("is a decimal point without digits");
+    case Reading::TooLarge: return QStringLiteral("is too large for any number");
+    case Reading::NotANumber: break;
+    }
+    return QStringLiteral("is not a number");
+}
+
+bool TryReal(const QString &text, QChar sep, double &out) { return Read(text, sep, out) == Reading::Number; }
 
 double ToReal(const QString &text, QChar sep)
 {
     double v = 0;
     if (!TryReal(text, sep, v)) throw Error(RealError(text));
+    return v;
+}
+
+double ToReal(const QString &text, QChar sep, const QString &field)
+{
+    double v = 0;
+    if (!TryReal(text, sep, v)) throw Error(field + QStringLiteral(": ") + RealError(text));
     return v;
 }
 
@@ -283,6 +314,10 @@ int32_t ToInt(const QString &text)
 
 long long RoundEven(double value)
 {
+    // Beyond the range of the result (an infinite size, say) the conversion would be undefined.
+    if (std::isnan(value)) return 0;
+    if (value >= 0x1p63) return std::numeric_limits<long long>::max();
+    if (value < -0x1p63) return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));
 }
 

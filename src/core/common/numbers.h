@@ -28,10 +28,19 @@ QString PadRight(const QString &text, int width);
 // "'%s' is not a valid floating point value" / "'%s' is not a valid integer value".
 double ToReal(const QString &text, QChar sep);
 bool TryReal(const QString &text, QChar sep, double &out);
+// The same, the message led by the field's name: "Průměr kružnice: '-' is not a valid ...".
+double ToReal(const QString &text, QChar sep, const QString &field);
+
+// The one reading of a number's text behind the readers above, telling why a text is none:
+// every number that reaches a CNC program or a job document is read this way.
+enum class Reading { Number, Empty, SignAlone, PointAlone, TooLarge, NotANumber };
+Reading Read(const QString &text, QChar sep, double &out);
+// "is a sign without digits", ...; empty for Reading::Number.
+QString ReadingFault(Reading r);
 int32_t ToInt(const QString &text);
 bool TryInt(const QString &text, int32_t &out);
 
-// Rounds half to the even neighbour.
+// Rounds half to the even neighbour; NaN gives 0, values beyond the type its largest or least.
 long long RoundEven(double value);
 
 // Windows MulDiv: a*b/c rounded half away from zero; c == 0 gives -1.

@@ -99,6 +99,9 @@ File File::FromBytes(const QByteArray &bytes)
 
     qsizetype start = 0;
     f.m_finalEol = true;
+    // Sized once: growing by doubling would hold the old and the new list at once, up to three
+    // times the memory the lines need, with a line a byte the worst case.
+    f.m_lines.reserve(text.count(QLatin1Char('\n')) + 1);
     while (start < text.size()) {
         const qsizetype i = text.indexOf(QLatin1Char('\n'), start);
         if (i < 0) {

@@ -16,7 +16,7 @@ namespace profile {
 
 constexpr qsizetype MaxValue = 2047;      // characters of a value read; the rest is cut
 constexpr qsizetype SectionBuffer = 16384; // bytes for the section list: names, zeros, a final zero
-constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+constexpr qint64 MaxFileSize = 1024 * 1024; // a list or template of 1 MB is far beyond any real one
 
 class File {
 public:

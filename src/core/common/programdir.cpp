@@ -15,6 +15,13 @@ QString &Override()
     return folder;
 }
 
+// A program folder named by the user is read where it is, never through a per-user copy.
+bool &InPlace()
+{
+    static bool inPlace = false;
+    return inPlace;
+}
+
 QString &LibraryOverride()
 {
     static QString folder;
@@ -82,6 +89,13 @@ QString ProgramFolder()
 void SetProgramFolder(const QString &folder)
 {
     Override() = folder.isEmpty() ? folder : WithSlash(folder);
+    InPlace() = false;
+}
+
+void UseProgramFolderInPlace(const QString &folder)
+{
+    SetProgramFolder(folder);
+    InPlace() = !folder.isEmpty();
 }
 
 QString LibraryFolder()
@@ -123,6 +137,7 @@ QString UserProgramFolder()
 QString DataFolder()
 {
     const QString program = ProgramFolder();
+    if (InPlace()) return program;
     // access() asks about the effective user, as a write would
     if (::access(QFile::encodeName(program).constData(), W_OK) == 0) return program;
     const QString user = UserProgramFolder();

@@ -6,6 +6,9 @@
 QString ProgramFolder();
 // Points the core at another program folder (tests, tools); a trailing '/' is added when missing.
 void SetProgramFolder(const QString &folder);
+// The same for a folder the user names (kruhomer-cli --program-folder): its data are read there
+// even when it may not be written, and no per-user copy is made or used.
+void UseProgramFolderInPlace(const QString &folder);
 
 // The folder of the running executable with a trailing '/', resolved through links; tests and
 // tools cannot point it elsewhere. Right also before the application object exists.

@@ -1,36 +1,221 @@
 #include "savefile.h"
 #include "common/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString SystemText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+void IgnoreFileSizeSignal()
+{
+    static const bool done = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+constexpr int kRandomChars = 6;
+
+[[noreturn]] void Fail(const QString &path, int code) { throw Error(path + QStringLiteral(": ") + SystemText(code)); }
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+QByteArray RandomChars()
+{
+    static const char set[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray s(kRandomChars, Qt::Uninitialized);
+    for (char &c : s) c = set[QRandomGenerator::global()->bounded(int(sizeof set - 1))];
+    return s;
+}
+
+// The file a write to `path` replaces: links followed to their end, also one to nothing yet.
+QByteArray FinalTarget(const QString &shown, QByteArray path)
+{
+    for (int i = 0; i < 40; ++i) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n < 0) Fail(shown, errno);
+        if (n >= target.size()) Fail(shown, ENAMETOOLONG);
+        target.truncate(n);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash >= 0) target.prepend(path.left(slash + 1));
+        }
+        path = target;
+    }
+    Fail(shown, ELOOP);
+}
+
+// Temporary files of ours for the same target that no live writer holds: a run killed on its
+// way left them. The lock tells a dead writer's file from a live one's.
+void RemoveStrays(int dirFd, const QByteArray &prefix)
+{
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0) return;
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArrayView name(e->d_name);
+        if (name.size() != prefix.size() + kRandomChars || !name.startsWith(prefix)) continue;
+        Fd f{::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        struct stat st;
+        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+mode_t CurrentUmask()
+{
+    // Read, not set: umask() would change it for a moment under the other threads.
+    if (FILE *f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return mode_t(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The temporary file, locked: unnamed when the file system allows it (nothing to leave behind
+// until it is complete), else named at once.
+struct Temp {
+    Fd fd;
+    QByteArray name; // empty while unnamed
+};
+
+void MakeTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &dir, const QByteArray &prefix)
+{
+    t.fd.fd = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (t.fd.fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) Fail(shown, errno);
+        QByteArray path = dir + '/' + prefix + QByteArray(kRandomChars, 'X');
+        t.fd.fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (t.fd.fd < 0) Fail(shown, errno);
+        t.name = path.mid(path.lastIndexOf('/') + 1);
+    }
+    ::flock(t.fd.fd, LOCK_EX);
+}
+
+// Gives the unnamed file its temporary name beside the target.
+void NameTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &prefix)
+{
+    if (!t.name.isEmpty()) return;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(t.fd.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = prefix + RandomChars();
+        if (::linkat(AT_FDCWD, self.constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            t.name = name;
+            return;
+        }
+        if (errno == EEXIST) continue;
+        // Without /proc: the call that needs no path, allowed to fewer users.
+        if (errno == ENOENT && ::linkat(t.fd.fd, "", dirFd, name.constData(), AT_EMPTY_PATH) == 0) {
+            t.name = name;
+            return;
+        }
+        Fail(shown, errno);
+    }
+    Fail(shown, EEXIST);
+}
+
+} // namespace
+
 void WriteAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    // Unbuffered: a write the system refuses (no space, a size limit) fails here and not in a
-    // flush whose outcome the toolkit drops.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw Error(f.errorString());
-    auto fail = [&f](const QString &reason) {
-        f.cancelWriting();
-        throw Error(reason);
-    };
-    // A short write is followed by one that fails with the reason.
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) fail(f.error() != QFileDevice::NoError ? f.errorString() : SystemText(EIO));
-        done += qsizetype(n);
+    IgnoreFileSizeSignal();
+    const QByteArray given = QFile::encodeName(path);
+    if (given.isEmpty()) Fail(path, ENOENT);
+    struct stat old;
+    bool exists = false;
+    if (::stat(given.constData(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
+        // Replacing a pipe or a device by a file would break what the name stands for.
+        if (!S_ISREG(old.st_mode))
+            throw Error(QStringLiteral("%1: not a regular file (a pipe, a socket or a device); it was left as it is").arg(path));
+        exists = true;
+    } else if (errno != ENOENT) {
+        Fail(path, errno);
     }
-    if (!f.flush()) fail(f.errorString());
+    const QByteArray target = FinalTarget(path, given);
+    // A file the user may not write stays as it is, although its folder would let it be replaced.
+    if (exists && ::access(target.constData(), W_OK) != 0) Fail(path, errno);
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray name = target.mid(slash + 1);
+    if (name.isEmpty()) Fail(path, EISDIR);
+    // Hidden, and within the longest name a folder holds.
+    const QByteArray prefix = '.' + name.left(200) + ".kruhomer-";
+
+    Fd dirFd{::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dirFd.fd < 0) Fail(path, errno);
+    RemoveStrays(dirFd.fd, prefix);
+
+    Temp t;
+    MakeTemp(t, path, dirFd.fd, dir, prefix);
+    auto fail = [&](int code) {
+        if (!t.name.isEmpty()) ::unlinkat(dirFd.fd, t.name.constData(), 0);
+        Fail(path, code);
+    };
+    // Every byte checked: a short write is followed by one that fails with the reason.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(t.fd.fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        if (n == 0) fail(EIO);
+        done += n;
+    }
+    const mode_t mode = exists ? old.st_mode & 07777 : 0666 & ~CurrentUmask();
+    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        // Kept where the system allows it (root, or a group of the user's).
+        if (::fchown(t.fd.fd, old.st_uid, old.st_gid) != 0) (void)::fchown(t.fd.fd, ::geteuid(), old.st_gid);
+    }
+    if (::fchmod(t.fd.fd, mode) != 0) fail(errno);
     // Some file systems report a lack of space only when the data reach the disk.
-    if (::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) fail(SystemText(errno));
-    if (!f.commit()) throw Error(f.errorString());
+    if (::fsync(t.fd.fd) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
+    NameTemp(t, path, dirFd.fd, prefix);
+    if (::renameat(dirFd.fd, t.name.constData(), dirFd.fd, name.constData()) != 0) fail(errno);
+    ::fsync(dirFd.fd); // the new name on the disk too; a folder that cannot say so is no failure
+}
+
+QString TooLargeText(const QString &path, qint64 maxSize)
+{
+    const QString limit = maxSize % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(maxSize >> 20)
+                                                   : QStringLiteral("%1 bytes").arg(maxSize);
+    return QStringLiteral("%1 is larger than %2, far beyond any real file of its kind; it was not read and is left as it is")
+        .arg(path, limit);
 }
 
 void CheckRegularFile(const QString &path)
@@ -47,7 +232,7 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
     CheckRegularFile(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw Error(file.errorString());
-    if (file.size() > maxSize) throw Error(SystemText(EFBIG));
+    if (file.size() > maxSize) throw Error(TooLargeText(path, maxSize));
     // In pieces: memory for what the file holds, not for the most it may hold.
     QByteArray bytes;
     bytes.reserve(file.size());
@@ -56,7 +241,50 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
         if (file.error() != QFileDevice::NoError) throw Error(file.errorString());
         if (piece.isEmpty()) break;
         bytes += piece;
-        if (bytes.size() > maxSize) throw Error(SystemText(EFBIG));
+        if (bytes.size() > maxSize) throw Error(TooLargeText(path, maxSize));
     }
     return bytes;
+}
+
+// --- folders of a run ---
+
+namespace {
+
+// Folders of earlier runs of this purpose that no run holds any more.
+void RemoveStrayFolders(const QByteArray &tmp, const QByteArray &prefix)
+{
+    DIR *dir = ::opendir(tmp.constData());
+    if (!dir) return;
+    QList<QByteArray> stale;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArrayView name(e->d_name);
+        if (name.size() != prefix.size() + kRandomChars || !name.startsWith(prefix)) continue;
+        const QByteArray path = tmp + '/' + e->d_name;
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        Fd f{::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (f.fd >= 0 && ::flock(f.fd, LOCK_EX | LOCK_NB) == 0) stale.append(path);
+    }
+    ::closedir(dir);
+    for (const QByteArray &path : stale) QDir(QFile::decodeName(path)).removeRecursively();
+}
+
+} // namespace
+
+RunFolder::RunFolder(const QString &purpose)
+{
+    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    const QByteArray prefix = "kruhomer-" + QFile::encodeName(purpose) + '-';
+    RemoveStrayFolders(tmp, prefix);
+    QByteArray path = tmp + '/' + prefix + QByteArray(kRandomChars, 'X');
+    if (!::mkdtemp(path.data())) Fail(QFile::decodeName(path), errno);
+    m_path = QFile::decodeName(path);
+    m_lock = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
+}
+
+RunFolder::~RunFolder()
+{
+    QDir(m_path).removeRecursively();
+    if (m_lock >= 0) ::close(m_lock);
 }

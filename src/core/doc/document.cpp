@@ -7,14 +7,14 @@
 
 #include <QFileInfo>
 
-JobResults ComputeJob(JobDocument &doc, int precision, QChar sep)
+JobResults ComputeJob(JobDocument &doc, int precision, QChar sep, HoleTexts texts)
 {
     JobResults r;
     try {
         NormalizeInputs(doc.Inputs, doc.job, precision, sep);
         SetupAxes(doc.job, doc.CoordSystem);
         static_cast<ComputeResult &>(r) = ComputeHoles(doc.job, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
-                                                       doc.CoordSystem, precision, sep);
+                                                       doc.CoordSystem, precision, sep, texts);
     } catch (const Error &e) {
         r.Error = CalcErrorText(e.text());
     }

@@ -31,7 +31,8 @@ struct JobResults : ComputeResult {
 // system, compute the holes, the listing lines and the pair texts. The normalised texts go into
 // doc.Inputs also when a step fails (the fields before a failing one stay rewritten), so a
 // window writes them back either way. On failure the results are empty and Error is set.
-JobResults ComputeJob(JobDocument &doc, int precision, QChar sep);
+// `texts`: the texts made beside the holes.
+JobResults ComputeJob(JobDocument &doc, int precision, QChar sep, HoleTexts texts = HoleTexts::All);
 
 // The job of a new document (the start and the New command): empty texts, 8 holes with their
 // default first angle, hole kind "D", no selection, the settings' coordinate system, the

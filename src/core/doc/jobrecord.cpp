@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -256,6 +257,11 @@ JobRecord ReadJobDocument(const QString &path, QStringList *warnings)
     QByteArray bytes(JobRecord::Size, '\0');
     if (!f.seek((records - 1) * JobRecord::Size)) throw Error(f.errorString());
     if (f.read(bytes.data(), JobRecord::Size) != JobRecord::Size) throw Error(f.errorString());
+    // A text field's length byte beyond its room is in no record ever written: the file is
+    // something else of the same size (a program, a picture), not a job of garbage values.
+    for (const auto &[offset, room] : {std::pair{4784, 10}, {4824, 50}, {4875, 50}, {4927, 100}, {5129, 100}})
+        if (uchar(bytes[offset]) > room)
+            throw Error(QStringLiteral("Not a job document: its texts do not fit the fields of a job"));
     if (warnings && size % JobRecord::Size != 0)
         warnings->append(QStringLiteral("'%1' ends in %2 bytes that make no whole job record: they are left out")
                              .arg(path).arg(size % JobRecord::Size));

@@ -7,10 +7,10 @@
 #include "settings/textids.h"
 
 #include "common/programdir.h"
+#include "common/savefile.h"
 #include "export/officelib.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <dlfcn.h>
 #include <cmath>
 
@@ -27,7 +27,6 @@ public:
           m_compact(!options.Header && !options.Inputs && !options.Ordinals),
           m_firstRow(options.Header || options.Inputs ? 6 : 1)
     {
-        if (!m_dir.isValid()) throw Error(m_dir.errorString());
         m_path = QFile::encodeName(m_dir.filePath(QStringLiteral("export.xlsx")));
         m_tmp = QFile::encodeName(m_dir.path());
         // Without the module there is no workbook: the run says the spreadsheet cannot be made.
@@ -158,7 +157,7 @@ private:
     void *m_numberFormats[32] = {}; // by decimals, bold or not
     bool m_ordinals, m_compact;
     int m_firstRow;
-    QTemporaryDir m_dir;
+    RunFolder m_dir{QStringLiteral("xlsx")}; // a killed run's folder goes with the next run
     QByteArray m_path, m_tmp;
     const officelib::Functions *m_lib = nullptr;
     void *m_book = nullptr; // the library's workbook, worksheet and formats

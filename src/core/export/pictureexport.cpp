@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QtEndian>
+#include <cmath>
 #include <cstdio>
 #include <jpeglib.h>
 #include <setjmp.h>
@@ -39,15 +40,31 @@ QString PicturePath(const QString &chosen, PictureType type)
     return stem + PictureExtension(type);
 }
 
-QImage RenderPicture(const PictureSource &source, int maxSide)
+namespace {
+// The factor a picture of `size` is drawn with into its bitmap: at most 1.
+double BitmapScale(QSize size, int maxSide)
 {
-    QSize size = source.Size;
     double scale = 1;
     const int side = std::max(size.width(), size.height());
-    if (maxSide > 0 && side > maxSide) {
-        scale = double(maxSide) / side;
-        size = QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
-    }
+    if (maxSide > 0 && side > maxSide) scale = double(maxSide) / side;
+    const double pixels = double(size.width()) * size.height() * scale * scale;
+    if (pixels > double(MaxBitmapPixels)) scale *= std::sqrt(double(MaxBitmapPixels) / pixels);
+    return scale;
+}
+} // namespace
+
+QSize BitmapSize(QSize size, int maxSide)
+{
+    const double scale = BitmapScale(size, maxSide);
+    if (scale >= 1) return size;
+    return QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
+}
+
+QImage RenderPicture(const PictureSource &source, int maxSide)
+{
+    // Bounded before anything is allocated.
+    const double scale = BitmapScale(source.Size, maxSide);
+    const QSize size = BitmapSize(source.Size, maxSide);
     QImage image(size, QImage::Format_RGB888); // as PNG, JPEG and BMP take it
     if (image.isNull() || size.isEmpty())
         throw Error(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
@@ -173,8 +190,19 @@ QByteArray RecordWmf(const PictureSource &source)
     return canvas.Finish();
 }
 
-void SavePicture(PictureType type, const QString &path, const PictureSource &source, int jpgQuality)
+QString SavePicture(PictureType type, const QString &path, const PictureSource &source, int jpgQuality)
 {
+    QString note;
+    if (type == PictureType::Jpeg || type == PictureType::Bmp) {
+        const QSize made = BitmapSize(source.Size);
+        if (made != source.Size)
+            note = QStringLiteral("The drawing of %1 x %2 pixels was scaled down to %3 x %4 pixels, the largest "
+                                  "picture made")
+                       .arg(source.Size.width())
+                       .arg(source.Size.height())
+                       .arg(made.width())
+                       .arg(made.height());
+    }
     QByteArray bytes;
     switch (type) {
     case PictureType::Jpeg: bytes = EncodeJpeg(RenderPicture(source), jpgQuality); break;
@@ -185,4 +213,5 @@ void SavePicture(PictureType type, const QString &path, const PictureSource &sou
     case PictureType::Svg: bytes = WriteSvg(MakeCadPattern(source)); break;
     }
     WriteAtomically(path, bytes);
+    return note;
 }

@@ -16,8 +16,16 @@ QStringList PictureFilters();
 // folders stay as they are, dots and all.
 QString PicturePath(const QString &chosen, PictureType type);
 
-// The picture as the screen shows it, white with the drawing, 24 bits a pixel. `maxSide`
-// scales a larger picture down to fit (0: never). Throws Error when there is not memory for it.
+// Pixels of a JPEG or BMP picture at most (48 MB at 24 bits a pixel): many times any real
+// drawing, which is a few thousand pixels a side; a larger one is scaled down to it.
+constexpr qint64 MaxBitmapPixels = qint64(4096) * 4096;
+
+// The size of the bitmap made of a picture of `size`: scaled down, proportions kept, to fit
+// `maxSide` (0: any side) and MaxBitmapPixels.
+QSize BitmapSize(QSize size, int maxSide = 0);
+
+// The picture as the screen shows it, white with the drawing, 24 bits a pixel, of BitmapSize().
+// Throws Error when there is not memory for it.
 QImage RenderPicture(const PictureSource &source, int maxSide = 0);
 
 // The file's bytes of each type.
@@ -28,5 +36,6 @@ QByteArray RecordEmf(const PictureSource &source); // vector records, frame of t
 QByteArray RecordWmf(const PictureSource &source); // the same with the placeable header
 
 // Writes the picture to `path` (already with its extension) in one atomic step. Throws Error.
-void SavePicture(PictureType type, const QString &path, const PictureSource &source,
-                 int jpgQuality);
+// Returns a note when the bitmap was made smaller than the drawing, empty otherwise.
+QString SavePicture(PictureType type, const QString &path, const PictureSource &source,
+                    int jpgQuality);

@@ -34,7 +34,7 @@ QString DefaultPath();
 
 class File {
 public:
-    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileSize = 1024 * 1024; // real files hold a few kilobytes
     // A missing file is an empty registry; an unreadable one, or one larger than MaxFileSize,
     // throws Error with the system's reason.
     void load(const QString &path);

@@ -76,6 +76,7 @@
     X(LblHoleKind, 1021, "Druh otvoru")                                                            \
     X(HintHoleKind, 1022, "Vyberte druh otvorů")                                                   \
     X(HintHoleDiameter, 1023, "Zadejte průměr otvorů")                                             \
+    X(FieldHoleDiameter, 12200, "Průměr otvoru") /* names the field in a message */             \
     X(LblFirstAngle, 1024, "První úhel")                                                           \
     X(HintFirstAngle, 1025, "Zadejte velikost úhlu prvního otvoru")                                \
     X(HintSelectHoles, 1026, "Vyjme označené otvory z výpočtu")                                    \
@@ -400,13 +401,11 @@
     X(ExportFileFailed, 12100, "Nelze zapsat exportní soubor")                                     \
     X(ExportFolderWhere, 12101, "Složku pro export nastavíte v nabídce Nástroje, Možnosti..., Export.") \
     X(NoHoles, 12102, "Počet otvorů musí být alespoň 1")                                           \
-    X(FieldNotNumber, 12103, "Pole není číslo")                                                    \
     X(ActPrintPdf, 12104, "Tisk do PDF...")                                                        \
     X(ActPrintPdfHint, 12105, "Uloží tiskovou sestavu jako soubor PDF")                             \
     X(PdfFilter, 12106, "Dokument PDF")                                                            \
     X(MenuRecent, 12107, "Naposledy otevřené")                                                     \
     X(HolesLeftOut, 12108, "Vynechané otvory")                                                    \
-    X(HoleDiameterName, 12109, "Průměr otvoru")                                                   \
     X(HelpBack, 12110, "Zpět")                                                                     \
     X(HelpContents, 12111, "Obsah")                                                                \
     X(DeleteEntryQuestion, 12112, "Smazat položku")                                               \
@@ -414,7 +413,17 @@
     X(FileKindFolder, 12113, "Složka")                                                             \
     X(FileKindFile, 12114, "Soubor")                                                               \
     X(FileKindTyped, 12115, "Soubor %1")                                                           \
-    X(FileKindDrive, 12116, "Jednotka")
+    X(FileKindDrive, 12116, "Jednotka")                                                            \
+    /* shop-floor printouts: the file menu's submenu */                                            \
+    X(MenuShop, 12500, "Pro dílnu")                                                                \
+    X(ActTemplatePreview, 12501, "Náhled šablony 1:1")                                             \
+    X(ActTemplatePreviewHint, 12502, "Vrtací šablona ve skutečné velikosti")                       \
+    X(ActTemplatePrint, 12503, "Tisk šablony 1:1...")                                              \
+    X(ActTemplatePrintHint, 12504, "Vytiskne vrtací šablonu 1:1")                                  \
+    X(ActSetupPreview, 12505, "Náhled seřizovacího listu")                                         \
+    X(ActSetupPreviewHint, 12506, "Náhled listu pro obsluhu stroje")                               \
+    X(ActSetupPrint, 12507, "Tisk seřizovacího listu...")                                          \
+    X(ActSetupPrintHint, 12508, "Vytiskne list pro obsluhu stroje")
 
 // The texts of the print engine, its preview window and its page setup dialog (printcz.txt).
 #define KRUHOMER_PRINT_TEXTS(X)                                                                    \
@@ -478,7 +487,48 @@
     X(PsAlignRight, 2029, "Vpravo")                                                                \
     X(PsAlignCenter, 2030, "Na střed")                                                             \
     X(PsFont, 2031, "Písmo...")                                                                    \
-    X(PsPageNumText, 2032, "Strana")
+    X(PsPageNumText, 2032, "Strana")                                                               \
+    /* drilling template at true size */                                                           \
+    X(TplTitle, 2500, "Šablona pro vrtání 1:1")                                                    \
+    X(TplOrder, 2501, "Zakázka")                                                                   \
+    X(TplDrawing, 2502, "Výkres")                                                                  \
+    X(TplPitchDiameter, 2503, "Průměr roztečné kružnice")                                          \
+    X(TplSheet, 2504, "List %1 z %2: řádek %3, sloupec %4")                                        \
+    X(TplCheckBar, 2505, "Kontrolní úsečka %1 mm")                                                 \
+    X(TplTrueSize, 2506, "Tiskněte ve skutečné velikosti (100 %), bez přizpůsobení stránce; úsečku přeměřte.")\
+    X(TplOverlap, 2507, "Překrytí s listem: řádek %1, sloupec %2")                                 \
+    X(TplTooManySheets, 2508, "Šablona by potřebovala %1 listů, vytisknout lze nejvýše %2")        \
+    /* setup sheet for the machine operator */                                                     \
+    X(SsTitle, 2520, "Seřizovací list")                                                            \
+    X(SsAuthor, 2521, "Autor")                                                                     \
+    X(SsDate, 2522, "Datum")                                                                       \
+    X(SsHoleCount, 2523, "Počet otvorů")                                                           \
+    X(SsKeptHoles, 2524, "Ponechané otvory")                                                       \
+    X(SsFirstAngle, 2525, "První úhel")                                                            \
+    X(SsCoordSystem, 2526, "Souřadný systém")                                                      \
+    X(SsHole, 2527, "Otvor")                                                                       \
+    X(SsCnc, 2528, "CNC program")                                                                  \
+    X(SsMachine, 2529, "Stroj")                                                                    \
+    X(SsControl, 2530, "Řídicí systém")                                                            \
+    X(SsProgramNumber, 2531, "Číslo programu")                                                     \
+    X(SsProgramFile, 2532, "Soubor programu")                                                      \
+    X(SsDrilling, 2533, "Vrtání")                                                                  \
+    X(SsTapping, 2534, "Závitování")                                                               \
+    X(SsTool, 2535, "Nástroj")                                                                     \
+    X(SsPosition, 2536, "Pozice v zásobníku")                                                      \
+    X(SsOffset, 2537, "Korekce")                                                                   \
+    X(SsSpeed, 2538, "Otáčky")                                                                     \
+    X(SsFeed, 2539, "Posuv")                                                                       \
+    X(SsApproach, 2540, "Nájezd")                                                                  \
+    X(SsDepth, 2541, "Hloubka")                                                                    \
+    X(SsStep, 2542, "Úběr")                                                                        \
+    X(SsPitch, 2543, "Stoupání")                                                                   \
+    X(SsWarnings, 2544, "Upozornění kontrol CNC")                                                  \
+    X(SsHoleTable, 2545, "Tabulka otvorů")                                                         \
+    X(SsNumber, 2546, "Číslo")                                                                     \
+    X(SsAngle, 2547, "Úhel")                                                                       \
+    X(SsPageOf, 2548, "Strana %1 z %2")                                                            \
+    X(SsNoWarnings, 2549, "Bez upozornění")
 // clang-format on
 
 namespace textid {

@@ -29,6 +29,7 @@
 #include "print/pagesetup.h"
 #include "print/printing.h"
 #include "print/report.h"
+#include "print/shopprint.h"
 #include "settings/OptionsF.h"
 #include "settings/lang.h"
 #include "settings/registry.h"
@@ -253,6 +254,9 @@ void TMainForm::BuildMenus() {
     mnuSoubor->addAction(aExport);
     mnuSoubor->addSeparator();
     mnuSoubor->addActions({aNastaveni, aNahled, aTisk, aTiskPdf});
+    MakeShopMenu(this, mnuSoubor, [this](ShopLayout layout, ShopAction action) {
+        RunShopPrint(this, m_dialogs, *PrintPreview1, {Document, Results, m_cncOutput.File}, layout, action);
+    });
     mnuSoubor->addSeparator();
     mnuPosledni = mnuSoubor->addMenu(Text(MenuRecent));
     mnuPosledni->setObjectName(QStringLiteral("mnuPosledni"));
@@ -949,19 +953,15 @@ void TMainForm::aVypocetExecute()
     WriteBack(Panel1->edtPrumer, normal.PitchDiameter);
     WriteBack(Panel1->edtUhel, normal.FirstAngle);
     if (!r.Error.isEmpty()) {
-        // the field that holds no number is named, and the caret put in it
+        // the message names the field that holds no number; the caret goes into it
         QLineEdit *bad = nullptr;
-        QString message = r.Error;
-        const std::pair<QLineEdit *, int> fields[] = {{Panel1->edtOtvor, textid::HoleDiameterName},
-                                                      {Panel1->edtPrumer, textid::LblPitchDiameter},
-                                                      {Panel1->edtUhel, textid::LblFirstAngle}};
-        for (auto [field, name] : fields) {
+        const QString message = r.Error;
+        for (QLineEdit *field : {Panel1->edtOtvor, Panel1->edtPrumer, Panel1->edtUhel}) {
             if (field->text().isEmpty()) continue; // an empty field counts as 0
             try {
                 numbers::ToReal(field->text(), DecimalSeparator());
             } catch (const Error &) {
                 bad = field;
-                message += QLatin1Char('\r') + LangText(textid::FieldNotNumber) + QStringLiteral(": ") + LangText(name);
                 break;
             }
         }

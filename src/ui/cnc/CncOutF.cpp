@@ -120,7 +120,9 @@ std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, c
 bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor)
 {
     // An error ends the run with its message alone: nothing is written, nothing said finished.
-    const ProgramCheck check = CheckProgram(in);
+    // the machine and its template read once: the program is made from the files checked
+    const MachineFiles files = ReadMachineFiles(in.Definition.edtStroj);
+    const ProgramCheck check = CheckProgram(in, files);
     if (!check.Errors.isEmpty()) {
         dialogs.Error(LangText(textid::Error), check.Errors.join(QLatin1Char('\r')));
         return false;
@@ -131,7 +133,7 @@ bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutp
         if (dialogs.Question(LangText(textid::Warning), text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return false;
     }
-    const QStringList messages = Generate(choice.File, in);
+    const QStringList messages = Generate(choice.File, in, files);
     for (const QString &message : messages) dialogs.Error(LangText(textid::Error), message);
     if (!messages.isEmpty()) return false; // the old file, if any, is not opened as if it were new
     dialogs.Information(LangText(textid::Information), LangText(textid::CncOutputDone) + QStringLiteral(".\r") +

@@ -71,7 +71,7 @@ TEST(CliCompute, ErrorsAndUsage)
 {
     Result bad = Cli({QStringLiteral("--diameter"), QStringLiteral("abc"), kComma});
     EXPECT_EQ(bad.exit, 1);
-    EXPECT_EQ(bad.err, QStringLiteral("Při výpočtu nastala chyba:\n'abc' is not a valid floating point value.\n"));
+    EXPECT_EQ(bad.err, QStringLiteral("Při výpočtu nastala chyba:\nPrůměr kružnice: 'abc' is not a valid floating point value.\n"));
     EXPECT_TRUE(bad.out.isEmpty());
 
     EXPECT_EQ(Cli({QStringLiteral("--bogus")}).exit, 2);
@@ -121,11 +121,12 @@ TEST(CliCompute, FirstAngleInDegreesMinutesSecondsAndQuadrants)
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("X46,194;Y19,134\nX19,134;Y46,194\nX-46,194;Y-19,134\nX-19,134;Y-46,194\n"));
 
-    // ten holes do not split: the window's warning, and every hole stays
+    // ten holes do not split: the window warns and keeps every hole, which here would be holes
+    // the command asked to leave out, so it fails with the window's reason
     r = Cli({QStringLiteral("--holes=10"), QStringLiteral("--diameter=100"), kComma, QStringLiteral("--quadrants=2")});
-    EXPECT_EQ(r.exit, 0);
-    EXPECT_EQ(r.err, QStringLiteral("Nelze rozdělit otvory mezi jednotlivé kvadranty.\n"));
-    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 10);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, QStringLiteral("--quadrants 2: 10 holes: Nelze rozdělit otvory mezi jednotlivé kvadranty.\n"));
+    EXPECT_TRUE(r.out.isEmpty());
 
     for (const QStringList &bad : {QStringList{QStringLiteral("--first-angle-dms=360:0:0")},
                                    QStringList{QStringLiteral("--first-angle-dms=1:60:0")},

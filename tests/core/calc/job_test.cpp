@@ -140,6 +140,56 @@ TEST(Listing, LeftOutHolesKeepTheirNumbers)
     for (int i = 0; i < 6; ++i) EXPECT_EQ(r.result.Lines[i], full.result.Lines[kept[i] - 1]);
 }
 
+// The listing as one text and the texts asked for are the lines and pairs of a full computation.
+TEST(Listing, OneTextAndTheTextsAskedFor)
+{
+    const QString text8 = QStringLiteral("8");
+    const struct {
+        const char *count, *pitch;
+        int cs, precision;
+        QChar sep;
+        QList<bool> kept;
+    } cases[] = {
+        {"8", "100", 0, 3, QLatin1Char(','), {}},
+        {"12", "100", 4, 3, QLatin1Char('.'), {}},             // wider number column, negated axis
+        {"8", "100", 1, 0, QLatin1Char(','), {}},              // no decimals
+        {"8", "100", 0, 15, QLatin1Char('.'), {}},             // the widest coordinates
+        {"8", "100", 0, 3, QLatin1Char(','), {false, true, false, true, true, false, false, true}},
+        {"1", "0", 0, 3, QLatin1Char(','), {}},
+        {"120", "2500", 2, 4, QLatin1Char(','), {}},           // lines of different lengths
+    };
+    for (const auto &c : cases) {
+        const QString label = QStringLiteral("%1 holes, system %2, precision %3").arg(c.count).arg(c.cs).arg(c.precision);
+        const JobRun r = Compute(QLatin1String(c.count), QLatin1String(c.pitch), c.cs, c.precision, 0, c.sep, {}, c.kept);
+        ASSERT_FALSE(r.result.Lines.isEmpty()) << label.toStdString();
+        QString lines, pairs;
+        for (const QString &l : r.result.Lines) lines += l + QLatin1Char('\n');
+        for (const QString &p : r.result.PairList) pairs += p + QLatin1Char('\n');
+        const auto listing = [&](bool pairList) {
+            return ListingText(r.result.Holes, r.in.HoleCount, r.in.PitchDiameter, r.job.Axis1, r.job.Axis2, c.precision,
+                               c.sep, pairList);
+        };
+        EXPECT_EQ(listing(false), lines) << label.toStdString();
+        EXPECT_EQ(listing(true), pairs) << label.toStdString();
+
+        for (const HoleTexts texts : {HoleTexts::None, HoleTexts::Lines, HoleTexts::Pairs}) {
+            const ComputeResult only = ComputeHoles(r.job, r.in.HoleCount, r.in.PitchDiameter, c.cs, c.precision, c.sep, texts);
+            ASSERT_EQ(only.Holes.size(), r.result.Holes.size());
+            for (qsizetype i = 0; i < only.Holes.size(); ++i) {
+                EXPECT_EQ(only.Holes[i].Number, r.result.Holes[i].Number);
+                EXPECT_EQ(only.Holes[i].Kept, r.result.Holes[i].Kept);
+                EXPECT_EQ(only.Holes[i].Pos1, r.result.Holes[i].Pos1);
+                EXPECT_EQ(only.Holes[i].Pos2, r.result.Holes[i].Pos2);
+            }
+            EXPECT_EQ(only.Lines, texts == HoleTexts::Lines ? r.result.Lines : QStringList()) << label.toStdString();
+            EXPECT_EQ(only.PairList, texts == HoleTexts::Pairs ? r.result.PairList : QStringList()) << label.toStdString();
+        }
+    }
+    // no holes, no text
+    EXPECT_TRUE(ListingText({}, text8, QStringLiteral("100"), QLatin1Char('X'), QLatin1Char('Y'), 3, QLatin1Char(','), false)
+                    .isEmpty());
+}
+
 TEST(Listing, TypedFirstAngleAndCounts)
 {
     JobRun r = Compute(QStringLiteral("8"), QStringLiteral("100"), 0, 3, 0, QLatin1Char(','), QStringLiteral("100"));
@@ -194,7 +244,7 @@ TEST(Normalize, StopsAtTheFirstBadField)
         NormalizeInputs(in, job, 3, QLatin1Char(','));
         FAIL();
     } catch (const Error &e) {
-        EXPECT_EQ(CalcErrorText(e.text()), QStringLiteral("Při výpočtu nastala chyba:\r'1x0' is not a valid floating point value."));
+        EXPECT_EQ(CalcErrorText(e.text()), QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value."));
     }
     EXPECT_EQ(in.HoleDiameter, QStringLiteral("10,000"));
     EXPECT_EQ(in.PitchDiameter, QStringLiteral("1x0"));

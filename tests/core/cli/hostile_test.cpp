@@ -127,7 +127,9 @@ TEST(HostileFiles, SettingsFileFarTooLargeIsRefused)
     EXPECT_LT(ChildSeconds() - before, 1.0);
     EXPECT_EQ(r.exit, 0);
     // The defaults hold: 5 holes, not the 3 of the refused file.
-    EXPECT_EQ(r.err, QByteArray("Při čtení z registrů nastala chyba:\nFile too large.\n"));
+    // The message names the file and says it was not replaced.
+    EXPECT_EQ(r.err, "Při čtení z registrů nastala chyba:\n" + QFile::encodeName(tmp.filePath(S("config/kruhomer/registry.reg"))) +
+                         " is larger than 1 MB, far beyond any real file of its kind; it was not read and is left as it is.\n");
     EXPECT_EQ(r.out.count('\n'), 5) << r.out.toStdString();
 }
 
@@ -140,11 +142,11 @@ TEST(HostileFiles, FullDiskKeepsTheOldFiles)
     struct Case {
         QStringList args;
         const QString &file;
-        const char *message;
+        QByteArray message;
     } cases[] = {
-        {{S("compute"), job, S("--save"), saved}, saved, "Při ukládání souboru nastala chyba:\nFile too large.\n"},
+        {{S("compute"), job, S("--save"), saved}, saved, "Při ukládání souboru nastala chyba:\n" + QFile::encodeName(saved) + ": File too large.\n"},
         {{S("cnc"), job, S("-o"), program, S("--program-folder"), testenv::BinaryDir()}, program,
-         "Při zápisu do souboru nastala chyba:\nFile too large.\n"}, // and no word of a finished run
+         "Při zápisu do souboru nastala chyba:\n" + QFile::encodeName(program) + ": File too large.\n"},
     };
     for (const Case &c : cases) {
         // Room for one byte (the least a limit can give), and for a little less than the file.

@@ -244,6 +244,6 @@ TEST(Profile, HostileFiles)
         File::Load(path);
         ADD_FAILURE() << "an oversized file was read";
     } catch (const Error &e) {
-        EXPECT_EQ(e.text(), S("File too large"));
+        EXPECT_EQ(e.text(), path + S(" is larger than 1 MB, far beyond any real file of its kind; it was not read and is left as it is"));
     }
 }

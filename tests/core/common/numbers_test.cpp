@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace numbers;
@@ -135,6 +136,38 @@ TEST(Numbers, RealReader)
     }
 }
 
+TEST(Numbers, ReadTellsWhyATextIsNoNumber)
+{
+    // What a half-typed field or a pasted text holds; each would reach a program as a word
+    // without a value ("Z-") or of hundreds of characters.
+    const QString nines = QStringLiteral("-") + QString(400, QLatin1Char('9'));
+    const struct {
+        QString text;
+        Reading why;
+    } cases[] = {
+        {QStringLiteral("-"), Reading::SignAlone},        {QStringLiteral(" + "), Reading::SignAlone},
+        {QStringLiteral(","), Reading::PointAlone},       {QStringLiteral("-,"), Reading::PointAlone},
+        {QStringLiteral("+,"), Reading::PointAlone},      {nines, Reading::TooLarge},
+        {QStringLiteral("1e400"), Reading::TooLarge},     {QStringLiteral("-1,5E+309"), Reading::TooLarge},
+        {QStringLiteral(""), Reading::Empty},             {QStringLiteral("  "), Reading::Empty},
+        {QStringLiteral("-x"), Reading::NotANumber},      {QStringLiteral(".5"), Reading::NotANumber},
+        {QStringLiteral("NAN"), Reading::NotANumber},     {QStringLiteral("1e-400"), Reading::Number},
+        {QStringLiteral("-,5"), Reading::Number},
+    };
+    for (const auto &c : cases) {
+        double v = 7;
+        EXPECT_EQ(Read(c.text, QLatin1Char(','), v), c.why) << c.text.toStdString();
+        EXPECT_EQ(ReadingFault(c.why).isEmpty(), c.why == Reading::Number);
+        if (c.why != Reading::Number) EXPECT_EQ(v, 7) << "left alone: " << c.text.toStdString();
+    }
+    try {
+        ToReal(QStringLiteral("-"), QLatin1Char(','), QStringLiteral("Hloubka"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Hloubka: '-' is not a valid floating point value"));
+    }
+}
+
 TEST(Numbers, IntReader)
 {
     const struct {
@@ -160,6 +193,12 @@ TEST(Numbers, Rounding)
     EXPECT_EQ(RoundEven(2.5), 2);
     EXPECT_EQ(RoundEven(3.5), 4);
     EXPECT_EQ(RoundEven(-2.5), -2);
+    // Past the type: its ends, not undefined behaviour.
+    EXPECT_EQ(RoundEven(HUGE_VAL), std::numeric_limits<long long>::max());
+    EXPECT_EQ(RoundEven(1e300), std::numeric_limits<long long>::max());
+    EXPECT_EQ(RoundEven(-HUGE_VAL), std::numeric_limits<long long>::min());
+    EXPECT_EQ(RoundEven(std::nan("")), 0);
+    EXPECT_EQ(RoundEven(-0x1p63), std::numeric_limits<long long>::min());
     EXPECT_EQ(MulDiv(12, 96, 72), 16);
     EXPECT_EQ(MulDiv(10, 96, 72), 13); // 13.33
     EXPECT_EQ(MulDiv(9, 96, 72), 12);

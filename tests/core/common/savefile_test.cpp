@@ -126,7 +126,7 @@ TEST_F(FullDisk, MessagesAsShown)
     // The settings file's and the CNC program's messages carry the system's reason in their frame.
     const QString settings = path("registry.reg");
     EXPECT_EQ(MessageUnderLimit(0, [&] { return SaveSettingsFile(SettingsRecord(), settings); }),
-              S("Při zápisu do registrů nastala chyba:\rFile too large."));
+              S("Při zápisu do registrů nastala chyba:\r") + settings + S(": File too large."));
     EXPECT_FALSE(QFile::exists(settings));
 }
 
@@ -140,13 +140,15 @@ TEST(ReadWholeFile, RefusesWhatIsNoRegularFileOrTooLarge)
     struct Case {
         QString path;
         const char *reason;
-    } cases[] = {{fifo, "Not a regular file"}, {dir.path(), "Is a directory"}, {big, "File too large"}};
+    } cases[] = {{fifo, "Not a regular file"},
+                 {dir.path(), "Is a directory"},
+                 {big, " is larger than 100 bytes, far beyond any real file of its kind; it was not read and is left as it is"}};
     for (const Case &c : cases) {
         try {
             (void)ReadWholeFile(c.path, 100);
             ADD_FAILURE() << c.reason;
         } catch (const Error &e) {
-            EXPECT_EQ(e.text(), S(c.reason));
+            EXPECT_EQ(e.text(), c.path == big ? big + S(c.reason) : S(c.reason));
         }
     }
     EXPECT_FALSE(ReadWholeFile(dir.filePath(S("missing")), 100).has_value());

@@ -22,7 +22,7 @@ TEST(JobDocument, FailedStepKeepsTheTextsNormalisedBeforeIt)
     doc.Inputs.PitchDiameter = QStringLiteral("1x0");
     doc.Inputs.FirstAngle = QStringLiteral("5");
     const JobResults r = ComputeJob(doc, 3, kComma);
-    EXPECT_EQ(r.Error, QStringLiteral("Při výpočtu nastala chyba:\r'1x0' is not a valid floating point value."));
+    EXPECT_EQ(r.Error, QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value."));
     EXPECT_TRUE(r.Lines.isEmpty());
     EXPECT_TRUE(r.PairList.isEmpty());
     EXPECT_EQ(doc.Inputs.HoleDiameter, QStringLiteral("10,000"));

@@ -8,10 +8,17 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
+#include <QPainterPath>
 #include <QTextItem>
+#include <array>
 #include <memory>
 
 namespace pagetest {
+
+struct LineItem {
+    QLineF line; // page pixels
+    QColor color;
+};
 
 struct TextItem {
     QPointF pos; // baseline start, page pixels, rounded
@@ -27,8 +34,24 @@ public:
     void updateState(const QPaintEngineState &state) override
     {
         if (state.state() & DirtyTransform) m_transform = state.transform();
+        if (state.state() & DirtyPen) m_pen = state.pen();
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i) lineItems.append({m_transform.map(lines[i]), m_pen.color()});
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // a straight line may come as a path or a polyline of two points; other shapes are not kept
+    // (the base class would pass them back and forth for ever)
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        if (mode == PolylineMode && count == 2) drawLines(std::array{QLineF(points[0], points[1])}.data(), 1);
+    }
+    void drawPath(const QPainterPath &path) override
+    {
+        if (path.elementCount() == 2 && path.elementAt(0).isMoveTo() && path.elementAt(1).isLineTo())
+            drawLines(std::array{QLineF(path.elementAt(0), path.elementAt(1))}.data(), 1);
+    }
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
         // the picture keeps positions as floating point with a last bit of scaling noise
@@ -37,15 +60,18 @@ public:
     }
     Type type() const override { return User; }
     QList<TextItem> items;
+    QList<LineItem> lineItems;
 
 private:
     QTransform m_transform;
+    QPen m_pen;
 };
 
 class TextDevice : public QPaintDevice {
 public:
     QPaintEngine *paintEngine() const override { return m_engine.get(); }
     QList<TextItem> &items() { return m_engine->items; }
+    QList<LineItem> &lines() { return m_engine->lineItems; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -74,6 +100,16 @@ inline QList<TextItem> PageTexts(const QPicture &page)
     PlayPage(p, QPoint(0, 0), page);
     p.end();
     return device.items();
+}
+
+// The straight lines of one page in the order drawn.
+inline QList<LineItem> PageLines(const QPicture &page)
+{
+    TextDevice device;
+    QPainter p(&device);
+    PlayPage(p, QPoint(0, 0), page);
+    p.end();
+    return device.lines();
 }
 
 } // namespace pagetest

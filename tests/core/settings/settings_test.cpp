@@ -326,6 +326,8 @@ TEST(Registry, FileFarBeyondAnySettingsFileIsRefused)
     QTemporaryDir dir;
     const QString path = WriteReg(dir, "\"HolesMax\"=dword:00000005\r\n" + QByteArray(registry::File::MaxFileSize, ';'));
     SettingsRecord s;
-    EXPECT_EQ(LoadSettingsFile(s, path), QStringLiteral("Při čtení z registrů nastala chyba:\rFile too large."));
+    EXPECT_EQ(LoadSettingsFile(s, path), QStringLiteral("Při čtení z registrů nastala chyba:\r") + path +
+                                             QStringLiteral(" is larger than 1 MB, far beyond any real file of its kind; "
+                                                            "it was not read and is left as it is."));
     EXPECT_EQ(s.HolesMax, SettingsRecord().HolesMax);
 }

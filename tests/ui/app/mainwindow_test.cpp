@@ -258,8 +258,8 @@ TEST_F(MainWindowTest, ComputeWithTextThatIsNoNumberShowsErrorAndLeavesResultsEm
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].kind, "error");
     EXPECT_EQ(dialogs.boxes[0].caption, "Chyba");
-    EXPECT_EQ(dialogs.boxes[0].text, "Při výpočtu nastala chyba:\r'1x0' is not a valid floating point "
-                                     "value.\rPole není číslo: Průměr kružnice");
+    EXPECT_EQ(dialogs.boxes[0].text,
+              "Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value.");
     EXPECT_EQ(w.Panel1->edtOtvor->text(), "5,000") << "the field before the failing one is rewritten";
     EXPECT_EQ(w.Panel1->edtPrumer->text(), "1x0");
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
