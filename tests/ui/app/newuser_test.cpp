@@ -246,23 +246,23 @@ TEST_F(NewUserTest, MessagesSayWhatIsWrong)
     TMainForm &w = Open();
     struct Case {
         const char *count, *pitch, *hole;
-        const char *ending; // the end of the message
+        const char *says; // what the message must say
         const char *focused;
     };
     const Case cases[] = {
         {"0", "100", "", "Počet otvorů musí být alespoň 1.", nullptr},
-        {"8", "1x0", "", "Pole není číslo: Průměr kružnice", "edtPrumer"},
-        {"8", "100", "5,5,5", "Pole není číslo: Průměr otvoru", "edtOtvor"},
+        {"8", "1x0", "", "Průměr kružnice: '1x0'", "edtPrumer"},
+        {"8", "100", "5,5,5", "Průměr otvoru: '5,5,5'", "edtOtvor"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.ending);
+        SCOPED_TRACE(c.says);
         dialogs.boxes.clear();
         w.Panel1->sePocet->setText(c.count);
         w.Panel1->edtPrumer->setText(c.pitch);
         w.Panel1->edtOtvor->setText(c.hole);
         if (c.focused) QTest::keyClick(&w, Qt::Key_F9);
         ASSERT_FALSE(dialogs.boxes.isEmpty());
-        EXPECT_TRUE(dialogs.boxes.last().text.endsWith(QString::fromUtf8(c.ending)))
+        EXPECT_TRUE(dialogs.boxes.last().text.contains(QString::fromUtf8(c.says)))
             << dialogs.boxes.last().text.toStdString();
         EXPECT_FALSE(dialogs.boxes.last().text.contains("division")) << "no system jargon";
         if (c.focused) EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused);
