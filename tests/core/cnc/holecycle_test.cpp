@@ -23,14 +23,14 @@ namespace {
 
 constexpr double kSafe = 50;
 
-struct JobSpec {
+struct JobCase {
     const char *count, *pcd;
     const char *first; // null: the default first angle
     QList<int> leftOut;
     int coordSystem = 0;
 };
 
-struct DefSpec {
+struct DefCase {
     const char *name;
     bool drill, tap;
     const char *step;
@@ -46,7 +46,7 @@ struct Job {
     QList<::Hole> kept;
 };
 
-Job MakeJob(const char *machine, const JobSpec &j, const DefSpec &s)
+Job MakeJob(const char *machine, const JobCase &j, const DefCase &s)
 {
     JobDocument doc;
     doc.CoordSystem = j.coordSystem;
@@ -252,8 +252,8 @@ QString GrblFault(const QString &line)
 }
 
 struct GrblCase {
-    DefSpec def;
-    JobSpec job;
+    DefCase def;
+    JobCase job;
 };
 
 const GrblCase kGrbl[] = {
@@ -341,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, Grbl, ::testing::ValuesIn(kGrbl),
 
 struct PatternCase {
     const char *name;
-    JobSpec job;
-    DefSpec def;
+    JobCase job;
+    DefCase def;
     bool pattern; // the loop, else positions
 };
 
@@ -493,9 +493,9 @@ TEST_P(PatternCalls, ParametersInTheirOrderFromTheJob)
         {"Heidenhain TNC 640 - PATTERN DEF", Heidenhain, QRegularExpression(QStringLiteral(" L [XYZ][-+][\\d.]+ [XYZ][-+][\\d.]+ R0 FMAX M99"))},
     };
     const CallCase &call = calls[GetParam()];
-    const JobSpec jobs[] = {{"8", "100", nullptr, {}}, {"12", "250.5", "10", {}}, {"999", "2000", "0.125", {}},
+    const JobCase jobs[] = {{"8", "100", nullptr, {}}, {"12", "250.5", "10", {}}, {"999", "2000", "0.125", {}},
                             {"8", "100", nullptr, {3}}, {"6", "100", nullptr, {}, 2}};
-    for (const JobSpec &j : jobs) {
+    for (const JobCase &j : jobs) {
         SCOPED_TRACE(std::string(j.count) + " holes, " + j.pcd + (j.leftOut.isEmpty() ? "" : ", holes left out") +
                      " in coordinate system " + std::to_string(j.coordSystem));
         const Job job = MakeJob(call.machine, j, {"", true, false, "", 1, ""});
