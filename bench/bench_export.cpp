@@ -2,9 +2,9 @@
 // writers of the wizard through the run protocol, the picture writers at the picture's normal
 // scale (a circle of 1000 with holes of 2: a picture of 1037 pixels).
 #include "calc/job.h"
-#include "export/cadexport.h"
-#include "export/exportrun.h"
-#include "export/pictureexport.h"
+#include "cadexport.h"
+#include "exportrun.h"
+#include "pictureexport.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The print engine: laying out a 999-line report into pages, and the preview repainting one
 // page at several zooms into a view of 1600 x 1000 pixels.
 #include "calc/job.h"
-#include "print/printpreview.h"
-#include "print/report.h"
+#include "printpreview.h"
+#include "report.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,9 +2,9 @@
 // over several pages and the drawing) and the drilling template at true size, against a 600 dpi
 // A4 printer.
 #include "doc/document.h"
-#include "print/printpreview.h"
-#include "print/setupsheet.h"
-#include "print/template.h"
+#include "printpreview.h"
+#include "setupsheet.h"
+#include "drilltemplate.h"
 #include "settings/settings.h"
 
 #include <QGuiApplication>

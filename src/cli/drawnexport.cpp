@@ -1,8 +1,8 @@
 #include "cli.h"
 #include "common/error.h"
 #include "doc/document.h"
-#include "export/exportrun.h"
-#include "export/pictureexport.h"
+#include "exportrun.h"
+#include "pictureexport.h"
 
 namespace cli {
 

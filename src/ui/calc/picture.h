@@ -1,5 +1,5 @@
 #pragma once
-#include "calc/drawing.h"
+#include "drawing.h"
 
 #include <QCursor>
 #include <QScrollArea>

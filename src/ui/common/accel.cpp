@@ -1,5 +1,5 @@
 #include "accel.h"
-#include "app/mnemonics.h"
+#include "common/mnemonics.h"
 #include "settings/textids.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
-#include "export/exportrun.h"
-#include "export/pictureexport.h"
+#include "exportrun.h"
+#include "pictureexport.h"
 
 #include <QComboBox>
 #include <QDialog>

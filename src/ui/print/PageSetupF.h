@@ -3,7 +3,7 @@
 // It is handed the setup to show and gives back the confirmed one; the caller applies and saves
 // it (ShowPageSetup does both for the print engine).
 
-#include "print/pagesetup.h"
+#include "pagesetup.h"
 
 #include <QDialog>
 #include <array>

@@ -2,8 +2,8 @@
 #include "calc/picture.h"
 #include "common/error.h"
 #include "common/translate.h"
-#include "print/previewzoom.h"
-#include "print/printpreview.h"
+#include "previewzoom.h"
+#include "printpreview.h"
 #include "settings/textids.h"
 
 #include <QApplication>

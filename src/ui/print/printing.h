@@ -2,7 +2,7 @@
 // The printer behind the print engine: its metrics as the engine's reference device, the system
 // print dialog and the printing of a page range.
 
-#include "print/printpreview.h"
+#include "printpreview.h"
 
 class Dialogs;
 class QPrinter;

@@ -6,7 +6,7 @@
 #include "app/MainF.h"
 #include "app/SplashF.h"
 #include "app/controlbar.h"
-#include "app/mnemonics.h"
+#include "common/mnemonics.h"
 #include "app/sysinfo.h"
 #include "common/dialogs.h"
 #include "common/focuscolors.h"

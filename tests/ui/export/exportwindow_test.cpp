@@ -1,6 +1,6 @@
 #include "common/dialogs.h"
 #include "common/keyfilters.h"
-#include "core/export/exportfixture.h"
+#include "render/export/exportfixture.h"
 #include "export/ExportF.h"
 #include "settings/settings.h"
 

@@ -7,8 +7,8 @@
 #include "print/PageSetupF.h"
 #include "print/PreviewF.h"
 #include "print/printing.h"
-#include "print/previewzoom.h"
-#include "print/printpreview.h"
+#include "previewzoom.h"
+#include "printpreview.h"
 #include "support/testenv.h"
 #include "support/windowtest.h"
 

@@ -5,7 +5,7 @@
 #include "common/spinfield.h"
 #include "print/PreviewF.h"
 #include "print/printing.h"
-#include "print/printpreview.h"
+#include "printpreview.h"
 #include "support/testenv.h"
 #include "support/windowtest.h"
 
