@@ -11,7 +11,8 @@ int main(int argc, char **argv)
     QMainWindow w;
     w.resize(700, 500);
     w.show();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
-                     [] { QCoreApplication::quit(); }, Qt::SingleShotConnection);
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
+        [] { QCoreApplication::quit(); }, Qt::SingleShotConnection);
     return app.exec();
 }

@@ -36,7 +36,8 @@ static void BM_Expand999(benchmark::State &state)
     const Machine m = BenchMachine();
     for (auto _ : state) {
         Program p = Assemble(tmpl, m, in);
-        if (!p.Errors.isEmpty() || p.LineCount() != 2 * 999 + 38) state.SkipWithError("wrong program");
+        if (!p.Errors.isEmpty() || p.LineCount() != 2 * 999 + 38)
+            state.SkipWithError("wrong program");
         benchmark::DoNotOptimize(p.Text.data());
     }
 }

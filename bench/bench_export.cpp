@@ -53,7 +53,8 @@ void BM_Export(benchmark::State &state, ExportKind kind)
         ExportOptions o;
         o.Folder = dir.path() + QLatin1Char('/');
         const ExportOutcome out = RunExport(kind, data, o, host);
-        if (out.Status != ExportStatus::Succeeded) state.SkipWithError(out.Message.toUtf8().constData());
+        if (out.Status != ExportStatus::Succeeded)
+            state.SkipWithError(out.Message.toUtf8().constData());
     }
 }
 

@@ -35,9 +35,9 @@ public:
 void UntilIdle()
 {
     QEventLoop loop;
-    const auto c = QObject::connect(QAbstractEventDispatcher::instance(),
-                                    &QAbstractEventDispatcher::aboutToBlock, &loop,
-                                    [&loop] { loop.exit(); });
+    const auto c =
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, &loop, [&loop] { loop.exit(); });
     loop.exec();
     QObject::disconnect(c);
 }
@@ -72,7 +72,11 @@ void BM_ComputeF9_999Holes(benchmark::State &state)
         if (w.Results.PairList.size() != 999 || !w.PictureValid()) state.SkipWithError("no result");
     }
 }
-BENCHMARK(BM_ComputeF9_999Holes)->Arg(100)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeF9_999Holes)
+    ->Arg(100)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From creating the window to the first idle moment after showing it.
 double StartUp(const std::function<QWidget *()> &make)

@@ -30,7 +30,8 @@ double StatusKb(const char *name)
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QByteArray key = QByteArray(name) + ':';
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble();
     return 0;
 }
 
@@ -103,7 +104,8 @@ static void BM_PaintTab400(benchmark::State &state)
     box.show();
     QApplication::processEvents();
     box.ShowNormal(Holes999(double(state.range(0))));
-    while (box.ZoomPercent() < 400 && box.ZoomIn(50)) {}
+    while (box.ZoomPercent() < 400 && box.ZoomIn(50)) {
+    }
     QApplication::processEvents();
     box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
     box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);

@@ -21,7 +21,8 @@ QStringList Report999()
     in.HoleCount = QStringLiteral("999");
     in.PitchDiameter = QStringLiteral("2000");
     in.HoleDiameter = QStringLiteral("12,5");
-    in.FirstAngle = HoleCountChange(job, in.HoleCount, 0, 3, sep, QStringLiteral("Meziúhel")).FirstAngleText;
+    in.FirstAngle =
+        HoleCountChange(job, in.HoleCount, 0, 3, sep, QStringLiteral("Meziúhel")).FirstAngleText;
     NormalizeInputs(in, job, 3, sep);
     SetupAxes(job, 0);
     const ComputeResult r = ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep);
@@ -66,13 +67,21 @@ static void BM_RepaintPreviewPage(benchmark::State &state)
         view.fill(Qt::white);
         QPainter p(&view);
         // the view shows the middle of the page, as when scrolled there
-        p.translate(std::min(0, (view.width() - area.width()) / 2), std::min(0, (view.height() - area.height()) / 2));
+        p.translate(std::min(0, (view.width() - area.width()) / 2),
+                    std::min(0, (view.height() - area.height()) / 2));
         PaintPage(p, e.Page(1), e.Metrics(), area);
         p.end();
         benchmark::DoNotOptimize(view.constBits());
     }
 }
-BENCHMARK(BM_RepaintPreviewPage)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(507)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintPreviewPage)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(507)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

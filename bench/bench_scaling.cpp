@@ -90,7 +90,8 @@ void BM_Generation(benchmark::State &state)
     const Machine m = benchjob::BenchMachine();
     for (auto _ : state) {
         const Program p = Assemble(tmpl, m, in);
-        if (!p.Errors.isEmpty() || p.LineCount() != 2 * state.range(0) + 38) state.SkipWithError("wrong program");
+        if (!p.Errors.isEmpty() || p.LineCount() != 2 * state.range(0) + 38)
+            state.SkipWithError("wrong program");
         benchmark::DoNotOptimize(EncodeProgram(p).constData());
     }
 }
@@ -104,7 +105,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
     }
 };
 
@@ -122,9 +124,11 @@ int main(int argc, char **argv)
     for (const char *family : {"BM_Compute", "BM_Listing", "BM_Drawing", "BM_Generation"}) {
         const auto small = reporter.cpu.find(std::string(family) + "/99");
         const auto large = reporter.cpu.find(std::string(family) + "/999");
-        if (small == reporter.cpu.end() || large == reporter.cpu.end() || small->second <= 0) continue;
+        if (small == reporter.cpu.end() || large == reporter.cpu.end() || small->second <= 0)
+            continue;
         const double ratio = large->second / small->second;
-        std::printf("%s: 999 holes %.1f times 99 holes (at most 10: %s)\n", family, ratio, ratio <= 10 ? "yes" : "NO");
+        std::printf("%s: 999 holes %.1f times 99 holes (at most 10: %s)\n", family, ratio,
+                    ratio <= 10 ? "yes" : "NO");
     }
     return 0;
 }

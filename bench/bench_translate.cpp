@@ -28,8 +28,7 @@ std::unique_ptr<QWidget> Window150()
     auto *layout = new QVBoxLayout(form.get());
     int next = 0;
     auto number = [&next] {
-        while (*kLanguageTexts[next % std::size(kLanguageTexts)].text == '\0')
-            ++next;
+        while (*kLanguageTexts[next % std::size(kLanguageTexts)].text == '\0') ++next;
         return kLanguageTexts[next++ % std::size(kLanguageTexts)].number;
     };
     auto tag = [](QObject *o, int n) { o->setProperty("tag", n); };
@@ -79,8 +78,7 @@ void BM_TranslateForm150(benchmark::State &state)
 {
     if (!EnglishPresent(state)) return;
     const auto form = Window150();
-    for (auto _ : state)
-        TranslateForm(form.get());
+    for (auto _ : state) TranslateForm(form.get());
     int translated = 0;
     for (const QLabel *label : form->findChildren<QLabel *>())
         translated += label->text() != BuiltinText(label->property("tag").toInt());

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!names.isEmpty()) f.renameSection(names.first(), QStringLiteral("Renamed"));
     profile::File again = profile::File::FromBytes(f.toBytes());
     // Written keys read back, whatever surrounded them.
-    if (again.readString(QStringLiteral("fuzz"), QStringLiteral("key")) != QStringLiteral("value")) __builtin_trap();
+    if (again.readString(QStringLiteral("fuzz"), QStringLiteral("key")) != QStringLiteral("value"))
+        __builtin_trap();
     if (again.readInt(QStringLiteral("FUZZ"), QStringLiteral("number"), 0) != -12) __builtin_trap();
     again.eraseSection(QStringLiteral("Fuzz"));
     (void)again.toBytes();

@@ -13,8 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > 1 << 16) return 0;
-    const QList<QByteArray> parts = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).split('\x1F');
-    auto part = [&](qsizetype i) { return i < parts.size() ? codepage::FromCp1250(parts[i]) : QString(); };
+    const QList<QByteArray> parts =
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).split('\x1F');
+    auto part = [&](qsizetype i) {
+        return i < parts.size() ? codepage::FromCp1250(parts[i]) : QString();
+    };
     const unsigned char flags = parts[0].isEmpty() ? 0 : static_cast<unsigned char>(parts[0][0]);
 
     GeneratorInput in;
@@ -24,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     in.Inputs.HoleCount = QStringLiteral("4");
     in.Inputs.PitchDiameter = QStringLiteral("100,000");
     in.Inputs.HoleDiameter = QStringLiteral("10,000");
-    in.PairList = {QStringLiteral("X35,355;Y35,355"), QStringLiteral("X-35,355;Y35,355"), QStringLiteral("X;"),
-                   QStringLiteral("")};
+    in.PairList = {QStringLiteral("X35,355;Y35,355"), QStringLiteral("X-35,355;Y35,355"),
+                   QStringLiteral("X;"), QStringLiteral("")};
     in.DecimalSeparator = flags & 8 ? QLatin1Char(',') : QLatin1Char('.');
     in.DateText = QStringLiteral("1.1.2025 0:00:01");
     in.SafeDistance = part(10).size();

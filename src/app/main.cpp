@@ -70,8 +70,9 @@ int main(int argc, char **argv)
     if (args.size() == 2) mainForm->OpenFile(args[1]);
     // for timing the start: KRUHOMER_QUIT_AT_IDLE ends the program when it first waits for input
     if (qEnvironmentVariableIsSet("KRUHOMER_QUIT_AT_IDLE"))
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
-                         [] { QCoreApplication::quit(); }, Qt::SingleShotConnection);
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
+            [] { QCoreApplication::quit(); }, Qt::SingleShotConnection);
     const int status = app.exec();
     mainForm.reset();
     return status;

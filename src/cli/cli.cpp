@@ -22,11 +22,15 @@ bool g_unknownOption = false;
 void PrintError(const QString &message)
 {
     QString m = message;
-    m.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fprintf(stderr, "%s\n", m.toUtf8().constData());
 }
 
-void PrintWarning(const QString &text) { PrintError(QStringLiteral("warning: ") + text); }
+void PrintWarning(const QString &text)
+{
+    PrintError(QStringLiteral("warning: ") + text);
+}
 
 bool PrintLines(const QStringList &lines)
 {
@@ -63,7 +67,8 @@ Args Parse(const QStringList &args, const QStringList &valueOptions, const QStri
             a.flags.append(name);
         } else if (valueOptions.contains(name)) {
             if (!inlineValue) {
-                if (i + 1 >= args.size()) throw std::invalid_argument(("--" + name + " needs a value").toStdString());
+                if (i + 1 >= args.size())
+                    throw std::invalid_argument(("--" + name + " needs a value").toStdString());
                 value = args[++i];
             }
             a.options[name] = value;
@@ -95,7 +100,8 @@ bool WriteStdout(const QByteArray &bytes)
         std::fflush(stdout) == 0)
         return true;
     const int error = errno;
-    PrintError(QStringLiteral("cannot write to standard output: ") + QString::fromLocal8Bit(std::strerror(error)));
+    PrintError(QStringLiteral("cannot write to standard output: ") +
+               QString::fromLocal8Bit(std::strerror(error)));
     return false;
 }
 
@@ -119,8 +125,10 @@ void LoadSettingsForCli()
     Settings().PendingLanguage = Settings().Language;
     const SettingsRecord &s = Settings();
     if (s.HoleCountLimit() != s.HolesMax)
-        PrintWarning(QStringLiteral("HolesMax %1 in the settings file is outside 1 to 999: %2 is used")
-                         .arg(s.HolesMax).arg(s.HoleCountLimit()));
+        PrintWarning(
+            QStringLiteral("HolesMax %1 in the settings file is outside 1 to 999: %2 is used")
+                .arg(s.HolesMax)
+                .arg(s.HoleCountLimit()));
 }
 
 bool OpenForCli(JobDocument &doc, const QString &path, QChar sep)

@@ -38,7 +38,8 @@ struct Args {
 };
 // Throws std::invalid_argument with a message on an unknown option or a missing value, and
 // HelpRequested on --help or -h.
-Args Parse(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
+Args Parse(const QStringList &args, const QStringList &valueOptions,
+           const QStringList &flagOptions);
 
 // --help or -h among a command's arguments: RunCommand prints the command's usage.
 struct HelpRequested {};
@@ -86,8 +87,8 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep);
 // --save OUT.krd: writes the job as the Save command would. Returns the exit code.
 int SaveForCli(const Args &a, JobDocument &doc, QChar sep);
 
-// An export of a kind that draws (xlsx, docx, jpg, bmp, emf, wmf, dxf, svg), by its index from 0 in that
-// order, for the job as the export command prepared it.
+// An export of a kind that draws (xlsx, docx, jpg, bmp, emf, wmf, dxf, svg), by its index from 0 in
+// that order, for the job as the export command prepared it.
 struct DrawnExportRequest {
     int Kind;
     const JobDocument &Doc;
@@ -109,7 +110,7 @@ int Cnc(const QStringList &args);
 // csv and txt here; a drawn kind goes to `drawn` (none in kruhomer-cli, which hands those over
 // before it starts).
 int ExportWith(const QStringList &args, DrawnExport drawn);
-int Export(const QStringList &args); // ExportWith(args, nullptr)
+int Export(const QStringList &args);                // ExportWith(args, nullptr)
 int ExportDrawn(const DrawnExportRequest &request); // in kruhomer-render.so
 int Print(const QStringList &args);                 // in kruhomer-render.so
 int List(const QStringList &args);

@@ -22,12 +22,16 @@ namespace cli {
 namespace {
 
 // LinuxCNC's AXIS reads "FILTER_PROGRESS=N" lines on a filter's standard error as a percentage.
-void FilterProgress(int percent) { std::fprintf(stderr, "FILTER_PROGRESS=%d\n", percent); }
+void FilterProgress(int percent)
+{
+    std::fprintf(stderr, "FILTER_PROGRESS=%d\n", percent);
+}
 
 bool ForLinuxCnc(const CncDefinition &d)
 {
     const QString name = QStringLiteral("LinuxCNC");
-    return d.edtStroj.contains(name, Qt::CaseInsensitive) || d.lblSystem.contains(name, Qt::CaseInsensitive);
+    return d.edtStroj.contains(name, Qt::CaseInsensitive) ||
+           d.lblSystem.contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -52,24 +56,31 @@ int Cnc(const QStringList &argList)
             if (i + 1 >= argList.size()) throw std::invalid_argument("-o needs a value");
             args << QStringLiteral("--output") << argList[++i];
         }
-        a = Parse(args, JobValueOptions() << CncValueOptions() << output << folder << safeName << save,
+        a = Parse(args,
+                  JobValueOptions() << CncValueOptions() << output << folder << safeName << save,
                   CncFlagOptions() << QStringLiteral("filter") << strictName);
-        if (a.positional.size() > 1) throw std::invalid_argument("cnc takes at most one job document");
+        if (a.positional.size() > 1)
+            throw std::invalid_argument("cnc takes at most one job document");
         CheckJobOptions(a);
         filter = a.flags.contains(QStringLiteral("filter"));
-        if (filter && a.positional.isEmpty()) throw std::invalid_argument("cnc --filter needs a job document");
+        if (filter && a.positional.isEmpty())
+            throw std::invalid_argument("cnc --filter needs a job document");
         if (filter && (a.has(output) || a.has(save)))
-            throw std::invalid_argument("cnc --filter writes the program to standard output: -o and --save are not taken");
+            throw std::invalid_argument(
+                "cnc --filter writes the program to standard output: -o and --save are not taken");
         if (!filter && (!a.has(output) || a.value(output).isEmpty()) && !a.has(save))
             throw std::invalid_argument("cnc needs -o OUT or --save OUT.krd");
         sep = DecimalSeparator(a);
         if (a.has(folder) && !QFileInfo(a.value(folder)).isDir())
-            throw std::invalid_argument(("--program-folder: '" + a.value(folder) + "' is not a folder").toStdString());
+            throw std::invalid_argument(
+                ("--program-folder: '" + a.value(folder) + "' is not a folder").toStdString());
         if (a.has(safeName)) {
             // The separator given, or a point as scripts write it.
             const QString t = a.value(safeName);
-            if (!numbers::TryReal(t, sep, safeDistance) && !numbers::TryReal(t, QLatin1Char('.'), safeDistance))
-                throw std::invalid_argument(("--safe-distance: '" + t + "' is not a number").toStdString());
+            if (!numbers::TryReal(t, sep, safeDistance) &&
+                !numbers::TryReal(t, QLatin1Char('.'), safeDistance))
+                throw std::invalid_argument(
+                    ("--safe-distance: '" + t + "' is not a number").toStdString());
         }
         // the definition's values checked before anything is read or written
         CncDefinition scratch;
@@ -93,13 +104,18 @@ int Cnc(const QStringList &argList)
     }
 
     if (filter && doc.Definition.edtStroj.isEmpty()) {
-        PrintError(QStringLiteral("%1 has no CNC program definition: define the program for a LinuxCNC machine "
-                                  "in Kruhomer and save the job").arg(a.positional[0]));
+        PrintError(
+            QStringLiteral(
+                "%1 has no CNC program definition: define the program for a LinuxCNC machine "
+                "in Kruhomer and save the job")
+                .arg(a.positional[0]));
         return Failed;
     }
     if (filter && !ForLinuxCnc(doc.Definition)) {
-        PrintError(QStringLiteral("%1 is defined for the machine '%2', which is not a LinuxCNC machine: "
-                                  "the filter gives LinuxCNC programs only").arg(a.positional[0], doc.Definition.edtStroj));
+        PrintError(
+            QStringLiteral("%1 is defined for the machine '%2', which is not a LinuxCNC machine: "
+                           "the filter gives LinuxCNC programs only")
+                .arg(a.positional[0], doc.Definition.edtStroj));
         return Failed;
     }
 
@@ -121,8 +137,10 @@ int Cnc(const QStringList &argList)
         const MachineFiles files = ReadMachineFiles(g.Definition.edtStroj);
         const ProgramCheck check = CheckProgram(g, files);
         for (const QString &m : check.Errors) PrintError(m);
-        for (const QString &m : check.Warnings) PrintError(LangText(textid::Warning) + QStringLiteral(": ") + m);
-        bool failed = !check.Errors.isEmpty() || (!check.Warnings.isEmpty() && a.flags.contains(strictName));
+        for (const QString &m : check.Warnings)
+            PrintError(LangText(textid::Warning) + QStringLiteral(": ") + m);
+        bool failed =
+            !check.Errors.isEmpty() || (!check.Warnings.isEmpty() && a.flags.contains(strictName));
         if (!failed && toStdout) {
             // a reader of a pipe cannot take back what it got: a failed run writes nothing
             const Program p = BuildProgram(g, files);

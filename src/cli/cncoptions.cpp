@@ -79,7 +79,8 @@ QString Checked(const QString &option, const QString &text, Field kind, QChar se
     switch (kind) {
     case Field::Unsigned:
     case Field::Signed:
-        if (!Typable(text, kind, sep)) fail(QStringLiteral("is not a number as the field takes it"));
+        if (!Typable(text, kind, sep))
+            fail(QStringLiteral("is not a number as the field takes it"));
         if (double v = 0; !text.isEmpty()) {
             const numbers::Reading r = numbers::Read(text, sep, v);
             if (r != numbers::Reading::Number) fail(numbers::ReadingFault(r));
@@ -90,7 +91,8 @@ QString Checked(const QString &option, const QString &text, Field kind, QChar se
         return text;
     case Field::Subprogram: {
         int32_t v = 0;
-        if (!text.isEmpty() && (!Typable(text, Field::Digits, sep) || !numbers::TryInt(text, v) || v > SubprogramMax))
+        if (!text.isEmpty() &&
+            (!Typable(text, Field::Digits, sep) || !numbers::TryInt(text, v) || v > SubprogramMax))
             fail(QStringLiteral("is not a subprogram number from 0 to %1").arg(SubprogramMax));
         return text;
     }
@@ -111,7 +113,8 @@ int Kind(const Args &a, const QString &option, int max)
 {
     int32_t v = 0;
     if (!numbers::TryInt(a.value(option), v) || v < 0 || v > max)
-        throw std::invalid_argument(("--" + option + " takes 0 to " + QString::number(max)).toStdString());
+        throw std::invalid_argument(
+            ("--" + option + " takes 0 to " + QString::number(max)).toStdString());
     return v;
 }
 
@@ -119,15 +122,20 @@ int Kind(const Args &a, const QString &option, int max)
 
 QStringList CncValueOptions()
 {
-    QStringList names = {QStringLiteral("machine"), QStringLiteral("program"), QStringLiteral("drill"),
-                         QStringLiteral("tap"), QStringLiteral("drill-kind"), QStringLiteral("drill-tool"),
-                         QStringLiteral("tap-kind"), QStringLiteral("tap-tool")};
-    for (const OperationOption &o : kCommon) names << OptionName("drill-", o.name) << OptionName("tap-", o.name);
+    QStringList names = {QStringLiteral("machine"),    QStringLiteral("program"),
+                         QStringLiteral("drill"),      QStringLiteral("tap"),
+                         QStringLiteral("drill-kind"), QStringLiteral("drill-tool"),
+                         QStringLiteral("tap-kind"),   QStringLiteral("tap-tool")};
+    for (const OperationOption &o : kCommon)
+        names << OptionName("drill-", o.name) << OptionName("tap-", o.name);
     for (const OwnOption &o : kOwn) names << QLatin1String(o.name);
     return names;
 }
 
-QStringList CncFlagOptions() { return {QStringLiteral("no-drill"), QStringLiteral("no-tap")}; }
+QStringList CncFlagOptions()
+{
+    return {QStringLiteral("no-drill"), QStringLiteral("no-tap")};
+}
 
 void ApplyCncValues(const Args &a, CncDefinition &d, QChar sep)
 {
@@ -153,8 +161,10 @@ void ApplyCncValues(const Args &a, CncDefinition &d, QChar sep)
         const QString name = QLatin1String(o.name);
         if (!a.has(name)) continue;
         const QString text = Checked(name, a.value(name), o.kind, sep, false);
-        if (o.member) d.*o.member = text;
-        else (name.startsWith(QLatin1String("tap")) ? d.Tap : d.Drill).Feed = text;
+        if (o.member)
+            d.*o.member = text;
+        else
+            (name.startsWith(QLatin1String("tap")) ? d.Tap : d.Drill).Feed = text;
     }
 }
 

@@ -24,7 +24,10 @@ int IntOption(const Args &a, const char *name, int min, int max)
     QString text = a.value(QString::fromLatin1(name));
     if (!numbers::TryInt(text, v) || v < min || v > max)
         throw std::invalid_argument(QStringLiteral("--%1 takes a whole number from %2 to %3")
-                                        .arg(QLatin1String(name)).arg(min).arg(max).toStdString());
+                                        .arg(QLatin1String(name))
+                                        .arg(min)
+                                        .arg(max)
+                                        .toStdString());
     return v;
 }
 
@@ -35,10 +38,15 @@ QList<bool> KeepList(const QString &text, int holeCount)
     static const QRegularExpression item(QStringLiteral("^\\s*(\\d+)\\s*(?:-\\s*(\\d+)\\s*)?$"));
     for (const QString &part : text.split(QLatin1Char(','))) {
         auto m = item.match(part);
-        if (!m.hasMatch()) throw std::invalid_argument(("--keep: '" + part + "' is not a hole or a range").toStdString());
-        int from = m.captured(1).toInt(), to = m.captured(2).isEmpty() ? from : m.captured(2).toInt();
+        if (!m.hasMatch())
+            throw std::invalid_argument(
+                ("--keep: '" + part + "' is not a hole or a range").toStdString());
+        int from = m.captured(1).toInt(),
+            to = m.captured(2).isEmpty() ? from : m.captured(2).toInt();
         if (from < 1 || to < from || to > holeCount)
-            throw std::invalid_argument(("--keep: '" + part.trimmed() + "' is outside holes 1 to " + QString::number(holeCount)).toStdString());
+            throw std::invalid_argument(("--keep: '" + part.trimmed() + "' is outside holes 1 to " +
+                                         QString::number(holeCount))
+                                            .toStdString());
         for (int i = from; i <= to; ++i) kept[i - 1] = true;
     }
     return kept;
@@ -49,7 +57,9 @@ QList<bool> KeepList(const QString &text, int holeCount)
 QByteArray JobJson(const JobDocument &doc, const JobResults &r, int precision, QChar sep)
 {
     const Job &job = doc.job;
-    const auto rounded = [precision](double v) { return numbers::Fixed(v, precision, QLatin1Char('.')).toDouble(); };
+    const auto rounded = [precision](double v) {
+        return numbers::Fixed(v, precision, QLatin1Char('.')).toDouble();
+    };
     // a number field's value, null where the field holds none (an empty hole diameter)
     const auto field = [sep](const QString &text) -> QJsonValue {
         double v = 0;
@@ -59,11 +69,12 @@ QByteArray JobJson(const JobDocument &doc, const JobResults &r, int precision, Q
     QJsonArray holes;
     for (const Hole &h : r.Holes) {
         // the angle as added up hole by hole, to 12 digits: 22.5 rather than 22.499999999999996
-        holes.append(QJsonObject{{QStringLiteral("number"), h.Number},
-                                 {QStringLiteral("kept"), h.Kept},
-                                 {QStringLiteral("angle"), QString::number(h.Angle, 'g', 12).toDouble()},
-                                 {a1, rounded(h.Pos1)},
-                                 {a2, rounded(h.Pos2)}});
+        holes.append(
+            QJsonObject{{QStringLiteral("number"), h.Number},
+                        {QStringLiteral("kept"), h.Kept},
+                        {QStringLiteral("angle"), QString::number(h.Angle, 'g', 12).toDouble()},
+                        {a1, rounded(h.Pos1)},
+                        {a2, rounded(h.Pos2)}});
     }
     const QJsonObject o{
         {QStringLiteral("order"), doc.Inputs.Order},
@@ -89,11 +100,21 @@ QByteArray JobJson(const JobDocument &doc, const JobResults &r, int precision, Q
 
 QStringList JobValueOptions()
 {
-    return {QStringLiteral("holes"),         QStringLiteral("diameter"),        QStringLiteral("hole-kind"),
-            QStringLiteral("hole-diameter"), QStringLiteral("first-angle"),     QStringLiteral("order"),
-            QStringLiteral("author"),        QStringLiteral("drawing"),         QStringLiteral("coord-system"),
-            QStringLiteral("hole-pos"),      QStringLiteral("precision"),       QStringLiteral("keep"),
-            QStringLiteral("decimal-separator"), QStringLiteral("first-angle-dms"), QStringLiteral("quadrants")};
+    return {QStringLiteral("holes"),
+            QStringLiteral("diameter"),
+            QStringLiteral("hole-kind"),
+            QStringLiteral("hole-diameter"),
+            QStringLiteral("first-angle"),
+            QStringLiteral("order"),
+            QStringLiteral("author"),
+            QStringLiteral("drawing"),
+            QStringLiteral("coord-system"),
+            QStringLiteral("hole-pos"),
+            QStringLiteral("precision"),
+            QStringLiteral("keep"),
+            QStringLiteral("decimal-separator"),
+            QStringLiteral("first-angle-dms"),
+            QStringLiteral("quadrants")};
 }
 
 void CheckJobOptions(const Args &a)
@@ -111,10 +132,13 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
     const int holesMax = s.HoleCountLimit();
     int32_t holes = 0;
     try {
-        if (a.has(QStringLiteral("coord-system"))) s.CoordSystem = int8_t(IntOption(a, "coord-system", 0, 4));
+        if (a.has(QStringLiteral("coord-system")))
+            s.CoordSystem = int8_t(IntOption(a, "coord-system", 0, 4));
         if (a.has(QStringLiteral("hole-pos"))) s.HolePos = int8_t(IntOption(a, "hole-pos", 0, 1));
-        if (a.has(QStringLiteral("precision"))) s.Precision = int8_t(IntOption(a, "precision", 0, 15));
-        if (a.has(QStringLiteral("holes")) && !numbers::TryInt(a.value(QStringLiteral("holes")), holes))
+        if (a.has(QStringLiteral("precision")))
+            s.Precision = int8_t(IntOption(a, "precision", 0, 15));
+        if (a.has(QStringLiteral("holes")) &&
+            !numbers::TryInt(a.value(QStringLiteral("holes")), holes))
             throw std::invalid_argument("--holes takes a whole number");
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
@@ -137,7 +161,9 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
         const QString text = a.value(QStringLiteral("holes"));
         if (holes < 1 || holes > holesMax)
             PrintWarning(QStringLiteral("--holes %1 is outside 1 to %2 (HolesMax): %3 is used")
-                             .arg(text).arg(holesMax).arg(qBound(1, holes, holesMax)));
+                             .arg(text)
+                             .arg(holesMax)
+                             .arg(qBound(1, holes, holesMax)));
         // the step's status text has no place here, so its label is not looked up
         const HoleCountResult r = SetHoleCount(
             doc, holes < 1 || holes > holesMax ? QString::number(qBound(1, holes, holesMax)) : text,
@@ -146,15 +172,18 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
     }
     if (a.has(QStringLiteral("diameter"))) in.PitchDiameter = a.value(QStringLiteral("diameter"));
     if (a.has(QStringLiteral("hole-kind"))) in.HoleKind = a.value(QStringLiteral("hole-kind"));
-    if (a.has(QStringLiteral("hole-diameter"))) in.HoleDiameter = a.value(QStringLiteral("hole-diameter"));
-    if (a.has(QStringLiteral("first-angle"))) in.FirstAngle = a.value(QStringLiteral("first-angle"));
+    if (a.has(QStringLiteral("hole-diameter")))
+        in.HoleDiameter = a.value(QStringLiteral("hole-diameter"));
+    if (a.has(QStringLiteral("first-angle")))
+        in.FirstAngle = a.value(QStringLiteral("first-angle"));
     if (a.has(QStringLiteral("first-angle-dms"))) {
         // as the angle entry writes it back: fixed with the precision's decimals
         int32_t d = 0, m = 0, sec = 0;
         if (!ParseDegreeTriple(a.value(QStringLiteral("first-angle-dms")), d, m, sec)) {
             PrintError(QStringLiteral("--first-angle-dms takes D:M:S, degrees 0 to %1, minutes "
                                       "and seconds 0 to %2")
-                           .arg(MaxDegrees).arg(MaxMinutes));
+                           .arg(MaxDegrees)
+                           .arg(MaxMinutes));
             return Usage;
         }
         in.FirstAngle = numbers::Fixed(DegreeToDec(d, m, sec), precision, sep);
@@ -195,8 +224,10 @@ int Compute(const QStringList &argList)
     Args a;
     QChar sep;
     try {
-        a = Parse(argList, JobValueOptions() << QStringLiteral("save"), {QStringLiteral("pairs"), QStringLiteral("json")});
-        if (a.positional.size() > 1) throw std::invalid_argument("compute takes at most one job document");
+        a = Parse(argList, JobValueOptions() << QStringLiteral("save"),
+                  {QStringLiteral("pairs"), QStringLiteral("json")});
+        if (a.positional.size() > 1)
+            throw std::invalid_argument("compute takes at most one job document");
         if (a.flags.contains(QStringLiteral("pairs")) && a.flags.contains(QStringLiteral("json")))
             throw std::invalid_argument("--pairs and --json exclude each other");
         CheckJobOptions(a);
@@ -216,12 +247,13 @@ int Compute(const QStringList &argList)
         return Failed;
     }
     // the job is saved also when the listing could not be written
-    const bool printed = a.flags.contains(QStringLiteral("json"))
-                             ? WriteStdout(JobJson(doc, result, precision, sep))
-                             : WriteStdout(ListingText(result.Holes, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
-                                                       doc.job.Axis1, doc.job.Axis2, precision, sep,
-                                                       a.flags.contains(QStringLiteral("pairs")))
-                                               .toUtf8());
+    const bool printed =
+        a.flags.contains(QStringLiteral("json"))
+            ? WriteStdout(JobJson(doc, result, precision, sep))
+            : WriteStdout(ListingText(result.Holes, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
+                                      doc.job.Axis1, doc.job.Axis2, precision, sep,
+                                      a.flags.contains(QStringLiteral("pairs")))
+                              .toUtf8());
     const int saved = SaveForCli(a, doc, sep);
     return printed ? saved : Failed;
 }

@@ -12,7 +12,8 @@ int ExportDrawn(const DrawnExportRequest &q)
     // xlsx and docx, then the picture types in their order
     if (q.Kind >= 2) {
         try {
-            const QString note = SavePicture(PictureType(q.Kind - 1), q.Out, *data.Picture, q.Quality);
+            const QString note =
+                SavePicture(PictureType(q.Kind - 1), q.Out, *data.Picture, q.Quality);
             if (!note.isEmpty()) PrintWarning(note);
             return Done;
         } catch (const Error &e) {

@@ -17,7 +17,8 @@ namespace cli {
 
 namespace {
 // csv and txt first: those two draw nothing.
-const char *const Kinds[] = {"csv", "txt", "xlsx", "docx", "jpg", "bmp", "emf", "wmf", "dxf", "svg"};
+const char *const Kinds[] = {"csv", "txt", "xlsx", "docx", "jpg",
+                             "bmp", "emf", "wmf",  "dxf",  "svg"};
 constexpr int TextKinds = 2;
 } // namespace
 
@@ -31,7 +32,8 @@ bool IsDrawnExportKind(const char *kind)
 TextEncoding EncodingOption(const QString &name)
 {
     const QString n = name.toLower();
-    if (n == QLatin1String("windows-1250") || n == QLatin1String("cp1250")) return TextEncoding::Cp1250;
+    if (n == QLatin1String("windows-1250") || n == QLatin1String("cp1250"))
+        return TextEncoding::Cp1250;
     if (n == QLatin1String("utf-8") || n == QLatin1String("utf8")) return TextEncoding::Utf8;
     throw std::invalid_argument("--encoding takes windows-1250 or utf-8");
 }
@@ -45,31 +47,41 @@ int ExportWith(const QStringList &argList, DrawnExport drawn)
     try {
         a = Parse(argList,
                   {QStringLiteral("kind"), QStringLiteral("out"), QStringLiteral("separator"),
-                   QStringLiteral("quality"), QStringLiteral("precision"), QStringLiteral("decimal-separator"),
-                   QStringLiteral("encoding")},
-                  {QStringLiteral("values-only"), QStringLiteral("no-header"), QStringLiteral("no-inputs"),
-                   QStringLiteral("no-ordinals"), QStringLiteral("no-picture")});
+                   QStringLiteral("quality"), QStringLiteral("precision"),
+                   QStringLiteral("decimal-separator"), QStringLiteral("encoding")},
+                  {QStringLiteral("values-only"), QStringLiteral("no-header"),
+                   QStringLiteral("no-inputs"), QStringLiteral("no-ordinals"),
+                   QStringLiteral("no-picture")});
         if (a.positional.size() != 1) throw std::invalid_argument("export takes one job document");
         const QByteArray kindName = a.value(QStringLiteral("kind")).toUtf8();
         for (int i = 0; i < int(std::size(Kinds)); ++i)
             if (kindName == Kinds[i]) kind = i;
-        if (kind < 0) throw std::invalid_argument("--kind takes csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg");
-        if (a.value(QStringLiteral("out")).isEmpty()) throw std::invalid_argument("export needs --out PATH");
+        if (kind < 0)
+            throw std::invalid_argument(
+                "--kind takes csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg");
+        if (a.value(QStringLiteral("out")).isEmpty())
+            throw std::invalid_argument("export needs --out PATH");
         if (a.value(QStringLiteral("out")) == QLatin1String("-") && kind > 1)
-            throw std::invalid_argument("--out - (standard output) takes the text kinds csv and txt");
+            throw std::invalid_argument(
+                "--out - (standard output) takes the text kinds csv and txt");
         sep = DecimalSeparator(a);
         auto whole = [&](const char *name, int min, int max) {
             int32_t v = 0;
             if (!numbers::TryInt(a.value(QString::fromLatin1(name)), v) || v < min || v > max)
-                throw std::invalid_argument(QStringLiteral("--%1 takes a whole number from %2 to %3")
-                                                .arg(QLatin1String(name)).arg(min).arg(max).toStdString());
+                throw std::invalid_argument(
+                    QStringLiteral("--%1 takes a whole number from %2 to %3")
+                        .arg(QLatin1String(name))
+                        .arg(min)
+                        .arg(max)
+                        .toStdString());
             return int(v);
         };
         if (a.has(QStringLiteral("precision"))) precision = whole("precision", 0, 15);
         if (a.has(QStringLiteral("quality"))) quality = whole("quality", 1, 100);
         if (a.has(QStringLiteral("separator")) && a.value(QStringLiteral("separator")).size() > 1)
             throw std::invalid_argument("--separator takes one character");
-        if (a.has(QStringLiteral("encoding"))) encoding = EncodingOption(a.value(QStringLiteral("encoding")));
+        if (a.has(QStringLiteral("encoding")))
+            encoding = EncodingOption(a.value(QStringLiteral("encoding")));
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;
@@ -83,7 +95,8 @@ int ExportWith(const QStringList &argList, DrawnExport drawn)
     ExportOptions o;
     if (a.has(QStringLiteral("separator"))) o.Separator = a.value(QStringLiteral("separator"));
     o.ValuesOnly = a.flags.contains(QStringLiteral("values-only"));
-    o.Encoding = encoding.value_or(s.ExportEncoding == 1 ? TextEncoding::Utf8 : TextEncoding::Cp1250);
+    o.Encoding =
+        encoding.value_or(s.ExportEncoding == 1 ? TextEncoding::Utf8 : TextEncoding::Cp1250);
     o.Header = !a.flags.contains(QStringLiteral("no-header"));
     o.Inputs = !a.flags.contains(QStringLiteral("no-inputs"));
     o.Ordinals = !a.flags.contains(QStringLiteral("no-ordinals"));
@@ -104,13 +117,18 @@ int ExportWith(const QStringList &argList, DrawnExport drawn)
 
     if (kind >= TextKinds) {
         if (!drawn) {
-            PrintError(QStringLiteral("export --kind %1 is drawn by kruhomer-render.so").arg(QLatin1String(Kinds[kind])));
+            PrintError(QStringLiteral("export --kind %1 is drawn by kruhomer-render.so")
+                           .arg(QLatin1String(Kinds[kind])));
             return Failed;
         }
-        return drawn(DrawnExportRequest{kind - TextKinds, doc, r, s.Precision, sep, o, out, quality});
+        return drawn(
+            DrawnExportRequest{kind - TextKinds, doc, r, s.Precision, sep, o, out, quality});
     }
     const ExportTexts texts = MakeExportTexts(doc, r, s.Precision, sep);
-    auto writer = [&] { return kind == 0 ? textexport::MakeCsvWriter(texts, o) : textexport::MakeTextWriter(texts, o); };
+    auto writer = [&] {
+        return kind == 0 ? textexport::MakeCsvWriter(texts, o)
+                         : textexport::MakeTextWriter(texts, o);
+    };
     if (out == QLatin1String("-")) {
         // the whole text built as a run to a file builds it, on standard output instead
         try {
@@ -129,6 +147,9 @@ int ExportWith(const QStringList &argList, DrawnExport drawn)
     return Failed;
 }
 
-int Export(const QStringList &args) { return ExportWith(args, nullptr); }
+int Export(const QStringList &args)
+{
+    return ExportWith(args, nullptr);
+}
 
 } // namespace cli

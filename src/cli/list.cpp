@@ -39,7 +39,8 @@ int List(const QStringList &argList)
             throw std::invalid_argument("list takes machines or tools");
         machines = what == QLatin1String("machines");
         if (a.has(folder) && !QFileInfo(a.value(folder)).isDir())
-            throw std::invalid_argument(("--program-folder: '" + a.value(folder) + "' is not a folder").toStdString());
+            throw std::invalid_argument(
+                ("--program-folder: '" + a.value(folder) + "' is not a folder").toStdString());
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;

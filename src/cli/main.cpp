@@ -17,13 +17,16 @@ namespace {
 // cannot be loaded.
 int HandOver(int argc, char **argv)
 {
-    const QByteArray module = QFile::encodeName(ExecutableFolder() + QStringLiteral(KRUHOMER_RENDER));
+    const QByteArray module =
+        QFile::encodeName(ExecutableFolder() + QStringLiteral(KRUHOMER_RENDER));
     void *handle = dlopen(module.constData(), RTLD_NOW | RTLD_LOCAL);
     using Entry = int (*)(int, char **);
-    const auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, "kruhomer_render_main")) : nullptr;
+    const auto entry =
+        handle ? reinterpret_cast<Entry>(dlsym(handle, "kruhomer_render_main")) : nullptr;
     if (!entry) {
         const char *reason = dlerror();
-        std::fprintf(stderr, "kruhomer-cli %s: cannot load %s\n", argv[1], reason ? reason : module.constData());
+        std::fprintf(stderr, "kruhomer-cli %s: cannot load %s\n", argv[1],
+                     reason ? reason : module.constData());
         return cli::Failed;
     }
     return entry(argc, argv);
@@ -36,8 +39,10 @@ bool Draws(int argc, char **argv)
     if (std::strcmp(argv[1], "export") != 0) return false;
     const char *kind = nullptr;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
-        else if (std::strncmp(argv[i], "--kind=", 7) == 0) kind = argv[i] + 7;
+        if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc)
+            kind = argv[++i];
+        else if (std::strncmp(argv[i], "--kind=", 7) == 0)
+            kind = argv[i] + 7;
     }
     return kind && cli::IsDrawnExportKind(kind);
 }
@@ -72,8 +77,9 @@ int main(int argc, char **argv)
         return cli::Done;
     }
     const QString what = command == QLatin1String("help") ? args[0] : command;
-    cli::PrintError(what.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option %1").arg(what)
-                                                      : QStringLiteral("unknown command '%1'").arg(what));
+    cli::PrintError(what.startsWith(QLatin1Char('-'))
+                        ? QStringLiteral("unknown option %1").arg(what)
+                        : QStringLiteral("unknown command '%1'").arg(what));
     cli::PrintProgramHelp(stderr, false);
     return cli::Usage;
 }

@@ -30,15 +30,19 @@ int Print(const QStringList &argList)
     Args a;
     QChar sep;
     try {
-        a = Parse(argList,
-                  {QStringLiteral("pdf"), QStringLiteral("precision"), QStringLiteral("decimal-separator"),
-                   QStringLiteral("paper")},
-                  {QStringLiteral("picture"), QStringLiteral("template"), QStringLiteral("setup-sheet")});
+        a = Parse(
+            argList,
+            {QStringLiteral("pdf"), QStringLiteral("precision"),
+             QStringLiteral("decimal-separator"), QStringLiteral("paper")},
+            {QStringLiteral("picture"), QStringLiteral("template"), QStringLiteral("setup-sheet")});
         if (a.positional.size() != 1) throw std::invalid_argument("print takes one job document");
         if (!a.has(QStringLiteral("pdf"))) throw std::invalid_argument("print needs --pdf OUT.pdf");
         int kinds = 0;
-        for (const char *kind : {"picture", "template", "setup-sheet"}) kinds += a.flags.contains(QLatin1String(kind)) ? 1 : 0;
-        if (kinds > 1) throw std::invalid_argument("--picture, --template and --setup-sheet exclude each other");
+        for (const char *kind : {"picture", "template", "setup-sheet"})
+            kinds += a.flags.contains(QLatin1String(kind)) ? 1 : 0;
+        if (kinds > 1)
+            throw std::invalid_argument(
+                "--picture, --template and --setup-sheet exclude each other");
         if (a.has(QStringLiteral("paper")) && !PaperByName(a.value(QStringLiteral("paper"))))
             throw std::invalid_argument("--paper takes A4, A3 or Letter");
         sep = DecimalSeparator(a);
@@ -75,12 +79,16 @@ int Print(const QStringList &argList)
     in.PictureTab = a.flags.contains(QStringLiteral("picture"));
     in.Picture = MakePictureInputs(doc.job, doc.CoordSystem);
 
-    const bool shopFloor = a.flags.contains(QStringLiteral("template")) || a.flags.contains(QStringLiteral("setup-sheet"));
-    const std::optional<Paper> paper = a.has(QStringLiteral("paper")) ? PaperByName(a.value(QStringLiteral("paper")))
-                                                                    : std::optional<Paper>();
+    const bool shopFloor = a.flags.contains(QStringLiteral("template")) ||
+                           a.flags.contains(QStringLiteral("setup-sheet"));
+    const std::optional<Paper> paper = a.has(QStringLiteral("paper"))
+                                           ? PaperByName(a.value(QStringLiteral("paper")))
+                                           : std::optional<Paper>();
     // no printer here: the pages are laid out on a PDF sheet, A4 unless --paper says otherwise
     const Paper sheet = paper.value_or(Paper::A4);
-    TPrintPreview engine([sheet](TPrinterOrientation o) { return std::optional<PageDevice>(PaperPageDevice(sheet, PdfDpi, o)); });
+    TPrintPreview engine([sheet](TPrinterOrientation o) {
+        return std::optional<PageDevice>(PaperPageDevice(sheet, PdfDpi, o));
+    });
     engine.ApplyStoredLayout();
     engine.Language = s.Language;
     try {
@@ -93,12 +101,14 @@ int Print(const QStringList &argList)
                 BuildTemplate(engine, MakeTemplateInput(doc, results));
             } else {
                 SetupSheetInput sheetIn = MakeSetupSheetInput(doc, results, s.Precision, sep);
-                sheetIn.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+                sheetIn.Date =
+                    QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
                 sheetIn.CncWarnings = SetupSheetCncWarnings(doc, results, s.SaveDist, sep);
                 try {
                     sheetIn.ProgramFile = ReadCncOutputChoice(registry::DefaultPath(), {}).File;
                 } catch (const Error &) {
-                    // the program file is only shown; a settings file that cannot be read leaves it out
+                    // the program file is only shown; a settings file that cannot be read leaves it
+                    // out
                 }
                 BuildSetupSheet(engine, sheetIn);
             }

@@ -20,7 +20,8 @@ extern "C" __attribute__((visibility("default"))) int kruhomer_render_main(int a
     // Always drawn off screen, whatever display the environment names; no platform theme or
     // input plugins are loaded from where the environment points.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (const char *name : {"QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"})
+    for (const char *name :
+         {"QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"})
         qunsetenv(name);
     // The toolkit looks for a display server's socket in the runtime folder even off screen, and
     // without one (cron, a service) says so on every run: a private one for this run instead.
@@ -39,9 +40,12 @@ extern "C" __attribute__((visibility("default"))) int kruhomer_render_main(int a
     QGuiApplication app(fixedArgc, fixedArgv);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     if (command == QLatin1String("export"))
-        return cli::RunCommand(command, [](const QStringList &a) { return cli::ExportWith(a, cli::ExportDrawn); }, args);
+        return cli::RunCommand(
+            command, [](const QStringList &a) { return cli::ExportWith(a, cli::ExportDrawn); },
+            args);
     if (command == QLatin1String("print")) return cli::RunCommand(command, cli::Print, args);
-    cli::PrintError(QStringLiteral("kruhomer-render.so runs the export and print commands of kruhomer-cli; "
-                                   "see kruhomer-cli --help"));
+    cli::PrintError(
+        QStringLiteral("kruhomer-render.so runs the export and print commands of kruhomer-cli; "
+                       "see kruhomer-cli --help"));
     return cli::Usage;
 }

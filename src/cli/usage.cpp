@@ -97,7 +97,8 @@ const Row kExportRows[] = {
     {"--out PATH", "the file to write; - writes csv and txt to standard output"},
     {"--separator C", "csv: the field separator"},
     {"--values-only", "csv: the numbers without the axis letters"},
-    {"--encoding ENC", "csv, txt: windows-1250 or utf-8 (default: the settings', else windows-1250)"},
+    {"--encoding ENC",
+     "csv, txt: windows-1250 or utf-8 (default: the settings', else windows-1250)"},
     {"--no-header", "txt, xlsx, docx: without order, author and drawing"},
     {"--no-inputs", "txt, xlsx, docx: without the job's values"},
     {"--no-ordinals", "xlsx: without the hole numbers"},
@@ -136,18 +137,27 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"compute", "compute [JOB.krd] [job options] [--pairs | --json]",
-     "Computes the holes of a job and prints the listing.", {kComputeRows, kJobRows}},
+    {"compute",
+     "compute [JOB.krd] [job options] [--pairs | --json]",
+     "Computes the holes of a job and prints the listing.",
+     {kComputeRows, kJobRows}},
     {"cnc",
      "cnc [JOB.krd] -o OUT|- [job options] [definition options]\n"
      "cnc --filter JOB.krd [definition options]",
-     "Generates the CNC program of a job through its machine's template.", {kCncRows, kJobRows}},
-    {"export", "export JOB.krd --kind KIND --out PATH|- [options]",
-     "Exports the results as the export wizard does.", {kExportRows, {}}},
-    {"print", "print JOB.krd --pdf OUT.pdf [options]",
-     "Lays out the printed report as a PDF file.", {kPrintRows, {}}},
-    {"list", "list machines|tools [--program-folder DIR] [--json]",
-     "Prints the names in the machine or tool list, one a line.", {kListRows, {}}},
+     "Generates the CNC program of a job through its machine's template.",
+     {kCncRows, kJobRows}},
+    {"export",
+     "export JOB.krd --kind KIND --out PATH|- [options]",
+     "Exports the results as the export wizard does.",
+     {kExportRows, {}}},
+    {"print",
+     "print JOB.krd --pdf OUT.pdf [options]",
+     "Lays out the printed report as a PDF file.",
+     {kPrintRows, {}}},
+    {"list",
+     "list machines|tools [--program-folder DIR] [--json]",
+     "Prints the names in the machine or tool list, one a line.",
+     {kListRows, {}}},
 };
 
 const Command *Find(const QString &name)
@@ -216,7 +226,10 @@ void Put(const std::string &text, FILE *to)
 
 } // namespace
 
-bool IsCommand(const QString &name) { return Find(name) != nullptr; }
+bool IsCommand(const QString &name)
+{
+    return Find(name) != nullptr;
+}
 
 void PrintProgramHelp(FILE *to, bool full)
 {

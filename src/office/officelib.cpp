@@ -13,7 +13,10 @@ void *BookNew(const char *path, const char *tmpdir)
     return workbook_new_opt(path, &o);
 }
 
-void *AddSheet(void *book, const char *name) { return workbook_add_worksheet(static_cast<lxw_workbook *>(book), name); }
+void *AddSheet(void *book, const char *name)
+{
+    return workbook_add_worksheet(static_cast<lxw_workbook *>(book), name);
+}
 
 void *AddFormat(void *book, bool bold, bool right)
 {
@@ -35,14 +38,14 @@ void *AddNumberFormat(void *book, const char *numFormat, bool bold)
 
 void WriteNumber(void *sheet, unsigned row, unsigned col, double value, void *format)
 {
-    worksheet_write_number(static_cast<lxw_worksheet *>(sheet), lxw_row_t(row), lxw_col_t(col), value,
-                           static_cast<lxw_format *>(format));
+    worksheet_write_number(static_cast<lxw_worksheet *>(sheet), lxw_row_t(row), lxw_col_t(col),
+                           value, static_cast<lxw_format *>(format));
 }
 
 void WriteString(void *sheet, unsigned row, unsigned col, const char *text, void *format)
 {
-    worksheet_write_string(static_cast<lxw_worksheet *>(sheet), lxw_row_t(row), lxw_col_t(col), text,
-                           static_cast<lxw_format *>(format));
+    worksheet_write_string(static_cast<lxw_worksheet *>(sheet), lxw_row_t(row), lxw_col_t(col),
+                           text, static_cast<lxw_format *>(format));
 }
 
 void SetColumn(void *sheet, unsigned col, double width, void *format)
@@ -57,9 +60,13 @@ QString BookClose(void *book)
     return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(e));
 }
 
-void BookFree(void *book) { lxw_workbook_free(static_cast<lxw_workbook *>(book)); }
+void BookFree(void *book)
+{
+    lxw_workbook_free(static_cast<lxw_workbook *>(book));
+}
 
-QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QStringList &stored, QString *error)
+QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QStringList &stored,
+               QString *error)
 {
     zip_error_t e;
     zip_error_init(&e);
@@ -78,7 +85,8 @@ QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QString
     zip_source_keep(archive); // it outlives the archive handle, holding the bytes
     for (const auto &[name, bytes] : parts) {
         zip_source_t *s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t index = s ? zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) : -1;
+        const zip_int64_t index =
+            s ? zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (s) zip_source_free(s);
             zip_error_set(&e, zip_error_code_zip(zip_get_error(z)), 0);
@@ -86,7 +94,8 @@ QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QString
             zip_source_free(archive);
             return failed();
         }
-        if (stored.contains(name)) zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        if (stored.contains(name))
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(z) < 0) {
         zip_error_set(&e, zip_error_code_zip(zip_get_error(z)), 0);
@@ -108,13 +117,14 @@ QByteArray Zip(const QList<std::pair<QString, QByteArray>> &parts, const QString
 }
 
 const officelib::Functions kFunctions = {
-    officelib::kVersion, BookNew, AddSheet, AddFormat, AddNumberFormat, WriteString, WriteNumber, SetColumn,
-    BookClose, BookFree, Zip,
+    officelib::kVersion, BookNew,   AddSheet, AddFormat, AddNumberFormat, WriteString, WriteNumber,
+    SetColumn,           BookClose, BookFree, Zip,
 };
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const officelib::Functions *kruhomer_office_functions()
+extern "C" __attribute__((visibility("default"))) const officelib::Functions *
+kruhomer_office_functions()
 {
     return &kFunctions;
 }

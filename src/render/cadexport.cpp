@@ -151,7 +151,8 @@ CadLayout MakeCadLayout(const CadPattern &pattern)
     const double R = l.PitchRadius, r = l.HoleRadius;
     // A number as tall as the hole's radius, but not taller than the room between two holes.
     double h = r > 0 ? r : R / 20;
-    if (pattern.HoleCount > 1 && R > 0) h = std::min(h, 1.2 * R * std::sin(M_PI / pattern.HoleCount));
+    if (pattern.HoleCount > 1 && R > 0)
+        h = std::min(h, 1.2 * R * std::sin(M_PI / pattern.HoleCount));
     if (!(h > 0) || !std::isfinite(h)) h = 2.5;
     l.TextHeight = std::round(h * 1e6) / 1e6;
     l.AxisEnd = R + r + l.TextHeight / 2;
@@ -178,7 +179,8 @@ CadPoint NumberPosition(const CadLayout &layout, const Hole &hole)
         ux = std::cos(hole.Angle * M_PI / 180);
         uy = std::sin(hole.Angle * M_PI / 180);
     }
-    const double d = layout.HoleRadius + layout.TextHeight / 4 + HalfDiagonal(layout, Digits(hole.Number));
+    const double d =
+        layout.HoleRadius + layout.TextHeight / 4 + HalfDiagonal(layout, Digits(hole.Number));
     return {x + ux * d, y + uy * d};
 }
 
@@ -261,8 +263,9 @@ QByteArray DxfCanvas::Finish()
 {
     const double b = m_layout.Bound;
     QByteArray out;
-    out.reserve(4096 + std::accumulate(m_entities.begin(), m_entities.end(), qsizetype(0),
-                                       [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
+    out.reserve(4096 +
+                std::accumulate(m_entities.begin(), m_entities.end(), qsizetype(0),
+                                [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
     Group(out, 999, "Kruhomer hole circle, units mm");
     Group(out, 0, "SECTION");
     Group(out, 2, "HEADER");
@@ -427,15 +430,18 @@ QByteArray SvgCanvas::Finish()
         "fill=\"none\" stroke=\"#ff0000\" stroke-width=\"0.1\"",
         "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\"",
         "fill=\"none\" stroke=\"#0000ff\" stroke-width=\"0.1\" stroke-dasharray=\"" + dashes + '"',
-        "fill=\"#000000\" stroke=\"none\" font-family=\"Liberation Sans, Arial, sans-serif\" font-size=\"" + font +
-            "\" text-anchor=\"middle\""};
+        "fill=\"#000000\" stroke=\"none\" font-family=\"Liberation Sans, Arial, sans-serif\" "
+        "font-size=\"" +
+            font + "\" text-anchor=\"middle\""};
 
     QByteArray out;
-    out.reserve(1024 + std::accumulate(m_elements.begin(), m_elements.end(), qsizetype(0),
-                                       [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
+    out.reserve(1024 +
+                std::accumulate(m_elements.begin(), m_elements.end(), qsizetype(0),
+                                [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
-    out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + w +
-               "mm\" viewBox=\"" + b + ' ' + b + ' ' + w + ' ' + w + "\">\n");
+    out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
+               "mm\" height=\"" + w + "mm\" viewBox=\"" + b + ' ' + b + ' ' + w + ' ' + w +
+               "\">\n");
     for (Layer layer : WriteOrder) {
         out.append("<g id=\"");
         out.append(SvgGroupIds[layer]);

@@ -15,7 +15,7 @@ enum class ExportKind;
 // The hole pattern in millimetres for CAD, CAM and cutters: the output holes at the listing's
 // coordinates (first axis across, second axis up), the pitch circle round the origin.
 struct CadPattern {
-    QList<Hole> Holes; // the kept holes only, in the listing's order
+    QList<Hole> Holes;     // the kept holes only, in the listing's order
     int32_t HoleCount = 0; // every hole of the circle, for the spacing of the numbers
     double PitchDiameter = 0;
     double HoleDiameter = 0; // 0: the holes are points

@@ -78,14 +78,17 @@ void DrawHoleCircle(Canvas &canvas, const PictureInputs &in, double circleDiamet
     // Summed step by step, as the axis placements test the sum for exact equality.
     double d = in.FirstAngle - 270;
     for (int n = 1; n <= in.HoleCount; ++n) {
-        if (!in.OnlyKept || in.IsKept(n)) DrawHole(canvas, cx, cy, R, d, n, r, in.HoleCount, in.NumbersOutsideMarks);
+        if (!in.OnlyKept || in.IsKept(n))
+            DrawHole(canvas, cx, cy, R, d, n, r, in.HoleCount, in.NumbersOutsideMarks);
         d += 360.0 / in.HoleCount;
     }
 }
 
-void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count, bool outside)
+void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count,
+              bool outside)
 {
-    const double rad = std::fmod(d, 360.0) * (M_PI / 180); // reduced exactly, whatever the first angle
+    const double rad =
+        std::fmod(d, 360.0) * (M_PI / 180); // reduced exactly, whatever the first angle
     const int x = cx + Pixels(std::sin(rad) * R);
     const int y = cy + Pixels(std::cos(rad) * R);
 
@@ -254,8 +257,8 @@ QSize Extent(TextEntry *entry, const QFontMetrics &metrics, const QString &text)
 } // namespace
 
 QPainterCanvas::QPainterCanvas(QPainter &painter, QSize size, int pixelsPerInch, QRect clip)
-    : m_painter(painter), m_size(size), m_ppi(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_clip(clip), m_font(QStringLiteral("Liberation Sans")), m_metrics(m_font)
+    : m_painter(painter), m_size(size), m_ppi(pixelsPerInch > 0 ? pixelsPerInch : 96), m_clip(clip),
+      m_font(QStringLiteral("Liberation Sans")), m_metrics(m_font)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setBrush(Qt::white);
@@ -336,9 +339,8 @@ QSize QPainterCanvas::TextExtent(const QString &text)
     return Extent(CachedText(m_font, m_dpi, text), m_metrics, text);
 }
 
-void RenderHoleCircle(QPainter &painter, QSize size, const PictureInputs &in,
-                      double circleDiameter, double holeDiameter, int fontSize, int pixelsPerInch,
-                      QRect clip)
+void RenderHoleCircle(QPainter &painter, QSize size, const PictureInputs &in, double circleDiameter,
+                      double holeDiameter, int fontSize, int pixelsPerInch, QRect clip)
 {
     painter.save();
     const QRect whole(QPoint(0, 0), size);

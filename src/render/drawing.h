@@ -46,10 +46,7 @@ struct PictureInputs {
     // screen and the exports keep them beside the mark's centre.
     bool NumbersOutsideMarks = false;
 
-    bool IsKept(int number) const
-    {
-        return number < 1 || number > Kept.size() || Kept[number - 1];
-    }
+    bool IsKept(int number) const { return number < 1 || number > Kept.size() || Kept[number - 1]; }
 };
 
 // The inputs of the job as the last computation left it: count, selection, diameters, first
@@ -140,6 +137,5 @@ private:
 };
 
 // A white picture of the given size with the drawing on it.
-void RenderHoleCircle(QPainter &painter, QSize size, const PictureInputs &in,
-                      double circleDiameter, double holeDiameter, int fontSize,
-                      int pixelsPerInch = 96, QRect clip = {});
+void RenderHoleCircle(QPainter &painter, QSize size, const PictureInputs &in, double circleDiameter,
+                      double holeDiameter, int fontSize, int pixelsPerInch = 96, QRect clip = {});

@@ -109,8 +109,7 @@ class SheetPainter {
 public:
     SheetPainter(QPainter &p, const PageDevice &d)
         : m_p(p), m_sx(d.DpiX / 25.4), m_sy(d.DpiY / 25.4)
-    {
-    }
+    {}
 
     QPointF Px(QPointF mm) const { return {mm.x() * m_sx, mm.y() * m_sy}; }
     QRectF Px(const QRectF &mm) const { return {Px(mm.topLeft()), Px(mm.bottomRight())}; }

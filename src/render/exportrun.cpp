@@ -12,12 +12,18 @@
 QString ExportExtension(ExportKind kind)
 {
     switch (kind) {
-    case ExportKind::Csv: return QStringLiteral(".csv");
-    case ExportKind::Text: return QStringLiteral(".txt");
-    case ExportKind::Xls: return QStringLiteral(".xlsx");
-    case ExportKind::Doc: return QStringLiteral(".docx");
-    case ExportKind::Dxf: return QStringLiteral(".dxf");
-    case ExportKind::Svg: return QStringLiteral(".svg");
+    case ExportKind::Csv:
+        return QStringLiteral(".csv");
+    case ExportKind::Text:
+        return QStringLiteral(".txt");
+    case ExportKind::Xls:
+        return QStringLiteral(".xlsx");
+    case ExportKind::Doc:
+        return QStringLiteral(".docx");
+    case ExportKind::Dxf:
+        return QStringLiteral(".dxf");
+    case ExportKind::Svg:
+        return QStringLiteral(".svg");
     }
     return QString();
 }
@@ -26,12 +32,17 @@ std::unique_ptr<ExportWriter> MakeExportWriter(ExportKind kind, const ExportData
                                                const ExportOptions &options)
 {
     switch (kind) {
-    case ExportKind::Csv: return textexport::MakeCsvWriter(data, options);
-    case ExportKind::Text: return textexport::MakeTextWriter(data, options);
-    case ExportKind::Xls: return officeexport::MakeXlsxWriter(data, options);
-    case ExportKind::Doc: return officeexport::MakeDocxWriter(data, options);
+    case ExportKind::Csv:
+        return textexport::MakeCsvWriter(data, options);
+    case ExportKind::Text:
+        return textexport::MakeTextWriter(data, options);
+    case ExportKind::Xls:
+        return officeexport::MakeXlsxWriter(data, options);
+    case ExportKind::Doc:
+        return officeexport::MakeDocxWriter(data, options);
     case ExportKind::Dxf:
-    case ExportKind::Svg: return MakeCadWriter(kind, data);
+    case ExportKind::Svg:
+        return MakeCadWriter(kind, data);
     }
     throw Error(LangText(textid::UnknownExportKind) + QLatin1Char('.'));
 }
@@ -65,7 +76,8 @@ ExportOutcome RunExport(ExportKind kind, const ExportData &data, ExportOptions &
 
 QString ExportFailureText(const QString &path, const QString &reason)
 {
-    return ErrorText(LangText(textid::ExportFileFailed) + QStringLiteral(" \"") + path + QLatin1Char('"'),
+    return ErrorText(LangText(textid::ExportFileFailed) + QStringLiteral(" \"") + path +
+                         QLatin1Char('"'),
                      reason) +
            QLatin1Char('\r') + LangText(textid::ExportFolderWhere);
 }
@@ -76,7 +88,8 @@ ExportOutcome RunExportTo(ExportKind kind, const ExportData &data, const ExportO
     return RunWriterTo([&] { return MakeExportWriter(kind, data, options); }, path, host);
 }
 
-ExportData MakeExportData(const JobDocument &doc, const JobResults &results, int precision, QChar sep)
+ExportData MakeExportData(const JobDocument &doc, const JobResults &results, int precision,
+                          QChar sep)
 {
     ExportData d;
     static_cast<ExportTexts &>(d) = MakeExportTexts(doc, results, precision, sep);

@@ -31,9 +31,9 @@ struct PictureSource {
 struct ExportData : ExportTexts {
     QString FontFace = QStringLiteral("Courier New"); // the listing's font
     int FontSize = 12;
-    std::optional<PictureSource> Picture; // for the document's picture
+    std::optional<PictureSource> Picture;           // for the document's picture
     QString SheetName = QStringLiteral("Kruhomer"); // the application title
-    QString DefaultName = QStringLiteral("Export");  // ExportFile, for an empty name
+    QString DefaultName = QStringLiteral("Export"); // ExportFile, for an empty name
 };
 
 // The export data of a computed job document, the picture at its normal scale. The main window

@@ -18,7 +18,10 @@ void Put16(QByteArray &b, uint16_t v)
     qToLittleEndian(v, c);
     b.append(c, 2);
 }
-void PutI32(QByteArray &b, int v) { Put32(b, uint32_t(int32_t(v))); }
+void PutI32(QByteArray &b, int v)
+{
+    Put32(b, uint32_t(int32_t(v)));
+}
 
 uint32_t ColorRef(QColor c)
 {
@@ -54,8 +57,7 @@ int Allocate(QList<bool> &used)
 
 MetafileCanvas::MetafileCanvas(QSize size)
     : m_size(size), m_font(QStringLiteral("Liberation Sans")), m_metrics(m_font)
-{
-}
+{}
 
 void MetafileCanvas::MeasureFont(int points)
 {
@@ -175,7 +177,8 @@ void EmfCanvas::SetFontSize(int points)
     o.append(4, char(0));
     QByteArray face(64, char(0));
     const QString name = QString::fromLatin1(RecordedFace);
-    for (qsizetype i = 0; i < name.size(); ++i) qToLittleEndian(name[i].unicode(), face.data() + 2 * i);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        qToLittleEndian(name[i].unicode(), face.data() + 2 * i);
     o += face;
     Select(Create(emr::EXTCREATEFONTINDIRECTW, o), m_font);
 }
@@ -217,8 +220,8 @@ void EmfCanvas::Text(int x, int y, const QString &text)
     constexpr int offString = 76; // record header, bounds, mode, scales and the text block
     QByteArray p;
     PutRect(p, x, y, x + extent.width() - 1, y + extent.height() - 1); // inclusive bounds
-    Put32(p, 1);                                                      // GM_COMPATIBLE
-    Put32(p, 0);                                                      // exScale, eyScale
+    Put32(p, 1);                                                       // GM_COMPATIBLE
+    Put32(p, 0);                                                       // exScale, eyScale
     Put32(p, 0);
     PutI32(p, x);
     PutI32(p, y);
@@ -288,8 +291,8 @@ constexpr uint16_t EOF_ = 0x0000, SETBKMODE = 0x0102, SETMAPMODE = 0x0103, SETBK
                    SETTEXTCOLOR = 0x0209, SETWINDOWORG = 0x020B, SETWINDOWEXT = 0x020C,
                    SETTEXTALIGN = 0x012E, SELECTOBJECT = 0x012D, DELETEOBJECT = 0x01F0,
                    CREATEPENINDIRECT = 0x02FA, CREATEBRUSHINDIRECT = 0x02FC,
-                   CREATEFONTINDIRECT = 0x02FB, ELLIPSE = 0x0418, MOVETO = 0x0214,
-                   LINETO = 0x0213, RECTANGLE = 0x041B, EXTTEXTOUT = 0x0A32;
+                   CREATEFONTINDIRECT = 0x02FB, ELLIPSE = 0x0418, MOVETO = 0x0214, LINETO = 0x0213,
+                   RECTANGLE = 0x041B, EXTTEXTOUT = 0x0A32;
 }
 
 namespace {

@@ -40,7 +40,7 @@ public:
     void Line(int x1, int y1, int x2, int y2) override;
     void Text(int x, int y, const QString &text) override;
 
-    void FillWhite(); // the picture's white ground, as on the screen
+    void FillWhite();    // the picture's white ground, as on the screen
     QByteArray Finish(); // the whole file, ended by EMR_EOF
 
 private:

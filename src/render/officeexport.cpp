@@ -100,7 +100,8 @@ public:
         for (int col = 1; col <= 10; ++col) {
             const int at = Column(col);
             if (at < 0) continue;
-            m_lib->SetColumn(m_sheet, unsigned(at), widths[col - 1], col == 3 || col == 6 ? m_right : nullptr);
+            m_lib->SetColumn(m_sheet, unsigned(at), widths[col - 1],
+                             col == 3 || col == 6 ? m_right : nullptr);
         }
         void *book = m_book;
         m_book = nullptr;
@@ -132,7 +133,8 @@ private:
     void Cell(int row, int col, const QString &text, bool bold, void *format = nullptr)
     {
         if (!format && bold) format = col == 3 || col == 6 ? m_boldRight : m_bold;
-        m_lib->WriteString(m_sheet, unsigned(row - 1), unsigned(Column(col)), text.toUtf8().constData(), format);
+        m_lib->WriteString(m_sheet, unsigned(row - 1), unsigned(Column(col)),
+                           text.toUtf8().constData(), format);
     }
 
     // A number the listing shows is a number in the sheet: the value of its text, shown with as
@@ -141,7 +143,8 @@ private:
     void NumberCell(int row, int col, const QString &text, bool bold)
     {
         double value = 0;
-        if (!numbers::TryReal(text, m_sep, value) || !std::isfinite(value)) return Cell(row, col, text, bold);
+        if (!numbers::TryReal(text, m_sep, value) || !std::isfinite(value))
+            return Cell(row, col, text, bold);
         const qsizetype at = text.indexOf(m_sep);
         const int decimals = at < 0 ? 0 : int(std::min<qsizetype>(text.size() - at - 1, 15));
         void *&format = m_numberFormats[decimals * 2 + (bold ? 1 : 0)];
@@ -185,10 +188,18 @@ QByteArray Xml(const QString &text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
+        case '&':
+            out += QStringLiteral("&amp;");
+            break;
+        case '<':
+            out += QStringLiteral("&lt;");
+            break;
+        case '>':
+            out += QStringLiteral("&gt;");
+            break;
+        case '"':
+            out += QStringLiteral("&quot;");
+            break;
         default:
             // XML 1.0 has no place for the other control characters
             if (c.unicode() >= 0x20 || c == QLatin1Char('\t')) out += c;
@@ -254,15 +265,21 @@ private:
 
     QByteArray PictureParagraph(long long cx, long long cy) const
     {
-        const QByteArray ext = "cx=\"" + QByteArray::number(cx) + "\" cy=\"" + QByteArray::number(cy) + "\"";
+        const QByteArray ext =
+            "cx=\"" + QByteArray::number(cx) + "\" cy=\"" + QByteArray::number(cy) + "\"";
         return "<w:p><w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
-               "<wp:extent " + ext + "/><wp:docPr id=\"1\" name=\"" + Xml(LangText(textid::ExpPicture)) + "\"/>"
+               "<wp:extent " +
+               ext + "/><wp:docPr id=\"1\" name=\"" + Xml(LangText(textid::ExpPicture)) +
+               "\"/>"
                "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
                "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
                "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
                "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"image1.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
-               "<pic:blipFill><a:blip r:embed=\"rIdImage1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-               "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + ext + "/></a:xfrm>"
+               "<pic:blipFill><a:blip "
+               "r:embed=\"rIdImage1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+               "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+               ext +
+               "/></a:xfrm>"
                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
                "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
     }
@@ -270,10 +287,13 @@ private:
     QByteArray Document() const
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-               "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+               "<w:document "
+               "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
                " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
-               " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
-               "<w:body>" + m_body +
+               " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+               "wordprocessingDrawing\">"
+               "<w:body>" +
+               m_body +
                "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                "<w:pgMar w:top=\"1417\" w:right=\"1417\" w:bottom=\"1417\" w:left=\"1417\""
                " w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>"
@@ -287,10 +307,15 @@ private:
         return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                "<w:docDefaults><w:rPrDefault><w:rPr>"
-               "<w:rFonts w:ascii=\"" + face + "\" w:hAnsi=\"" + face + "\" w:cs=\"" + face +
-               "\" w:eastAsia=\"" + face + "\"/>"
-               "<w:sz w:val=\"" + QByteArray::number(std::max(1, m_data.FontSize) * 2) + "\"/>"
-               "<w:szCs w:val=\"" + QByteArray::number(std::max(1, m_data.FontSize) * 2) + "\"/>"
+               "<w:rFonts w:ascii=\"" +
+               face + "\" w:hAnsi=\"" + face + "\" w:cs=\"" + face + "\" w:eastAsia=\"" + face +
+               "\"/>"
+               "<w:sz w:val=\"" +
+               QByteArray::number(std::max(1, m_data.FontSize) * 2) +
+               "\"/>"
+               "<w:szCs w:val=\"" +
+               QByteArray::number(std::max(1, m_data.FontSize) * 2) +
+               "\"/>"
                "</w:rPr></w:rPrDefault>"
                "<w:pPrDefault><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\""
                " w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
@@ -302,29 +327,42 @@ private:
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+               "<Default Extension=\"rels\" "
+               "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-               "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-               "<Override PartName=\"/word/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+               "<Override PartName=\"/word/document.xml\" "
+               "ContentType=\"application/"
+               "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+               "<Override PartName=\"/word/styles.xml\" "
+               "ContentType=\"application/"
+               "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
                "</Types>";
     }
 
     static QByteArray PackageRels()
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-               "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+               "<Relationships "
+               "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" "
+               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+               "officeDocument\" Target=\"word/document.xml\"/>"
                "</Relationships>";
     }
 
     QByteArray DocumentRels() const
     {
-        QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                          "<Relationship Id=\"rIdStyles\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>";
+        QByteArray rels =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rIdStyles\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/>";
         if (m_picture)
-            rels += "<Relationship Id=\"rIdImage1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"media/image1.png\"/>";
+            rels += "<Relationship Id=\"rIdImage1\" "
+                    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                    "image\" Target=\"media/image1.png\"/>";
         return rels + "</Relationships>";
     }
 
@@ -367,8 +405,10 @@ const Functions &Load()
             using Entry = const Functions *(*)();
             const auto entry = reinterpret_cast<Entry>(dlsym(handle, "kruhomer_office_functions"));
             const Functions *f = entry ? entry() : nullptr;
-            if (f && f->version == kVersion) functions = f;
-            else failure = path + QStringLiteral(": not the office module of this program");
+            if (f && f->version == kVersion)
+                functions = f;
+            else
+                failure = path + QStringLiteral(": not the office module of this program");
         } else {
             const char *reason = dlerror();
             failure = reason ? QString::fromLocal8Bit(reason) : path;

@@ -10,7 +10,8 @@ const QString Header = QStringLiteral("Header");
 const QString Footer = QStringLiteral("Footer");
 const QString PageNum = QStringLiteral("PageNum");
 
-double ReadReal(const profile::File &f, const QString &section, const QString &key, double def, QChar sep)
+double ReadReal(const profile::File &f, const QString &section, const QString &key, double def,
+                QChar sep)
 {
     double v = 0;
     const QString text = f.readString(section, key);
@@ -33,18 +34,28 @@ FontDescriptor ReadFont(const profile::File &f, const QString &section, const Fo
 TAlignment AlignmentOf(int index, TAlignment current)
 {
     switch (index) {
-    case 0: return taLeftJustify;
-    case 1: return taRightJustify;
-    case 2: return taCenter;
-    default: return current;
+    case 0:
+        return taLeftJustify;
+    case 1:
+        return taRightJustify;
+    case 2:
+        return taCenter;
+    default:
+        return current;
     }
 }
 
 } // namespace
 
-QString PageSetupFile() { return ProgramFolder() + QStringLiteral("pageset.cfg"); }
+QString PageSetupFile()
+{
+    return ProgramFolder() + QStringLiteral("pageset.cfg");
+}
 
-QString MarginText(double value, QChar sep) { return numbers::Fixed(value, 3, sep); }
+QString MarginText(double value, QChar sep)
+{
+    return numbers::Fixed(value, 3, sep);
+}
 
 PageSetup ReadPageSetup(const QString &path, const PageSetup &d, QChar sep)
 {
@@ -121,10 +132,17 @@ void LoadTextOptions(const QString &path, TTextOptions &o)
     o.FooterAlign = AlignmentOf(f.readInt(Footer, QStringLiteral("Align"), 0), o.FooterAlign);
     o.FooterFont = footerFont;
     switch (f.readInt(PageNum, QStringLiteral("Print"), 0)) {
-    case 0: o.PageNumPrint = ppBottom; break;
-    case 1: o.PageNumPrint = ppTop; break;
-    case 2: o.PageNumPrint = ppNone; break;
-    default: break;
+    case 0:
+        o.PageNumPrint = ppBottom;
+        break;
+    case 1:
+        o.PageNumPrint = ppTop;
+        break;
+    case 2:
+        o.PageNumPrint = ppNone;
+        break;
+    default:
+        break;
     }
     o.PageNumText = f.readString(PageNum, QStringLiteral("Text"));
     o.PageNumAlign = AlignmentOf(f.readInt(PageNum, QStringLiteral("Align"), 2), o.PageNumAlign);
@@ -135,13 +153,19 @@ void LoadMargins(const QString &path, TPrintPreview &engine, QChar sep)
 {
     const profile::File f = profile::File::Load(path);
     switch (f.readInt(General, QStringLiteral("Units"), 0)) {
-    case 0: engine.SetPageUnits(puCentimetres); break;
-    case 1: engine.SetPageUnits(puInches); break;
-    default: break;
+    case 0:
+        engine.SetPageUnits(puCentimetres);
+        break;
+    case 1:
+        engine.SetPageUnits(puInches);
+        break;
+    default:
+        break;
     }
     TTextOptions &o = engine.TextOptions;
     auto margin = [&](const QString &section, const char *key, int kind) {
-        return RoundMargin(ReadReal(f, section, QLatin1String(key), engine.DefaultMargin(kind), sep));
+        return RoundMargin(
+            ReadReal(f, section, QLatin1String(key), engine.DefaultMargin(kind), sep));
     };
     o.MarginLeft = margin(General, "MarginLeft", 0);
     o.MarginRight = margin(General, "MarginRight", 2);

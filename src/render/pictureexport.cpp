@@ -15,21 +15,30 @@
 QString PictureExtension(PictureType type)
 {
     switch (type) {
-    case PictureType::Jpeg: return QStringLiteral(".jpg");
-    case PictureType::Bmp: return QStringLiteral(".bmp");
-    case PictureType::Emf: return QStringLiteral(".emf");
-    case PictureType::Wmf: return QStringLiteral(".wmf");
-    case PictureType::Dxf: return QStringLiteral(".dxf");
-    case PictureType::Svg: return QStringLiteral(".svg");
+    case PictureType::Jpeg:
+        return QStringLiteral(".jpg");
+    case PictureType::Bmp:
+        return QStringLiteral(".bmp");
+    case PictureType::Emf:
+        return QStringLiteral(".emf");
+    case PictureType::Wmf:
+        return QStringLiteral(".wmf");
+    case PictureType::Dxf:
+        return QStringLiteral(".dxf");
+    case PictureType::Svg:
+        return QStringLiteral(".svg");
     }
     return QString();
 }
 
 QStringList PictureFilters()
 {
-    return {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("Bitmap (*.bmp)"),
-            QStringLiteral("Enhanced Metafile (*.emf)"), QStringLiteral("Windows Metafile (*.wmf)"),
-            QStringLiteral("DXF (*.dxf)"), QStringLiteral("SVG (*.svg)")};
+    return {QStringLiteral("JPEG (*.jpg)"),
+            QStringLiteral("Bitmap (*.bmp)"),
+            QStringLiteral("Enhanced Metafile (*.emf)"),
+            QStringLiteral("Windows Metafile (*.wmf)"),
+            QStringLiteral("DXF (*.dxf)"),
+            QStringLiteral("SVG (*.svg)")};
 }
 
 QString PicturePath(const QString &chosen, PictureType type)
@@ -170,7 +179,8 @@ QByteArray EncodePng(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // The quickest zlib level: a line drawing on white packs well at any level.
-    if (!image.save(&buffer, "PNG", 80)) throw Error(QStringLiteral("The picture cannot be encoded as PNG"));
+    if (!image.save(&buffer, "PNG", 80))
+        throw Error(QStringLiteral("The picture cannot be encoded as PNG"));
     return bytes;
 }
 
@@ -190,27 +200,42 @@ QByteArray RecordWmf(const PictureSource &source)
     return canvas.Finish();
 }
 
-QString SavePicture(PictureType type, const QString &path, const PictureSource &source, int jpgQuality)
+QString SavePicture(PictureType type, const QString &path, const PictureSource &source,
+                    int jpgQuality)
 {
     QString note;
     if (type == PictureType::Jpeg || type == PictureType::Bmp) {
         const QSize made = BitmapSize(source.Size);
         if (made != source.Size)
-            note = QStringLiteral("The drawing of %1 x %2 pixels was scaled down to %3 x %4 pixels, the largest "
-                                  "picture made")
-                       .arg(source.Size.width())
-                       .arg(source.Size.height())
-                       .arg(made.width())
-                       .arg(made.height());
+            note =
+                QStringLiteral(
+                    "The drawing of %1 x %2 pixels was scaled down to %3 x %4 pixels, the largest "
+                    "picture made")
+                    .arg(source.Size.width())
+                    .arg(source.Size.height())
+                    .arg(made.width())
+                    .arg(made.height());
     }
     QByteArray bytes;
     switch (type) {
-    case PictureType::Jpeg: bytes = EncodeJpeg(RenderPicture(source), jpgQuality); break;
-    case PictureType::Bmp: bytes = EncodeBmp(RenderPicture(source)); break;
-    case PictureType::Emf: bytes = RecordEmf(source); break;
-    case PictureType::Wmf: bytes = RecordWmf(source); break;
-    case PictureType::Dxf: bytes = WriteDxf(MakeCadPattern(source)); break;
-    case PictureType::Svg: bytes = WriteSvg(MakeCadPattern(source)); break;
+    case PictureType::Jpeg:
+        bytes = EncodeJpeg(RenderPicture(source), jpgQuality);
+        break;
+    case PictureType::Bmp:
+        bytes = EncodeBmp(RenderPicture(source));
+        break;
+    case PictureType::Emf:
+        bytes = RecordEmf(source);
+        break;
+    case PictureType::Wmf:
+        bytes = RecordWmf(source);
+        break;
+    case PictureType::Dxf:
+        bytes = WriteDxf(MakeCadPattern(source));
+        break;
+    case PictureType::Svg:
+        bytes = WriteSvg(MakeCadPattern(source));
+        break;
     }
     WriteAtomically(path, bytes);
     return note;

@@ -30,7 +30,7 @@ QImage RenderPicture(const PictureSource &source, int maxSide = 0);
 
 // The file's bytes of each type.
 QByteArray EncodeJpeg(const QImage &image, int quality); // quality 1 to 100, baseline
-QByteArray EncodeBmp(const QImage &image);                // 24 bits, bottom-up rows
+QByteArray EncodeBmp(const QImage &image);               // 24 bits, bottom-up rows
 QByteArray EncodePng(const QImage &image);
 QByteArray RecordEmf(const PictureSource &source); // vector records, frame of the picture's size
 QByteArray RecordWmf(const PictureSource &source); // the same with the placeable header

@@ -1,7 +1,8 @@
 #include "previewzoom.h"
 #include "common/numbers.h"
 
-double PreviewScale(TZoomOption option, int zoomValue, QSize client, int screenDpi, const PageDevice &page)
+double PreviewScale(TZoomOption option, int zoomValue, QSize client, int screenDpi,
+                    const PageDevice &page)
 {
     const double dpi = screenDpi > 0 ? screenDpi : 96;
     switch (option) {
@@ -21,10 +22,12 @@ PreviewLayout LayOutPreview(double scale, QSize client, int screenDpi, const Pag
     const double dpi = screenDpi > 0 ? screenDpi : 96;
     l.page = QSize(std::max(0, int(dpi * scale * page.PhysicalWidth / page.DpiX)),
                    std::max(0, int(dpi * scale * page.PhysicalHeight / page.DpiY)));
-    l.inner = QSize(l.page.width() + 20 < client.width() ? client.width() - 1 : l.page.width() + 20,
-                    l.page.height() + 20 < client.height() ? client.height() - 1 : l.page.height() + 20);
-    l.origin = QPoint(client.width() > l.page.width() + 20 ? l.inner.width() / 2 - l.page.width() / 2 : 10,
-                      client.height() > l.page.height() + 20 ? l.inner.height() / 2 - l.page.height() / 2 : 10);
+    l.inner =
+        QSize(l.page.width() + 20 < client.width() ? client.width() - 1 : l.page.width() + 20,
+              l.page.height() + 20 < client.height() ? client.height() - 1 : l.page.height() + 20);
+    l.origin = QPoint(
+        client.width() > l.page.width() + 20 ? l.inner.width() / 2 - l.page.width() / 2 : 10,
+        client.height() > l.page.height() + 20 ? l.inner.height() / 2 - l.page.height() / 2 : 10);
     return l;
 }
 

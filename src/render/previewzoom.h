@@ -10,7 +10,8 @@
 
 // 1.0 shows the page at its real size on a screen of `screenDpi` pixels per inch. The fit modes
 // leave 10 pixels around the page in a view of `client` pixels.
-double PreviewScale(TZoomOption option, int zoomValue, QSize client, int screenDpi, const PageDevice &page);
+double PreviewScale(TZoomOption option, int zoomValue, QSize client, int screenDpi,
+                    const PageDevice &page);
 
 struct PreviewLayout {
     QSize page;    // the page panel

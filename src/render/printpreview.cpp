@@ -36,7 +36,10 @@ private:
     bool m_shown;
 };
 
-int Round(double v) { return int(numbers::RoundEven(v)); }
+int Round(double v)
+{
+    return int(numbers::RoundEven(v));
+}
 
 QColor PrintColor(int32_t color)
 {
@@ -123,8 +126,12 @@ void PlayPage(QPainter &painter, QPoint at, const QPicture &page)
     // drawPicture sizes a picture to the device's resolution; the pages are in device pixels
     // already, so that is undone here
     const QPaintDevice *device = painter.device();
-    const double sx = device && device->logicalDpiX() > 0 ? double(page.logicalDpiX()) / device->logicalDpiX() : 1;
-    const double sy = device && device->logicalDpiY() > 0 ? double(page.logicalDpiY()) / device->logicalDpiY() : 1;
+    const double sx = device && device->logicalDpiX() > 0
+                          ? double(page.logicalDpiX()) / device->logicalDpiX()
+                          : 1;
+    const double sy = device && device->logicalDpiY() > 0
+                          ? double(page.logicalDpiY()) / device->logicalDpiY()
+                          : 1;
     painter.save();
     painter.translate(at);
     painter.scale(sx, sy);
@@ -143,7 +150,8 @@ void PaintPage(QPainter &painter, const QPicture &page, const PageDevice &metric
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(double(area.width()) / metrics.PhysicalWidth, double(area.height()) / metrics.PhysicalHeight);
+    painter.scale(double(area.width()) / metrics.PhysicalWidth,
+                  double(area.height()) / metrics.PhysicalHeight);
     PlayPage(painter, QPoint(0, 0), page);
     painter.restore();
 }
@@ -217,11 +225,20 @@ PageDevice TPrintPreview::PrinterDevice() const
     return ScreenPageDevice(ScreenDpi(), Orientation);
 }
 
-bool TPrintPreview::HasPrinter() const { return m_printer && m_printer(Orientation).has_value(); }
+bool TPrintPreview::HasPrinter() const
+{
+    return m_printer && m_printer(Orientation).has_value();
+}
 
-double TPrintPreview::PrinterMargin(int kind) const { return EdgeMargin(kind, 0); }
+double TPrintPreview::PrinterMargin(int kind) const
+{
+    return EdgeMargin(kind, 0);
+}
 
-double TPrintPreview::DefaultMargin(int kind) const { return EdgeMargin(kind, DefaultEdgeMm / 25.4); }
+double TPrintPreview::DefaultMargin(int kind) const
+{
+    return EdgeMargin(kind, DefaultEdgeMm / 25.4);
+}
 
 double TPrintPreview::EdgeMargin(int kind, double minimumInches) const
 {
@@ -231,15 +248,23 @@ double TPrintPreview::EdgeMargin(int kind, double minimumInches) const
     const double left = std::max(d.OffsetX / dx, minimumInches);
     const double top = std::max(d.OffsetY / dy, minimumInches);
     const double right = std::max((d.PhysicalWidth - d.OffsetX - d.PageWidth) / dx, minimumInches);
-    const double bottom = std::max((d.PhysicalHeight - d.OffsetY - d.PageHeight) / dy, minimumInches);
+    const double bottom =
+        std::max((d.PhysicalHeight - d.OffsetY - d.PageHeight) / dy, minimumInches);
     switch (kind) {
-    case 0: return left * f;
-    case 1: return top * f + 0.5;
-    case 2: return right * f;
-    case 3: return bottom * f + 0.5;
-    case 4: return top * f;
-    case 5: return bottom * f;
-    default: return 0;
+    case 0:
+        return left * f;
+    case 1:
+        return top * f + 0.5;
+    case 2:
+        return right * f;
+    case 3:
+        return bottom * f + 0.5;
+    case 4:
+        return top * f;
+    case 5:
+        return bottom * f;
+    default:
+        return 0;
     }
 }
 
@@ -248,9 +273,18 @@ QString TPrintPreview::LibText(int number, const QString &builtin) const
     return ::LibText(Language, number, builtin, DllFolder);
 }
 
-int TPrintPreview::XPixels(double value) const { return Round(m_metrics.DpiX * value / m_unitFactor); }
-int TPrintPreview::YPixels(double value) const { return Round(m_metrics.DpiY * value / m_unitFactor); }
-double TPrintPreview::YUnits(int pixels) const { return double(pixels) / m_metrics.DpiY * m_unitFactor; }
+int TPrintPreview::XPixels(double value) const
+{
+    return Round(m_metrics.DpiX * value / m_unitFactor);
+}
+int TPrintPreview::YPixels(double value) const
+{
+    return Round(m_metrics.DpiY * value / m_unitFactor);
+}
+double TPrintPreview::YUnits(int pixels) const
+{
+    return double(pixels) / m_metrics.DpiY * m_unitFactor;
+}
 
 void TPrintPreview::Status(const QString &message, int pageNum, TStatusType type)
 {
@@ -293,14 +327,15 @@ void TPrintPreview::NewPage()
     m_canvas->setPen(pen);
     m_canvas->setBrush(brush);
     m_pageUsed = false;
-    Status(LibText(printid::CreatingPage, BuiltinPrintText(printid::CreatingPage))
-               + QStringLiteral(" %1").arg(m_pages.size()),
+    Status(LibText(printid::CreatingPage, BuiltinPrintText(printid::CreatingPage)) +
+               QStringLiteral(" %1").arg(m_pages.size()),
            int(m_pages.size()), stPageCreated);
 }
 
 QPainter &TPrintPreview::PageCanvas()
 {
-    if (!m_building || !m_canvas) throw Error(LibText(printid::NoCanvas, BuiltinPrintText(printid::NoCanvas)));
+    if (!m_building || !m_canvas)
+        throw Error(LibText(printid::NoCanvas, BuiltinPrintText(printid::NoCanvas)));
     m_pageUsed = true;
     return *m_canvas;
 }
@@ -326,9 +361,15 @@ void TPrintPreview::DrawAlignedText(int y, TAlignment align, const FontDescripto
     const int w = fm.horizontalAdvance(text);
     int x = 0;
     switch (align) {
-    case taLeftJustify: x = XPixels(TextOptions.MarginLeft); break;
-    case taRightJustify: x = m_metrics.PhysicalWidth - XPixels(TextOptions.MarginRight) - w; break;
-    case taCenter: x = m_metrics.PhysicalWidth / 2 - w / 2; break;
+    case taLeftJustify:
+        x = XPixels(TextOptions.MarginLeft);
+        break;
+    case taRightJustify:
+        x = m_metrics.PhysicalWidth - XPixels(TextOptions.MarginRight) - w;
+        break;
+    case taCenter:
+        x = m_metrics.PhysicalWidth / 2 - w / 2;
+        break;
     }
     c.drawText(x, y + fm.ascent(), text);
     c.setFont(remembered);
@@ -348,7 +389,8 @@ void TPrintPreview::DrawHeaderFooter(int page)
 
     QPainter &c = PageCanvas();
     const int yh = YPixels(o.HeaderMargin);
-    const int yf = m_metrics.PhysicalHeight - YPixels(o.FooterMargin) - QFontMetrics(c.font()).height();
+    const int yf =
+        m_metrics.PhysicalHeight - YPixels(o.FooterMargin) - QFontMetrics(c.font()).height();
     if (o.HeaderPrint) DrawAlignedText(yh, o.HeaderAlign, o.HeaderFont, o.Header);
     if (o.FooterPrint) DrawAlignedText(yf, o.FooterAlign, o.FooterFont, o.Footer);
     const QString number = o.PageNumText + QStringLiteral(" %1").arg(page);
@@ -386,8 +428,9 @@ void TPrintPreview::BuildText(const QStringList &lines)
         if (h == -1) {
             m_building = false;
             m_canvas.reset();
-            throw Error(LibText(printid::BadOwnerHeight, BuiltinPrintText(printid::BadOwnerHeight))
-                        + QLatin1Char('!'));
+            throw Error(
+                LibText(printid::BadOwnerHeight, BuiltinPrintText(printid::BadOwnerHeight)) +
+                QLatin1Char('!'));
         }
         bool newPage = y < 0;
         if (y >= 0) {
@@ -426,8 +469,8 @@ void TPrintPreview::BuildPicture(int side, const QPicture &picture, QSize size)
     if (side == 0) {
         PageCanvas().drawPicture(XPixels(TextOptions.MarginLeft) + 100, top, picture);
     } else if (side == 1) {
-        PageCanvas().drawPicture(m_metrics.PhysicalWidth - XPixels(TextOptions.MarginRight)
-                                     - size.width() - 100,
+        PageCanvas().drawPicture(m_metrics.PhysicalWidth - XPixels(TextOptions.MarginRight) -
+                                     size.width() - 100,
                                  top, picture);
     }
     EndPages();
@@ -441,10 +484,11 @@ bool TPrintPreview::PrintRange(QPagedPaintDevice &device, const PageDevice &metr
     QPainter painter;
     if (!painter.begin(&device)) return false;
     for (int k = first; k <= last; ++k) {
-        Status(LibText(printid::PrintingPage, BuiltinPrintText(printid::PrintingPage))
-                   + QStringLiteral(" %1").arg(k + 1),
+        Status(LibText(printid::PrintingPage, BuiltinPrintText(printid::PrintingPage)) +
+                   QStringLiteral(" %1").arg(k + 1),
                k + 1, stPrintingPage);
-        if (k >= 0 && k < m_pages.size()) PlayPage(painter, QPoint(-metrics.OffsetX, -metrics.OffsetY), *m_pages[k]);
+        if (k >= 0 && k < m_pages.size())
+            PlayPage(painter, QPoint(-metrics.OffsetX, -metrics.OffsetY), *m_pages[k]);
         if (k != last) device.newPage();
     }
     painter.end();

@@ -54,8 +54,10 @@ ReportPicture MakeReportPicture(const PictureInputs &in, int side, int dpi)
         const QSize extent = measure.TextExtent(QString::number(std::max(in.HoleCount, 1)));
         label = std::max(extent.width(), extent.height());
     }
-    const double room = std::max<double>(side - 2 * std::max(5 + label + 2, picture::Margin / 2), 0);
-    const double ratio = in.PitchDiameter > 0 && in.HoleDiameter > 0 ? in.HoleDiameter / in.PitchDiameter : 0;
+    const double room =
+        std::max<double>(side - 2 * std::max(5 + label + 2, picture::Margin / 2), 0);
+    const double ratio =
+        in.PitchDiameter > 0 && in.HoleDiameter > 0 ? in.HoleDiameter / in.PitchDiameter : 0;
     r.circle = room / (1 + ratio);
     r.hole = r.circle * ratio;
     RenderHoleCircle(painter, r.size, drawn, r.circle, r.hole, ReportPictureFontSize, dpi);
@@ -68,20 +70,24 @@ int ReportPictureSide(const TPrintPreview &engine)
 {
     // the device the next page is recorded against
     PageDevice d = engine.PrinterDevice();
-    if (d.DpiX <= 0 || d.DpiY <= 0 || d.PhysicalWidth <= 0 || d.PhysicalHeight <= 0) d = engine.Metrics();
+    if (d.DpiX <= 0 || d.DpiY <= 0 || d.PhysicalWidth <= 0 || d.PhysicalHeight <= 0)
+        d = engine.Metrics();
     const TTextOptions &o = engine.TextOptions;
     const double unit = engine.PageUnits() == puCentimetres ? 2.54 : 1.0;
     auto px = [&](int dpi, double margin, int kind) {
         return int(std::lround(dpi * std::max(margin, engine.PrinterMargin(kind)) / unit));
     };
     // BuildPicture sets the picture 100 pixels in from the side margin and 50 below the top one
-    const int width = d.PhysicalWidth - px(d.DpiX, o.MarginLeft, 0) - px(d.DpiX, o.MarginRight, 2) - 2 * 100;
-    const int height = d.PhysicalHeight - px(d.DpiY, o.MarginTop, 1) - px(d.DpiY, o.MarginBottom, 3) - 50;
+    const int width =
+        d.PhysicalWidth - px(d.DpiX, o.MarginLeft, 0) - px(d.DpiX, o.MarginRight, 2) - 2 * 100;
+    const int height =
+        d.PhysicalHeight - px(d.DpiY, o.MarginTop, 1) - px(d.DpiY, o.MarginBottom, 3) - 50;
     return std::max(std::min(width, height), 1);
 }
 
-void BuildTextReport(TPrintPreview &engine, const QStringList &lines, const FontDescriptor &bodyFont,
-                     const QString &documentName, const QString &pageSetupFile, QChar sep)
+void BuildTextReport(TPrintPreview &engine, const QStringList &lines,
+                     const FontDescriptor &bodyFont, const QString &documentName,
+                     const QString &pageSetupFile, QChar sep)
 {
     TTextOptions &o = engine.TextOptions;
     o.DrawStyle = dsStandard;
@@ -111,13 +117,16 @@ bool BuildReport(TPrintPreview &engine, const ReportInput &in, const SettingsRec
         // the page setup is not read for the picture: the margins are those last in force
         BuildPictureReport(engine, in.Picture, settings.PrintPicture);
     } else {
-        BuildTextReport(engine, ReportLines(in.Fields, in.Listing, settings.CoordsOnly), in.ListingFont,
-                        in.Caption, pageSetupFile, sep);
+        BuildTextReport(engine, ReportLines(in.Fields, in.Listing, settings.CoordsOnly),
+                        in.ListingFont, in.Caption, pageSetupFile, sep);
     }
     return true;
 }
 
-QString NothingToPrintText() { return LangText(textid::NothingToPrint) + QLatin1Char('!'); }
+QString NothingToPrintText()
+{
+    return LangText(textid::NothingToPrint) + QLatin1Char('!');
+}
 
 void WritePdf(TPrintPreview &engine, const QString &path, int dpi, const QString &title)
 {

@@ -37,8 +37,9 @@ int ReportPictureSide(const TPrintPreview &engine);
 
 // The text report into the engine's pages: body font, document name, the page setup from
 // `pageSetupFile`, then the lines. Throws Error for a malformed page setup.
-void BuildTextReport(TPrintPreview &engine, const QStringList &lines, const FontDescriptor &bodyFont,
-                     const QString &documentName, const QString &pageSetupFile, QChar sep);
+void BuildTextReport(TPrintPreview &engine, const QStringList &lines,
+                     const FontDescriptor &bodyFont, const QString &documentName,
+                     const QString &pageSetupFile, QChar sep);
 // The picture page at the top right (`right`) or top left, with the engine's margins as they are.
 void BuildPictureReport(TPrintPreview &engine, const PictureInputs &in, bool right);
 

@@ -149,8 +149,7 @@ public:
         if (m_draw) {
             QPainter &p = Canvas();
             p.setFont(bold ? m_bold : m_body);
-            for (const auto &[x, text] : cells)
-                p.drawText(Px(Left + x, Y + Line * 0.75), text);
+            for (const auto &[x, text] : cells) p.drawText(Px(Left + x, Y + Line * 0.75), text);
         }
         Y += Line;
     }
@@ -204,8 +203,7 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
 
     // the job on the left, the drawing beside it
     int kept = 0;
-    for (const Hole &h : in.Holes)
-        kept += h.Kept ? 1 : 0;
+    for (const Hole &h : in.Holes) kept += h.Kept ? 1 : 0;
     const QList<std::pair<int, QString>> job = {
         {printid::TplOrder, f.Order},
         {printid::SsAuthor, f.Author},
@@ -311,7 +309,8 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
                 bool first = true;
                 auto flush = [&] {
                     need(1);
-                    w.Row({{first ? 0 : indent, (first ? QStringLiteral("• ") : QString()) + line}});
+                    w.Row(
+                        {{first ? 0 : indent, (first ? QStringLiteral("• ") : QString()) + line}});
                     first = false;
                     line.clear();
                 };

@@ -39,8 +39,8 @@ SetupSheetInput MakeSetupSheetInput(const JobDocument &doc, const ComputeResult 
 // What the CNC checks find against writing the program of `doc` (its definition, job and machine
 // with the lists of the program folder): the errors, each after "Chyba: ", then the warnings.
 // None without a machine.
-QStringList SetupSheetCncWarnings(const JobDocument &doc, const ComputeResult &computed, double safeDistance,
-                                  QChar sep);
+QStringList SetupSheetCncWarnings(const JobDocument &doc, const ComputeResult &computed,
+                                  double safeDistance, QChar sep);
 
 // One row of the hole table: number, the two coordinates as the listing writes them, the angle.
 struct HoleRow {

@@ -14,7 +14,8 @@
 namespace {
 
 testenv::ProcessResult Cli(const QStringList &args, const QString &configHome,
-                           const QString &command = QStringLiteral("cnc"), const QString &runtimeDir = QString())
+                           const QString &command = QStringLiteral("cnc"),
+                           const QString &runtimeDir = QString())
 {
     QList<std::pair<QString, QString>> env = {{QStringLiteral("XDG_CONFIG_HOME"), configHome},
                                               {QStringLiteral("LC_ALL"), QStringLiteral("C")}};
@@ -23,12 +24,16 @@ testenv::ProcessResult Cli(const QStringList &args, const QString &configHome,
     return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), QStringList{command} + args, env);
 }
 
-QString GoldenDir() { return testenv::SourceDir() + QStringLiteral("/tests/golden"); }
+QString GoldenDir()
+{
+    return testenv::SourceDir() + QStringLiteral("/tests/golden");
+}
 
 std::vector<std::string> Cases()
 {
     std::vector<std::string> names;
-    for (const QString &name : QDir(GoldenDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString &name :
+         QDir(GoldenDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         names.push_back(name.toStdString());
     return names;
 }
@@ -60,11 +65,13 @@ void RunExportCase(const QString &dir, QTemporaryDir &tmp)
     const QString config = tmp.filePath(QStringLiteral("config"));
     if (QFile::exists(dir + QStringLiteral("/registry.reg"))) {
         ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/kruhomer")));
-        ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/registry.reg"), config + QStringLiteral("/kruhomer/registry.reg")));
+        ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/registry.reg"),
+                                config + QStringLiteral("/kruhomer/registry.reg")));
     }
     const QString runtime = tmp.filePath(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QStringList unstable;
     for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/unstable")).split('\n'))
         if (!line.isEmpty()) unstable << QString::fromUtf8(line);
@@ -77,14 +84,15 @@ void RunExportCase(const QString &dir, QTemporaryDir &tmp)
         SCOPED_TRACE(name.toStdString());
         const QString out = tmp.filePath(name);
         const testenv::ProcessResult r =
-            Cli(QStringList{dir + QStringLiteral("/job.krd"), QStringLiteral("--out"), out} + words, config, QStringLiteral("export"),
-                runtime);
+            Cli(QStringList{dir + QStringLiteral("/job.krd"), QStringLiteral("--out"), out} + words,
+                config, QStringLiteral("export"), runtime);
         EXPECT_EQ(r.exit, 0);
         EXPECT_EQ(r.err, QByteArray());
         const QString expected = dir + QStringLiteral("/expected/") + name;
         const QByteArray actual = testenv::ReadAll(out);
         if (!QFileInfo(expected).isDir()) {
-            EXPECT_TRUE(actual == testenv::ReadAll(expected)) << "differs from " << expected.toStdString();
+            EXPECT_TRUE(actual == testenv::ReadAll(expected))
+                << "differs from " << expected.toStdString();
             continue;
         }
         const QMap<QString, QByteArray> parts = testenv::Unzip(actual);
@@ -94,10 +102,12 @@ void RunExportCase(const QString &dir, QTemporaryDir &tmp)
             const QString part = QDir(expected).relativeFilePath(it.next());
             checked << part;
             EXPECT_TRUE(parts.contains(part)) << part.toStdString();
-            EXPECT_TRUE(parts.value(part) == testenv::ReadAll(it.filePath())) << part.toStdString() << " differs";
+            EXPECT_TRUE(parts.value(part) == testenv::ReadAll(it.filePath()))
+                << part.toStdString() << " differs";
         }
         for (const QString &part : parts.keys())
-            EXPECT_TRUE(checked.contains(part) || unstable.contains(part)) << "unexpected part " << part.toStdString();
+            EXPECT_TRUE(checked.contains(part) || unstable.contains(part))
+                << "unexpected part " << part.toStdString();
         EXPECT_GE(checked.size(), 3);
     }
     EXPECT_GT(outputs, 0);
@@ -114,9 +124,11 @@ TEST_P(Golden, OutputAndMessages)
     if (QFile::exists(dir + QStringLiteral("/existing.nc"))) {
         ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/existing.nc"), out));
     }
-    const QString folder = QDir(dir + QStringLiteral("/program")).exists() ? dir + QStringLiteral("/program")
-                                                                              : testenv::BinaryDir();
-    QStringList args = {dir + QStringLiteral("/job.krd"), QStringLiteral("-o"), out, QStringLiteral("--program-folder"), folder};
+    const QString folder = QDir(dir + QStringLiteral("/program")).exists()
+                               ? dir + QStringLiteral("/program")
+                               : testenv::BinaryDir();
+    QStringList args = {dir + QStringLiteral("/job.krd"), QStringLiteral("-o"), out,
+                        QStringLiteral("--program-folder"), folder};
     for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/args")).split('\n'))
         if (!line.isEmpty()) args.append(QString::fromUtf8(line));
 
@@ -124,11 +136,14 @@ TEST_P(Golden, OutputAndMessages)
     const QByteArray exitText = testenv::ReadAll(dir + QStringLiteral("/exit")).trimmed();
     EXPECT_EQ(r.exit, exitText.isEmpty() ? 0 : exitText.toInt());
     QByteArray err = testenv::ReadAll(dir + QStringLiteral("/expected.err"));
-    err.replace("{program}", QFile::encodeName(folder) + "/").replace("{out}", QFile::encodeName(out));
+    err.replace("{program}", QFile::encodeName(folder) + "/")
+        .replace("{out}", QFile::encodeName(out));
     EXPECT_EQ(r.err, err);
     if (QFile::exists(dir + QStringLiteral("/expected.nc"))) {
-        const QByteArray actual = testenv::ReadAll(out), expected = testenv::ReadAll(dir + QStringLiteral("/expected.nc"));
-        EXPECT_TRUE(MatchesWithDates(actual, expected)) << "actual:\n" << actual.toStdString() << "\nexpected:\n"
+        const QByteArray actual = testenv::ReadAll(out),
+                         expected = testenv::ReadAll(dir + QStringLiteral("/expected.nc"));
+        EXPECT_TRUE(MatchesWithDates(actual, expected)) << "actual:\n"
+                                                        << actual.toStdString() << "\nexpected:\n"
                                                         << expected.toStdString();
     } else {
         EXPECT_FALSE(QFile::exists(out));
@@ -155,24 +170,31 @@ TEST(CliCnc, WrongUsageAndUnreadableJob)
          "--precision takes a whole number from 0 to 15\n"},
         {{job, QStringLiteral("-o"), out, QStringLiteral("--safe-distance"), QStringLiteral("far")},
          "--safe-distance: 'far' is not a number\n"},
-        {{job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"), tmp.filePath(QStringLiteral("none"))},
+        {{job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"),
+          tmp.filePath(QStringLiteral("none"))},
          nullptr},
-        {{job, QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"), QStringLiteral(",,")},
+        {{job, QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"),
+          QStringLiteral(",,")},
          "--decimal-separator takes ',' or '.'\n"},
-        {{job, QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"), QStringLiteral("1")},
+        {{job, QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"),
+          QStringLiteral("1")},
          "--decimal-separator takes ',' or '.'\n"},
-        {{job, QStringLiteral("-o"), out, QStringLiteral("--unknown")}, "unknown option --unknown\n"},
+        {{job, QStringLiteral("-o"), out, QStringLiteral("--unknown")},
+         "unknown option --unknown\n"},
     };
     for (const Case &c : cases) {
         const testenv::ProcessResult r = Cli(c.args, config);
         EXPECT_EQ(r.exit, 2) << c.args.join(QLatin1Char(' ')).toStdString();
         // the message on its first line; after an unknown option the usage follows
-        if (c.message) EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
-        else EXPECT_TRUE(r.err.startsWith("--program-folder: ")) << r.err.toStdString();
+        if (c.message)
+            EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.startsWith("--program-folder: ")) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
 
-    const testenv::ProcessResult r = Cli({tmp.filePath(QStringLiteral("missing.krd")), QStringLiteral("-o"), out}, config);
+    const testenv::ProcessResult r =
+        Cli({tmp.filePath(QStringLiteral("missing.krd")), QStringLiteral("-o"), out}, config);
     EXPECT_EQ(r.exit, 1);
     EXPECT_TRUE(r.err.startsWith("Při otevírání souboru nastala chyba:\n")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
@@ -190,23 +212,30 @@ TEST(CliCnc, SettingsFileGivesSafeDistanceAndPrecision)
                       "\"SaveDist\"=hex:00,00,00,00,00,00,29,40\r\n");
     const QString out = tmp.filePath(QStringLiteral("out.nc"));
     const QString job = GoldenDir() + QStringLiteral("/linuxcnc_drill_only/job.krd");
-    testenv::ProcessResult r = Cli({job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"), testenv::BinaryDir()}, config);
+    testenv::ProcessResult r = Cli(
+        {job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"), testenv::BinaryDir()},
+        config);
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     QByteArray program = testenv::ReadAll(out);
     EXPECT_TRUE(program.contains("\r\nG0 Z12.5\r\n")) << program.toStdString();
     // The listing's precision does not round the program: the machine writes 3 decimals.
-    EXPECT_TRUE(program.contains("\r\nG98 G73 X-30.196 Y9.811 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n")) << program.toStdString();
+    EXPECT_TRUE(program.contains("\r\nG98 G73 X-30.196 Y9.811 Z-12 R1.5 Q3 F145 (HOLE 2)\r\n"))
+        << program.toStdString();
     // (The job drills with chip breaking: G73.) Options win over the settings.
-    r = Cli({job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"), testenv::BinaryDir(),
-             QStringLiteral("--safe-distance"), QStringLiteral("30"), QStringLiteral("--precision"), QStringLiteral("0")},
+    r = Cli({job, QStringLiteral("-o"), out, QStringLiteral("--program-folder"),
+             testenv::BinaryDir(), QStringLiteral("--safe-distance"), QStringLiteral("30"),
+             QStringLiteral("--precision"), QStringLiteral("0")},
             config);
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     program = testenv::ReadAll(out);
     EXPECT_TRUE(program.contains("\r\nG0 Z30\r\n"));
     // (Precision 0 also rounds the job's own pitch-circle diameter when it is normalised.)
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\r\nG98 G73 X-\\d+\\.\\d{3} Y\\d+\\.\\d{3} Z-12 R1.5 Q3 F145 \\(HOLE 2\\)\r\n"))
-                    .match(QString::fromLatin1(program))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(
+                "\r\nG98 G73 X-\\d+\\.\\d{3} Y\\d+\\.\\d{3} Z-12 R1.5 Q3 F145 \\(HOLE 2\\)\r\n"))
+            .match(QString::fromLatin1(program))
+            .hasMatch())
         << program.toStdString();
 }
 
@@ -219,12 +248,13 @@ TEST(CliCnc, LibrariesComeOnlyFromTheProgramsOwnFolder)
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("lang")));
     ASSERT_TRUE(QFile::copy(english, tmp.filePath(QStringLiteral("lang/czech.so"))));
-    const testenv::ProcessResult r =
-        Cli({GoldenDir() + QStringLiteral("/existing_output_kept/job.krd"), QStringLiteral("-o"),
-             tmp.filePath(QStringLiteral("out.nc")), QStringLiteral("--program-folder"), tmp.path()},
-            tmp.filePath(QStringLiteral("config")));
+    const testenv::ProcessResult r = Cli(
+        {GoldenDir() + QStringLiteral("/existing_output_kept/job.krd"), QStringLiteral("-o"),
+         tmp.filePath(QStringLiteral("out.nc")), QStringLiteral("--program-folder"), tmp.path()},
+        tmp.filePath(QStringLiteral("config")));
     EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.err, QByteArray("Nelze identifikovat CNC stroj.\n")); // and no word of a finished run
+    EXPECT_EQ(r.err,
+              QByteArray("Nelze identifikovat CNC stroj.\n")); // and no word of a finished run
 }
 
 namespace {
@@ -232,16 +262,42 @@ namespace {
 // A whole program from options alone, with the shipped lists and templates.
 QStringList FromScratch(const QString &out)
 {
-    return {QStringLiteral("--holes"), QStringLiteral("6"), QStringLiteral("--diameter"), QStringLiteral("120"),
-            QStringLiteral("--hole-kind"), QStringLiteral("M"), QStringLiteral("--hole-diameter"), QStringLiteral("10"),
-            QStringLiteral("--order"), QStringLiteral("Příruba"), QStringLiteral("--keep"), QStringLiteral("1-4,6"),
-            QStringLiteral("--decimal-separator"), QStringLiteral("."),
-            QStringLiteral("--program-folder"), testenv::BinaryDir(), QStringLiteral("--machine"), QStringLiteral("LinuxCNC"),
-            QStringLiteral("--program"), QStringLiteral("42"), QStringLiteral("--drill"), QStringLiteral("Drill 8.5 HSS-Co"),
-            QStringLiteral("--drill-approach"), QStringLiteral("2"), QStringLiteral("--drill-depth"), QStringLiteral("-20.5"),
-            QStringLiteral("--drill-step"), QStringLiteral("4"), QStringLiteral("--tap"), QStringLiteral("Tap M10x1.5 HSS-E"),
-            QStringLiteral("--tap-approach"), QStringLiteral("5"), QStringLiteral("--tap-depth"), QStringLiteral("-16"),
-            QStringLiteral("-o"), out};
+    return {QStringLiteral("--holes"),
+            QStringLiteral("6"),
+            QStringLiteral("--diameter"),
+            QStringLiteral("120"),
+            QStringLiteral("--hole-kind"),
+            QStringLiteral("M"),
+            QStringLiteral("--hole-diameter"),
+            QStringLiteral("10"),
+            QStringLiteral("--order"),
+            QStringLiteral("Příruba"),
+            QStringLiteral("--keep"),
+            QStringLiteral("1-4,6"),
+            QStringLiteral("--decimal-separator"),
+            QStringLiteral("."),
+            QStringLiteral("--program-folder"),
+            testenv::BinaryDir(),
+            QStringLiteral("--machine"),
+            QStringLiteral("LinuxCNC"),
+            QStringLiteral("--program"),
+            QStringLiteral("42"),
+            QStringLiteral("--drill"),
+            QStringLiteral("Drill 8.5 HSS-Co"),
+            QStringLiteral("--drill-approach"),
+            QStringLiteral("2"),
+            QStringLiteral("--drill-depth"),
+            QStringLiteral("-20.5"),
+            QStringLiteral("--drill-step"),
+            QStringLiteral("4"),
+            QStringLiteral("--tap"),
+            QStringLiteral("Tap M10x1.5 HSS-E"),
+            QStringLiteral("--tap-approach"),
+            QStringLiteral("5"),
+            QStringLiteral("--tap-depth"),
+            QStringLiteral("-16"),
+            QStringLiteral("-o"),
+            out};
 }
 
 // The program with each date and time as "{date}": they change with the clock.
@@ -250,7 +306,9 @@ QString WithoutDates(const QByteArray &program)
     // numeric dates ("12.12.2026", "12/12/26") and the times of every locale ("23:35:27")
     static const QRegularExpression date(QStringLiteral("\\d{1,4}[./-]\\d{1,2}[./-]\\d{1,4}")),
         time(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?( ?[AP]M)?"));
-    return QString::fromLatin1(program).replace(date, QStringLiteral("{date}")).replace(time, QStringLiteral("{time}"));
+    return QString::fromLatin1(program)
+        .replace(date, QStringLiteral("{date}"))
+        .replace(time, QStringLiteral("{time}"));
 }
 
 } // namespace
@@ -259,29 +317,31 @@ TEST(CliCnc, AProgramFromOptionsAloneAndAgainFromItsDocument)
 {
     QTemporaryDir tmp;
     const QString config = tmp.filePath(QStringLiteral("config"));
-    const QString out = tmp.filePath(QStringLiteral("a.nc")), again = tmp.filePath(QStringLiteral("b.nc"));
+    const QString out = tmp.filePath(QStringLiteral("a.nc")),
+                  again = tmp.filePath(QStringLiteral("b.nc"));
     const QString krd = tmp.filePath(QStringLiteral("job.krd"));
     testenv::ProcessResult r = Cli(FromScratch(out) << QStringLiteral("--save") << krd, config);
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, QByteArray("Generování CNC výstupu skončilo.\n"));
     const QByteArray program = testenv::ReadAll(out);
-    EXPECT_TRUE(program.contains("T4 M6")) << program.toStdString(); // the drill's magazine position from the list
+    EXPECT_TRUE(program.contains("T4 M6"))
+        << program.toStdString(); // the drill's magazine position from the list
     EXPECT_TRUE(program.contains("Z-20.5")) << program.toStdString();
     EXPECT_TRUE(program.contains("Z-16")) << program.toStdString();
     // a peck cycle, G73 or G83 by the drilling kind, once for each kept hole
     EXPECT_EQ(program.count("G73 ") + program.count("G83 "), 5) << "five holes kept";
 
     // The saved document holds the whole definition: the same bytes again from it alone.
-    r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"), testenv::BinaryDir(),
-             QStringLiteral("--decimal-separator"), QStringLiteral(".")},
+    r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"),
+             testenv::BinaryDir(), QStringLiteral("--decimal-separator"), QStringLiteral(".")},
             config);
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_EQ(WithoutDates(testenv::ReadAll(again)), WithoutDates(program));
 
     // Options override the document's values.
-    r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"), testenv::BinaryDir(),
-             QStringLiteral("--decimal-separator"), QStringLiteral("."), QStringLiteral("--drill-depth"), QStringLiteral("-25"),
-             QStringLiteral("--no-tap")},
+    r = Cli({krd, QStringLiteral("-o"), again, QStringLiteral("--program-folder"),
+             testenv::BinaryDir(), QStringLiteral("--decimal-separator"), QStringLiteral("."),
+             QStringLiteral("--drill-depth"), QStringLiteral("-25"), QStringLiteral("--no-tap")},
             config);
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     const QByteArray changed = testenv::ReadAll(again);
@@ -300,18 +360,22 @@ TEST(CliCnc, DefinitionOptionsTakeWhatTheFieldsTake)
     } cases[] = {
         {"--program", "0", "--program takes a whole number from 1 to 9999\n"},
         {"--drill-depth", "abc", "--drill-depth: 'abc' is not a number as the field takes it\n"},
-        {"--drill-diameter", "-8", "--drill-diameter: '-8' is not a number as the field takes it\n"},
-        {"--tap-approach", "1.2.3", "--tap-approach: '1.2.3' is not a number as the field takes it\n"},
+        {"--drill-diameter", "-8",
+         "--drill-diameter: '-8' is not a number as the field takes it\n"},
+        {"--tap-approach", "1.2.3",
+         "--tap-approach: '1.2.3' is not a number as the field takes it\n"},
         {"--drill-kind", "2", "--drill-kind takes 0 to 1\n"},
         {"--tap-kind", "3", "--tap-kind takes 0 to 2\n"},
-        {"--drill-position", "40000", "--drill-position: '40000' is not a whole number from -32768 to 32767\n"},
-        {"--drill-subprogram", "40000", "--drill-subprogram: '40000' is not a subprogram number from 0 to 32767\n"},
+        {"--drill-position", "40000",
+         "--drill-position: '40000' is not a whole number from -32768 to 32767\n"},
+        {"--drill-subprogram", "40000",
+         "--drill-subprogram: '40000' is not a subprogram number from 0 to 32767\n"},
         {"--tap-reverse-direction", "-1", "--tap-reverse-direction: '-1' takes digits only\n"},
     };
     for (const auto &c : cases) {
         const testenv::ProcessResult r =
-            Cli({QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"), QStringLiteral("."),
-                 QString::fromLatin1(c.option), QString::fromLatin1(c.value)},
+            Cli({QStringLiteral("-o"), out, QStringLiteral("--decimal-separator"),
+                 QStringLiteral("."), QString::fromLatin1(c.option), QString::fromLatin1(c.value)},
                 config);
         EXPECT_EQ(r.exit, 2) << c.option;
         EXPECT_EQ(r.err, QByteArray(c.message));
@@ -321,11 +385,13 @@ TEST(CliCnc, DefinitionOptionsTakeWhatTheFieldsTake)
     // and F0 that no control runs is refused, and nothing is written.
     const testenv::ProcessResult r =
         Cli({QStringLiteral("-o"), out, QStringLiteral("--program-folder"), testenv::BinaryDir(),
-             QStringLiteral("--machine"), QStringLiteral("LinuxCNC"), QStringLiteral("--drill"), QStringLiteral("No such drill"),
-             QStringLiteral("--tap-position"), QStringLiteral("70000")},
+             QStringLiteral("--machine"), QStringLiteral("LinuxCNC"), QStringLiteral("--drill"),
+             QStringLiteral("No such drill"), QStringLiteral("--tap-position"),
+             QStringLiteral("70000")},
             config);
     EXPECT_EQ(r.exit, 1);
-    EXPECT_TRUE(r.err.startsWith("Vrtání: nástroj 'No such drill' není v seznamu nástrojů\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("Vrtání: nástroj 'No such drill' není v seznamu nástrojů\n"))
+        << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("skončilo")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }

@@ -25,7 +25,8 @@ class Cli : public ::testing::Test {
 protected:
     testenv::ProcessResult run(const QStringList &args, QList<std::pair<QString, QString>> env = {})
     {
-        env << std::pair(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.filePath(QStringLiteral("config")))
+        env << std::pair(QStringLiteral("XDG_CONFIG_HOME"),
+                         m_tmp.filePath(QStringLiteral("config")))
             << std::pair(QStringLiteral("XDG_DATA_HOME"), m_tmp.filePath(QStringLiteral("data")))
             << std::pair(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp.path())
             << std::pair(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -52,7 +53,8 @@ QStringList OptionsIn(const QByteArray &text)
 QStringList Sections(const QString &path)
 {
     QStringList names;
-    static const QRegularExpression section(QStringLiteral("^\\[(.*)\\]\\r?$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression section(QStringLiteral("^\\[(.*)\\]\\r?$"),
+                                            QRegularExpression::MultilineOption);
     for (auto it = section.globalMatch(QString::fromUtf8(testenv::ReadAll(path))); it.hasNext();)
         names << it.next().captured(1);
     return names;
@@ -69,17 +71,40 @@ TEST_F(Cli, EachCommandsHelpListsItsOptionsOnStandardOutput)
         QStringList options;
     } cases[] = {
         {"compute",
-         {"--holes", "--diameter", "--hole-kind", "--hole-diameter", "--first-angle", "--first-angle-dms", "--order",
-          "--author", "--drawing", "--coord-system", "--hole-pos", "--precision", "--keep", "--quadrants",
-          "--decimal-separator", "--save", "--pairs", "--json"}},
+         {"--holes", "--diameter", "--hole-kind", "--hole-diameter", "--first-angle",
+          "--first-angle-dms", "--order", "--author", "--drawing", "--coord-system", "--hole-pos",
+          "--precision", "--keep", "--quadrants", "--decimal-separator", "--save", "--pairs",
+          "--json"}},
         {"cnc",
-         {"--output", "--filter", "--program-folder", "--safe-distance", "--machine", "--program", "--drill", "--tap",
-          "--no-drill", "--no-tap", "--drill-tool", "--drill-kind", "--drill-feed", "--drill-depth", "--drill-step",
-          "--drill-dwell-start", "--drill-first-depth", "--tap-tool", "--tap-kind", "--tap-pitch", "--tap-depth",
-          "--tap-reverse-direction", "--tap-after-direction", "--holes", "--keep", "--save"}},
+         {"--output",
+          "--filter",
+          "--program-folder",
+          "--safe-distance",
+          "--machine",
+          "--program",
+          "--drill",
+          "--tap",
+          "--no-drill",
+          "--no-tap",
+          "--drill-tool",
+          "--drill-kind",
+          "--drill-feed",
+          "--drill-depth",
+          "--drill-step",
+          "--drill-dwell-start",
+          "--drill-first-depth",
+          "--tap-tool",
+          "--tap-kind",
+          "--tap-pitch",
+          "--tap-depth",
+          "--tap-reverse-direction",
+          "--tap-after-direction",
+          "--holes",
+          "--keep",
+          "--save"}},
         {"export",
-         {"--kind", "--out", "--separator", "--values-only", "--no-header", "--no-inputs", "--no-ordinals",
-          "--no-picture", "--quality", "--precision", "--decimal-separator"}},
+         {"--kind", "--out", "--separator", "--values-only", "--no-header", "--no-inputs",
+          "--no-ordinals", "--no-picture", "--quality", "--precision", "--decimal-separator"}},
         {"print", {"--pdf", "--picture", "--precision", "--decimal-separator"}},
         {"list", {"--program-folder", "--json"}},
     };
@@ -88,11 +113,14 @@ TEST_F(Cli, EachCommandsHelpListsItsOptionsOnStandardOutput)
         SCOPED_TRACE(c.command);
         const testenv::ProcessResult help = run({command, QStringLiteral("--help")});
         EXPECT_EQ(help.exit, 0);
-        EXPECT_TRUE(help.out.startsWith("usage: kruhomer-cli " + command.toUtf8() + ' ')) << help.out.toStdString();
+        EXPECT_TRUE(help.out.startsWith("usage: kruhomer-cli " + command.toUtf8() + ' '))
+            << help.out.toStdString();
         EXPECT_EQ(help.err, QByteArray());
-        for (const QByteArray &line : help.out.split('\n')) EXPECT_LE(line.size(), 79) << line.toStdString();
+        for (const QByteArray &line : help.out.split('\n'))
+            EXPECT_LE(line.size(), 79) << line.toStdString();
         const QStringList listed = OptionsIn(help.out);
-        for (const QString &o : c.options) EXPECT_TRUE(listed.contains(QString(o))) << o.toStdString();
+        for (const QString &o : c.options)
+            EXPECT_TRUE(listed.contains(QString(o))) << o.toStdString();
         // -h is the same; help COMMAND as well
         EXPECT_EQ(run({command, QStringLiteral("-h")}).out, help.out);
         EXPECT_EQ(run({QStringLiteral("help"), command}).out, help.out);
@@ -100,14 +128,16 @@ TEST_F(Cli, EachCommandsHelpListsItsOptionsOnStandardOutput)
         for (const QString &o : listed) {
             if (o == QLatin1String("--help")) continue;
             const testenv::ProcessResult r = run({command, o});
-            EXPECT_FALSE(r.err.contains("unknown option")) << o.toStdString() << ": " << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains("unknown option"))
+                << o.toStdString() << ": " << r.err.toStdString();
         }
     }
 }
 
 TEST_F(Cli, ProgramHelpVersionAndWrongUsage)
 {
-    const QString job = testenv::SourceDir() + QStringLiteral("/tests/golden/fanuc_drill_tap/job.krd");
+    const QString job =
+        testenv::SourceDir() + QStringLiteral("/tests/golden/fanuc_drill_tap/job.krd");
     const QByteArray shortUsage = "Try 'kruhomer-cli --help' for more information.\n";
     const struct {
         QStringList args;
@@ -122,42 +152,81 @@ TEST_F(Cli, ProgramHelpVersionAndWrongUsage)
         {{QStringLiteral("--version")}, 0, "kruhomer-cli " KRUHOMER_VERSION "\n", "", ""},
         // a bare call: the usage on standard error, the way to the help, wrong usage
         {{}, 2, "", "usage: kruhomer-cli compute ", shortUsage},
-        {{QStringLiteral("--bogus")}, 2, "", "unknown option --bogus\nusage: kruhomer-cli compute ", shortUsage},
-        {{QStringLiteral("frobnicate")}, 2, "", "unknown command 'frobnicate'\nusage: kruhomer-cli ", shortUsage},
-        {{QStringLiteral("help"), QStringLiteral("frobnicate")}, 2, "", "unknown command 'frobnicate'\n", shortUsage},
+        {{QStringLiteral("--bogus")},
+         2,
+         "",
+         "unknown option --bogus\nusage: kruhomer-cli compute ",
+         shortUsage},
+        {{QStringLiteral("frobnicate")},
+         2,
+         "",
+         "unknown command 'frobnicate'\nusage: kruhomer-cli ",
+         shortUsage},
+        {{QStringLiteral("help"), QStringLiteral("frobnicate")},
+         2,
+         "",
+         "unknown command 'frobnicate'\n",
+         shortUsage},
         // an unknown option of a command: the message on its own line, that command's usage
-        {{QStringLiteral("cnc"), job, QStringLiteral("--bogus")}, 2, "",
-         "unknown option --bogus\nusage: kruhomer-cli cnc ", "Try 'kruhomer-cli cnc --help' for more information.\n"},
-        {{QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("3"), QStringLiteral("--bogus=1")}, 2, "",
-         "unknown option --bogus\nusage: kruhomer-cli compute ", "Try 'kruhomer-cli compute --help' for more information.\n"},
-        {{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"), QStringLiteral("--bogus")}, 2, "",
-         "unknown option --bogus\nusage: kruhomer-cli export ", "Try 'kruhomer-cli export --help' for more information.\n"},
-        {{QStringLiteral("list"), QStringLiteral("--bogus")}, 2, "", "unknown option --bogus\nusage: kruhomer-cli list ",
+        {{QStringLiteral("cnc"), job, QStringLiteral("--bogus")},
+         2,
+         "",
+         "unknown option --bogus\nusage: kruhomer-cli cnc ",
+         "Try 'kruhomer-cli cnc --help' for more information.\n"},
+        {{QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("3"),
+          QStringLiteral("--bogus=1")},
+         2,
+         "",
+         "unknown option --bogus\nusage: kruhomer-cli compute ",
+         "Try 'kruhomer-cli compute --help' for more information.\n"},
+        {{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"),
+          QStringLiteral("--bogus")},
+         2,
+         "",
+         "unknown option --bogus\nusage: kruhomer-cli export ",
+         "Try 'kruhomer-cli export --help' for more information.\n"},
+        {{QStringLiteral("list"), QStringLiteral("--bogus")},
+         2,
+         "",
+         "unknown option --bogus\nusage: kruhomer-cli list ",
          "Try 'kruhomer-cli list --help' for more information.\n"},
         // other wrong usage says what is wrong and no more
-        {{QStringLiteral("cnc"), job}, 2, "", "cnc needs -o OUT or --save OUT.krd\n", "cnc needs -o OUT or --save OUT.krd\n"},
+        {{QStringLiteral("cnc"), job},
+         2,
+         "",
+         "cnc needs -o OUT or --save OUT.krd\n",
+         "cnc needs -o OUT or --save OUT.krd\n"},
         // a value that looks like help is a value
-        {{QStringLiteral("compute"), QStringLiteral("--order"), QStringLiteral("--help"), QStringLiteral("--holes"),
-          QStringLiteral("2"), QStringLiteral("--diameter"), QStringLiteral("10")},
-         0, "1.", "", ""},
+        {{QStringLiteral("compute"), QStringLiteral("--order"), QStringLiteral("--help"),
+          QStringLiteral("--holes"), QStringLiteral("2"), QStringLiteral("--diameter"),
+          QStringLiteral("10")},
+         0,
+         "1.",
+         "",
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const testenv::ProcessResult r = run(c.args);
         EXPECT_EQ(r.exit, c.exit);
-        if (c.out.isEmpty()) EXPECT_EQ(r.out, QByteArray());
-        else EXPECT_TRUE(r.out.startsWith(c.out)) << r.out.toStdString();
-        if (c.err.isEmpty()) EXPECT_EQ(r.err, QByteArray());
-        else EXPECT_TRUE(r.err.startsWith(c.err) && r.err.endsWith(c.errEnd)) << r.err.toStdString();
+        if (c.out.isEmpty())
+            EXPECT_EQ(r.out, QByteArray());
+        else
+            EXPECT_TRUE(r.out.startsWith(c.out)) << r.out.toStdString();
+        if (c.err.isEmpty())
+            EXPECT_EQ(r.err, QByteArray());
+        else
+            EXPECT_TRUE(r.err.startsWith(c.err) && r.err.endsWith(c.errEnd)) << r.err.toStdString();
     }
 }
 
 TEST_F(Cli, TheWindowedProgramAnswersHelpAndVersionWithoutADisplay)
 {
     // a platform that cannot start here: the program must not need it for these
-    const QList<std::pair<QString, QString>> noDisplay = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                                                          {QStringLiteral("DISPLAY"), QString()},
-                                                          {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+    const QList<std::pair<QString, QString>> noDisplay = {
+        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+        {QStringLiteral("DISPLAY"), QString()},
+        {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
     const struct {
         const char *arg;
         QByteArray out;
@@ -167,8 +236,8 @@ TEST_F(Cli, TheWindowedProgramAnswersHelpAndVersionWithoutADisplay)
         {"--version", "kruhomer " KRUHOMER_VERSION "\n"},
     };
     for (const auto &c : cases) {
-        const testenv::ProcessResult r =
-            testenv::RunProgram(QStringLiteral(KRUHOMER_GUI), {QString::fromLatin1(c.arg)}, noDisplay);
+        const testenv::ProcessResult r = testenv::RunProgram(
+            QStringLiteral(KRUHOMER_GUI), {QString::fromLatin1(c.arg)}, noDisplay);
         EXPECT_EQ(r.exit, 0) << c.arg << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(c.out)) << r.out.toStdString();
         EXPECT_EQ(r.err, QByteArray()) << c.arg;
@@ -185,10 +254,11 @@ TEST_F(Cli, ManualPagesRenderWithoutWarningAndNameEveryOption)
     for (const char *page : {"kruhomer", "kruhomer-cli"}) {
         const QString file = QStringLiteral(KRUHOMER_MAN_DIR "/%1.1").arg(QLatin1String(page));
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
-        const testenv::ProcessResult r = testenv::RunProgram(
-            man, {QStringLiteral("--warnings"), QStringLiteral("-l"), file},
-            {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")},
-             {QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}});
+        const testenv::ProcessResult r =
+            testenv::RunProgram(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), file},
+                                {{QStringLiteral("MANWIDTH"), QStringLiteral("80")},
+                                 {QStringLiteral("MANPAGER"), QStringLiteral("cat")},
+                                 {QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}});
         EXPECT_EQ(r.exit, 0) << page;
         EXPECT_EQ(r.err, QByteArray()) << page;
         EXPECT_TRUE(r.out.contains("NAME") && r.out.contains("SYNOPSIS")) << page;
@@ -203,9 +273,11 @@ TEST_F(Cli, ManualPagesRenderWithoutWarningAndNameEveryOption)
             if (!options.contains(o)) options << o;
     }
     const QStringList described = OptionsIn(text[QStringLiteral("kruhomer-cli")]);
-    for (const QString &o : options) EXPECT_TRUE(described.contains(o)) << "kruhomer-cli(1) lacks " << o.toStdString();
+    for (const QString &o : options)
+        EXPECT_TRUE(described.contains(o)) << "kruhomer-cli(1) lacks " << o.toStdString();
     const QStringList window = OptionsIn(text[QStringLiteral("kruhomer")]);
-    for (const char *o : {"--help", "--version"}) EXPECT_TRUE(window.contains(QLatin1String(o))) << o;
+    for (const char *o : {"--help", "--version"})
+        EXPECT_TRUE(window.contains(QLatin1String(o))) << o;
 }
 
 namespace {
@@ -213,12 +285,14 @@ namespace {
 // What bash offers when <Tab> is pressed after `words` (the last one is the word being typed).
 QStringList Complete(const QStringList &words, const QString &dataHome)
 {
-    const QString script = QStringLiteral(
-        "source \"$0\"; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _kruhomer_cli; "
-        "((${#COMPREPLY[@]})) && printf '%s\\n' \"${COMPREPLY[@]}\"; exit 0");
+    const QString script =
+        QStringLiteral("source \"$0\"; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _kruhomer_cli; "
+                       "((${#COMPREPLY[@]})) && printf '%s\\n' \"${COMPREPLY[@]}\"; exit 0");
     const testenv::ProcessResult r = testenv::RunProgram(
-        QStringLiteral("bash"), QStringList{QStringLiteral("-c"), script, QStringLiteral(KRUHOMER_COMPLETION)} + words,
-        {{QStringLiteral("XDG_DATA_HOME"), dataHome}, {QStringLiteral("XDG_CONFIG_HOME"), dataHome}});
+        QStringLiteral("bash"),
+        QStringList{QStringLiteral("-c"), script, QStringLiteral(KRUHOMER_COMPLETION)} + words,
+        {{QStringLiteral("XDG_DATA_HOME"), dataHome},
+         {QStringLiteral("XDG_CONFIG_HOME"), dataHome}});
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();
     return QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -235,12 +309,14 @@ QStringList Escaped(QStringList names)
 TEST_F(Cli, BashCompletionOffersCommandsOptionsAndTheListsNames)
 {
     const testenv::ProcessResult shown = testenv::RunProgram(
-        QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("source \"$0\"; complete -p kruhomer-cli"),
-                                 QStringLiteral(KRUHOMER_COMPLETION)});
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("source \"$0\"; complete -p kruhomer-cli"),
+         QStringLiteral(KRUHOMER_COMPLETION)});
     EXPECT_EQ(shown.exit, 0);
     EXPECT_EQ(shown.out, QByteArray("complete -F _kruhomer_cli kruhomer-cli\n"));
 
-    const QStringList machines = Sections(testenv::SourceDir() + QStringLiteral("/data/machines.txt"));
+    const QStringList machines =
+        Sections(testenv::SourceDir() + QStringLiteral("/data/machines.txt"));
     const QStringList tools = Sections(testenv::SourceDir() + QStringLiteral("/data/tools.txt"));
     ASSERT_GE(machines.size(), 2);
     ASSERT_GE(tools.size(), 2);
@@ -252,23 +328,29 @@ TEST_F(Cli, BashCompletionOffersCommandsOptionsAndTheListsNames)
     // a program folder of its own, named before the option being completed
     const QString folder = path("own");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/data")));
-    testenv::WriteAll(folder + QStringLiteral("/data/machines.txt"), "[Mill One]\r\nSystem=X\r\n\r\n[Lathe]\r\n");
+    testenv::WriteAll(folder + QStringLiteral("/data/machines.txt"),
+                      "[Mill One]\r\nSystem=X\r\n\r\n[Lathe]\r\n");
 
     const struct {
         QStringList words;
         QStringList offered;
     } cases[] = {
         {{QStringLiteral("cnc"), QStringLiteral("--machine"), QString()}, Escaped(machines)},
-        {{QStringLiteral("cnc"), QStringLiteral("--machine"), QStringLiteral("Sin")}, Escaped(sinumerik)},
-        {{QStringLiteral("cnc"), QStringLiteral("job.krd"), QStringLiteral("--drill"), QStringLiteral("Drill\\ 8")},
+        {{QStringLiteral("cnc"), QStringLiteral("--machine"), QStringLiteral("Sin")},
+         Escaped(sinumerik)},
+        {{QStringLiteral("cnc"), QStringLiteral("job.krd"), QStringLiteral("--drill"),
+          QStringLiteral("Drill\\ 8")},
          Escaped(drills)},
         {{QStringLiteral("cnc"), QStringLiteral("--tap"), QString()}, Escaped(tools)},
-        {{QStringLiteral("cnc"), QStringLiteral("--program-folder"), folder, QStringLiteral("--machine"), QString()},
+        {{QStringLiteral("cnc"), QStringLiteral("--program-folder"), folder,
+          QStringLiteral("--machine"), QString()},
          {QStringLiteral("Mill\\ One"), QStringLiteral("Lathe")}},
         {{QStringLiteral("c")}, {QStringLiteral("compute"), QStringLiteral("cnc")}},
         {{QStringLiteral("compute"), QStringLiteral("--js")}, {QStringLiteral("--json")}},
-        {{QStringLiteral("cnc"), QStringLiteral("--no-")}, {QStringLiteral("--no-drill"), QStringLiteral("--no-tap")}},
-        {{QStringLiteral("export"), QStringLiteral("job.krd"), QStringLiteral("--kind"), QStringLiteral("x")},
+        {{QStringLiteral("cnc"), QStringLiteral("--no-")},
+         {QStringLiteral("--no-drill"), QStringLiteral("--no-tap")}},
+        {{QStringLiteral("export"), QStringLiteral("job.krd"), QStringLiteral("--kind"),
+          QStringLiteral("x")},
          {QStringLiteral("xlsx")}},
         {{QStringLiteral("list"), QStringLiteral("t")}, {QStringLiteral("tools")}},
         {{QStringLiteral("compute"), QStringLiteral("--holes"), QString()}, {}},
@@ -286,21 +368,50 @@ namespace {
 // The program with each date and time as "{date}" and "{time}": they change with the clock.
 QByteArray WithoutDates(QByteArray program)
 {
-    static const QRegularExpression date(QStringLiteral("\\d{1,2} [A-Z][a-z]{2} \\d{4}|\\d{1,4}[./-]\\d{1,2}[./-]\\d{1,4}")),
+    static const QRegularExpression date(
+        QStringLiteral("\\d{1,2} [A-Z][a-z]{2} \\d{4}|\\d{1,4}[./-]\\d{1,2}[./-]\\d{1,4}")),
         time(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?"));
-    return QString::fromLatin1(program).replace(date, QStringLiteral("{date}")).replace(time, QStringLiteral("{time}")).toLatin1();
+    return QString::fromLatin1(program)
+        .replace(date, QStringLiteral("{date}"))
+        .replace(time, QStringLiteral("{time}"))
+        .toLatin1();
 }
 
 QStringList LinuxCncJob(const QString &out)
 {
-    return {QStringLiteral("cnc"), QStringLiteral("--holes"), QStringLiteral("7"), QStringLiteral("--diameter"), QStringLiteral("140"),
-            QStringLiteral("--hole-kind"), QStringLiteral("M"), QStringLiteral("--hole-diameter"), QStringLiteral("10"),
-            QStringLiteral("--keep"), QStringLiteral("1-3,5,7"), QStringLiteral("--first-angle"), QStringLiteral("10"),
-            QStringLiteral("--decimal-separator"), QStringLiteral("."), QStringLiteral("--machine"), QStringLiteral("LinuxCNC"),
-            QStringLiteral("--program"), QStringLiteral("42"), QStringLiteral("--drill"), QStringLiteral("Drill 8.5 HSS-Co"),
-            QStringLiteral("--drill-approach"), QStringLiteral("2"), QStringLiteral("--drill-depth"), QStringLiteral("-20"),
-            QStringLiteral("--tap"), QStringLiteral("Tap M10x1.5 HSS-E"), QStringLiteral("--tap-approach"), QStringLiteral("5"),
-            QStringLiteral("--tap-depth"), QStringLiteral("-16"), QStringLiteral("-o"), out};
+    return {QStringLiteral("cnc"),
+            QStringLiteral("--holes"),
+            QStringLiteral("7"),
+            QStringLiteral("--diameter"),
+            QStringLiteral("140"),
+            QStringLiteral("--hole-kind"),
+            QStringLiteral("M"),
+            QStringLiteral("--hole-diameter"),
+            QStringLiteral("10"),
+            QStringLiteral("--keep"),
+            QStringLiteral("1-3,5,7"),
+            QStringLiteral("--first-angle"),
+            QStringLiteral("10"),
+            QStringLiteral("--decimal-separator"),
+            QStringLiteral("."),
+            QStringLiteral("--machine"),
+            QStringLiteral("LinuxCNC"),
+            QStringLiteral("--program"),
+            QStringLiteral("42"),
+            QStringLiteral("--drill"),
+            QStringLiteral("Drill 8.5 HSS-Co"),
+            QStringLiteral("--drill-approach"),
+            QStringLiteral("2"),
+            QStringLiteral("--drill-depth"),
+            QStringLiteral("-20"),
+            QStringLiteral("--tap"),
+            QStringLiteral("Tap M10x1.5 HSS-E"),
+            QStringLiteral("--tap-approach"),
+            QStringLiteral("5"),
+            QStringLiteral("--tap-depth"),
+            QStringLiteral("-16"),
+            QStringLiteral("-o"),
+            out};
 }
 
 // Runs the program with its standard output going to `file` (a file or a device).
@@ -314,7 +425,8 @@ testenv::ProcessResult RunTo(const QString &file, const QStringList &args, const
     p.setStandardOutputFile(file);
     p.start(kCli, args);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {}, p.readAllStandardError()};
+    return {
+        p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {}, p.readAllStandardError()};
 }
 
 } // namespace
@@ -336,13 +448,18 @@ TEST_F(Cli, DashWritesToStandardOutputWhatTheFileWouldHold)
     const QString job = path("job.krd");
     ASSERT_EQ(run(LinuxCncJob(nc) << QStringLiteral("--save") << job).exit, 0);
     for (const QStringList &kind : {QStringList{QStringLiteral("--kind"), QStringLiteral("txt")},
-                                    QStringList{QStringLiteral("--kind"), QStringLiteral("csv"), QStringLiteral("--separator"),
-                                                QStringLiteral(";"), QStringLiteral("--values-only")}}) {
+                                    QStringList{QStringLiteral("--kind"), QStringLiteral("csv"),
+                                                QStringLiteral("--separator"), QStringLiteral(";"),
+                                                QStringLiteral("--values-only")}}) {
         SCOPED_TRACE(kind.join(QLatin1Char(' ')).toStdString());
         const QString file = path("export.out");
-        const testenv::ProcessResult f = run(QStringList{QStringLiteral("export"), job, QStringLiteral("--out"), file} + kind);
+        const testenv::ProcessResult f =
+            run(QStringList{QStringLiteral("export"), job, QStringLiteral("--out"), file} + kind);
         ASSERT_EQ(f.exit, 0) << f.err.toStdString();
-        const testenv::ProcessResult s = run(QStringList{QStringLiteral("export"), job, QStringLiteral("--out"), QStringLiteral("-")} + kind);
+        const testenv::ProcessResult s =
+            run(QStringList{QStringLiteral("export"), job, QStringLiteral("--out"),
+                            QStringLiteral("-")} +
+                kind);
         EXPECT_EQ(s.exit, 0) << s.err.toStdString();
         EXPECT_FALSE(s.out.isEmpty());
         EXPECT_EQ(s.out, testenv::ReadAll(file));
@@ -354,16 +471,22 @@ TEST_F(Cli, DashWritesToStandardOutputWhatTheFileWouldHold)
         int exit;
         QByteArray err;
     } refused[] = {
-        {{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("xlsx"), QStringLiteral("--out"), QStringLiteral("-")},
-         2, "--out - (standard output) takes the text kinds csv and txt\n"},
-        {LinuxCncJob(QStringLiteral("-")) << QStringLiteral("--machine") << QStringLiteral("No such machine"), 1, ""},
+        {{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("xlsx"),
+          QStringLiteral("--out"), QStringLiteral("-")},
+         2,
+         "--out - (standard output) takes the text kinds csv and txt\n"},
+        {LinuxCncJob(QStringLiteral("-"))
+             << QStringLiteral("--machine") << QStringLiteral("No such machine"),
+         1, ""},
     };
     for (const auto &c : refused) {
         const testenv::ProcessResult r = run(c.args);
         EXPECT_EQ(r.exit, c.exit);
         EXPECT_EQ(r.out, QByteArray());
-        if (!c.err.isEmpty()) EXPECT_EQ(r.err, c.err);
-        else EXPECT_FALSE(r.err.isEmpty());
+        if (!c.err.isEmpty())
+            EXPECT_EQ(r.err, c.err);
+        else
+            EXPECT_FALSE(r.err.isEmpty());
     }
 }
 
@@ -376,7 +499,8 @@ TEST_F(Cli, AStandardOutputThatTakesNothingIsAFailure)
         {QStringLiteral("compute"), job, QStringLiteral("--json")},
         {QStringLiteral("cnc"), job, QStringLiteral("-o"), QStringLiteral("-")},
         {QStringLiteral("cnc"), QStringLiteral("--filter"), job},
-        {QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"), QStringLiteral("--out"), QStringLiteral("-")},
+        {QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"),
+         QStringLiteral("--out"), QStringLiteral("-")},
         {QStringLiteral("list"), QStringLiteral("machines")},
     };
     for (const QStringList &args : cases) {
@@ -393,18 +517,30 @@ TEST_F(Cli, ComputeJsonOf999HolesHasTheListingsCoordinates)
     // the options allow up to 999 holes
     ASSERT_TRUE(QDir().mkpath(path("config/kruhomer")));
     testenv::WriteAll(path("config/kruhomer/registry.reg"),
-                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "Windows Registry Editor Version "
+                      "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
                       "\"HolesMax\"=dword:000003e7\r\n");
     const struct {
         const char *coordSystem, *precision;
     } cases[] = {{"0", "3"}, {"2", "4"}, {"3", "1"}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string("coordinate system ") + c.coordSystem + ", precision " + c.precision);
-        const QStringList job = {QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("999"),
-                                 QStringLiteral("--diameter"), QStringLiteral("1234,5"), QStringLiteral("--first-angle"),
-                                 QStringLiteral("7,5"), QStringLiteral("--keep"), QStringLiteral("1-400,402,600-999"),
-                                 QStringLiteral("--decimal-separator"), QStringLiteral(","), QStringLiteral("--coord-system"),
-                                 QString::fromLatin1(c.coordSystem), QStringLiteral("--precision"), QString::fromLatin1(c.precision)};
+        SCOPED_TRACE(std::string("coordinate system ") + c.coordSystem + ", precision " +
+                     c.precision);
+        const QStringList job = {QStringLiteral("compute"),
+                                 QStringLiteral("--holes"),
+                                 QStringLiteral("999"),
+                                 QStringLiteral("--diameter"),
+                                 QStringLiteral("1234,5"),
+                                 QStringLiteral("--first-angle"),
+                                 QStringLiteral("7,5"),
+                                 QStringLiteral("--keep"),
+                                 QStringLiteral("1-400,402,600-999"),
+                                 QStringLiteral("--decimal-separator"),
+                                 QStringLiteral(","),
+                                 QStringLiteral("--coord-system"),
+                                 QString::fromLatin1(c.coordSystem),
+                                 QStringLiteral("--precision"),
+                                 QString::fromLatin1(c.precision)};
         const testenv::ProcessResult json = run(job + QStringList{QStringLiteral("--json")});
         const testenv::ProcessResult pairs = run(job + QStringList{QStringLiteral("--pairs")});
         ASSERT_EQ(json.exit, 0) << json.err.toStdString();
@@ -421,7 +557,8 @@ TEST_F(Cli, ComputeJsonOf999HolesHasTheListingsCoordinates)
         const QString a1 = axes[0].toString(), a2 = axes[1].toString();
 
         // each kept hole in order against its pair text, "X46,194;Y19,134"
-        const QStringList pairLines = QString::fromUtf8(pairs.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList pairLines =
+            QString::fromUtf8(pairs.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QJsonArray holes = o[QStringLiteral("holes")].toArray();
         ASSERT_EQ(holes.size(), 999);
         qsizetype kept = 0;
@@ -439,30 +576,38 @@ TEST_F(Cli, ComputeJsonOf999HolesHasTheListingsCoordinates)
             ASSERT_LT(kept, pairLines.size());
             const QStringList parts = pairLines[kept++].split(QLatin1Char(';'));
             ASSERT_EQ(parts.size(), 2);
-            ASSERT_TRUE(parts[0].startsWith(a1) && parts[1].startsWith(a2)) << pairLines[kept - 1].toStdString();
-            const double v1 = parts[0].mid(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-            const double v2 = parts[1].mid(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            ASSERT_TRUE(parts[0].startsWith(a1) && parts[1].startsWith(a2))
+                << pairLines[kept - 1].toStdString();
+            const double v1 =
+                parts[0].mid(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            const double v2 =
+                parts[1].mid(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
             EXPECT_EQ(h[a1.toLower()].toDouble(), v1) << number;
             EXPECT_EQ(h[a2.toLower()].toDouble(), v2) << number;
         }
         EXPECT_EQ(kept, pairLines.size());
     }
     // --json and --pairs are two outputs, not one
-    EXPECT_EQ(run({QStringLiteral("compute"), QStringLiteral("--json"), QStringLiteral("--pairs")}).exit, 2);
+    EXPECT_EQ(
+        run({QStringLiteral("compute"), QStringLiteral("--json"), QStringLiteral("--pairs")}).exit,
+        2);
 }
 
 TEST_F(Cli, ListPrintsTheNamesAndAsJsonTheValues)
 {
     const QString folder = path("own");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/data")));
-    testenv::WriteAll(folder + QStringLiteral("/data/tools.txt"),
-                      "[Drill 4,2]\r\nDiameter=4,2\r\nPosition=7\r\nOffset=8\r\nSpeed=30\r\nFeed=0,08\r\n\r\n"
-                      "[Odd]\r\nDiameter=wide\r\n");
-    testenv::ProcessResult r = run({QStringLiteral("list"), QStringLiteral("tools"), QStringLiteral("--program-folder"), folder},
+    testenv::WriteAll(
+        folder + QStringLiteral("/data/tools.txt"),
+        "[Drill 4,2]\r\nDiameter=4,2\r\nPosition=7\r\nOffset=8\r\nSpeed=30\r\nFeed=0,08\r\n\r\n"
+        "[Odd]\r\nDiameter=wide\r\n");
+    testenv::ProcessResult r = run({QStringLiteral("list"), QStringLiteral("tools"),
+                                    QStringLiteral("--program-folder"), folder},
                                    {{QStringLiteral("LC_NUMERIC"), QStringLiteral("C")}});
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("Drill 4,2\nOdd\n"));
-    r = run({QStringLiteral("list"), QStringLiteral("tools"), QStringLiteral("--json"), QStringLiteral("--program-folder"), folder});
+    r = run({QStringLiteral("list"), QStringLiteral("tools"), QStringLiteral("--json"),
+             QStringLiteral("--program-folder"), folder});
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     QJsonParseError error;
     const QJsonArray tools = QJsonDocument::fromJson(r.out, &error).array();
@@ -502,7 +647,8 @@ FilterRun RunAsAxis(const QString &command, QString job, const QString &dir)
     p.setProcessEnvironment(env);
     const QString out = dir + QStringLiteral("/filtered.ngc");
     p.setStandardOutputFile(out);
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("%1 '%2'").arg(command, quoted)});
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("%1 '%2'").arg(command, quoted)});
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(60000));
     FilterRun r;
@@ -512,8 +658,10 @@ FilterRun RunAsAxis(const QString &command, QString job, const QString &dir)
     for (const QByteArray &line : p.readAllStandardError().split('\n')) {
         if (line.isEmpty()) continue;
         const auto m = progress.match(QString::fromUtf8(line));
-        if (m.hasMatch()) r.progress << m.captured(1);
-        else r.otherErr += line + '\n';
+        if (m.hasMatch())
+            r.progress << m.captured(1);
+        else
+            r.otherErr += line + '\n';
     }
     return r;
 }
@@ -523,14 +671,16 @@ struct Point {
 };
 
 // The points where rs274 drills (a feed move down) and taps (a rigid tap), in the program's units.
-bool RunRs274(const QByteArray &program, const QString &dir, std::vector<Point> &drilled, std::vector<Point> &tapped,
-              QString &said)
+bool RunRs274(const QByteArray &program, const QString &dir, std::vector<Point> &drilled,
+              std::vector<Point> &tapped, QString &said)
 {
-    const QString ngc = dir + QStringLiteral("/rs274.ngc"), tools = dir + QStringLiteral("/tools.tbl"),
+    const QString ngc = dir + QStringLiteral("/rs274.ngc"),
+                  tools = dir + QStringLiteral("/tools.tbl"),
                   canon = dir + QStringLiteral("/canon.txt");
     testenv::WriteAll(ngc, program);
     QByteArray table;
-    for (int t = 1; t <= 40; ++t) table += "T" + QByteArray::number(t) + " P" + QByteArray::number(t) + "\n";
+    for (int t = 1; t <= 40; ++t)
+        table += "T" + QByteArray::number(t) + " P" + QByteArray::number(t) + "\n";
     testenv::WriteAll(tools, table);
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
@@ -539,11 +689,14 @@ bool RunRs274(const QByteArray &program, const QString &dir, std::vector<Point> 
             {QStringLiteral("-t"), tools, QStringLiteral("-g"), ngc, canon});
     if (!p.waitForFinished(60000)) p.kill();
     said = QString::fromUtf8(p.readAll()).remove(QStringLiteral("executing")).trimmed();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !said.isEmpty()) return false;
-    static const QRegularExpression call(QStringLiteral("(STRAIGHT_FEED|RIGID_TAP)\\(([-\\d.]+), ([-\\d.]+), ([-\\d.]+)"));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !said.isEmpty())
+        return false;
+    static const QRegularExpression call(
+        QStringLiteral("(STRAIGHT_FEED|RIGID_TAP)\\(([-\\d.]+), ([-\\d.]+), ([-\\d.]+)"));
     for (auto it = call.globalMatch(QString::fromUtf8(testenv::ReadAll(canon))); it.hasNext();) {
         const auto m = it.next();
-        const Point at{m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+        const Point at{m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble()};
         (m.captured(1) == QLatin1String("RIGID_TAP") ? tapped : drilled).push_back(at);
     }
     return true;
@@ -552,7 +705,8 @@ bool RunRs274(const QByteArray &program, const QString &dir, std::vector<Point> 
 bool Reached(const std::vector<Point> &points, double x, double y, double z)
 {
     for (const Point &p : points)
-        if (std::abs(p.x - x) < 5e-4 && std::abs(p.y - y) < 5e-4 && std::abs(p.z - z) < 5e-4) return true;
+        if (std::abs(p.x - x) < 5e-4 && std::abs(p.y - y) < 5e-4 && std::abs(p.z - z) < 5e-4)
+            return true;
     return false;
 }
 
@@ -571,40 +725,48 @@ TEST_F(Cli, FilterRunAsAxisRunsItGivesAProgramRs274RunsToEveryHole)
         << "rs274 (Debian package linuxcnc-uspace) is not installed";
     // a path with a blank and a quote, as a user names files
     const QString job = path("it's a flange.krd");
-    const testenv::ProcessResult saved = run(LinuxCncJob(path("scratch.ngc")) << QStringLiteral("--save") << job);
+    const testenv::ProcessResult saved =
+        run(LinuxCncJob(path("scratch.ngc")) << QStringLiteral("--save") << job);
     ASSERT_EQ(saved.exit, 0) << saved.err.toStdString();
 
-    const QString command = QStringLiteral("'%1' cnc --filter").arg(kCli); // the INI's "krd = ..." line
+    const QString command =
+        QStringLiteral("'%1' cnc --filter").arg(kCli); // the INI's "krd = ..." line
     const FilterRun r = RunAsAxis(command, job, m_tmp.path());
     ASSERT_EQ(r.exit, 0) << r.otherErr.toStdString();
     EXPECT_EQ(r.otherErr, QByteArray()) << "nothing but progress on standard error";
     ASSERT_FALSE(r.progress.isEmpty());
     EXPECT_EQ(r.progress.last(), QStringLiteral("100"));
-    for (qsizetype i = 1; i < r.progress.size(); ++i) EXPECT_LE(r.progress[i - 1].toInt(), r.progress[i].toInt());
+    for (qsizetype i = 1; i < r.progress.size(); ++i)
+        EXPECT_LE(r.progress[i - 1].toInt(), r.progress[i].toInt());
     // the same program as -o gives
     EXPECT_EQ(WithoutDates(r.out), WithoutDates(testenv::ReadAll(path("scratch.ngc"))));
 
     std::vector<Point> drilled, tapped;
     QString said;
-    ASSERT_TRUE(RunRs274(r.out, m_tmp.path(), drilled, tapped, said)) << said.toStdString() << "\n" << r.out.toStdString();
+    ASSERT_TRUE(RunRs274(r.out, m_tmp.path(), drilled, tapped, said)) << said.toStdString() << "\n"
+                                                                      << r.out.toStdString();
 
     // every kept hole drilled to -20 and tapped to -16, none at a hole left out
-    const testenv::ProcessResult json = run({QStringLiteral("compute"), job, QStringLiteral("--json"),
-                                             QStringLiteral("--decimal-separator"), QStringLiteral(".")});
+    const testenv::ProcessResult json =
+        run({QStringLiteral("compute"), job, QStringLiteral("--json"),
+             QStringLiteral("--decimal-separator"), QStringLiteral(".")});
     ASSERT_EQ(json.exit, 0) << json.err.toStdString();
-    const QJsonArray holes = QJsonDocument::fromJson(json.out).object()[QStringLiteral("holes")].toArray();
+    const QJsonArray holes =
+        QJsonDocument::fromJson(json.out).object()[QStringLiteral("holes")].toArray();
     ASSERT_EQ(holes.size(), 7);
     int kept = 0;
     for (const QJsonValue &v : holes) {
         const QJsonObject h = v.toObject();
-        const double x = h[QStringLiteral("x")].toDouble(NAN), y = h[QStringLiteral("y")].toDouble(NAN);
+        const double x = h[QStringLiteral("x")].toDouble(NAN),
+                     y = h[QStringLiteral("y")].toDouble(NAN);
         const int number = h[QStringLiteral("number")].toInt();
         if (h[QStringLiteral("kept")].toBool()) {
             ++kept;
             EXPECT_TRUE(Reached(drilled, x, y, -20)) << "hole " << number << " not drilled";
             EXPECT_TRUE(Reached(tapped, x, y, -16)) << "hole " << number << " not tapped";
         } else {
-            EXPECT_FALSE(Near(drilled, x, y) || Near(tapped, x, y)) << "hole " << number << " is left out";
+            EXPECT_FALSE(Near(drilled, x, y) || Near(tapped, x, y))
+                << "hole " << number << " is left out";
         }
     }
     EXPECT_EQ(kept, 5);
@@ -614,12 +776,14 @@ TEST_F(Cli, FilterRefusesWhatIsNoLinuxCncProgram)
 {
     const QString command = QStringLiteral("'%1' cnc --filter").arg(kCli);
     const QString plain = path("plain.krd"), fanuc = path("fanuc.krd");
-    ASSERT_EQ(run({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("4"), QStringLiteral("--diameter"),
-                   QStringLiteral("50"), QStringLiteral("--save"), plain})
-                  .exit,
-              0);
-    ASSERT_EQ(run(LinuxCncJob(path("f.nc")) << QStringLiteral("--machine") << QStringLiteral("Fanuc 0i-MF")
-                                             << QStringLiteral("--save") << fanuc)
+    ASSERT_EQ(
+        run({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("4"),
+             QStringLiteral("--diameter"), QStringLiteral("50"), QStringLiteral("--save"), plain})
+            .exit,
+        0);
+    ASSERT_EQ(run(LinuxCncJob(path("f.nc"))
+                  << QStringLiteral("--machine") << QStringLiteral("Fanuc 0i-MF")
+                  << QStringLiteral("--save") << fanuc)
                   .exit,
               0);
     const struct {
@@ -637,7 +801,11 @@ TEST_F(Cli, FilterRefusesWhatIsNoLinuxCncProgram)
         EXPECT_TRUE(r.otherErr.contains(c.says)) << r.otherErr.toStdString();
     }
     // a filter writes where AXIS reads, nowhere else
-    const testenv::ProcessResult r = run({QStringLiteral("cnc"), QStringLiteral("--filter"), plain, QStringLiteral("-o"), path("x.nc")});
+    const testenv::ProcessResult r = run({QStringLiteral("cnc"), QStringLiteral("--filter"), plain,
+                                          QStringLiteral("-o"), path("x.nc")});
     EXPECT_EQ(r.exit, 2);
-    EXPECT_EQ(r.err, QByteArray("cnc --filter writes the program to standard output: -o and --save are not taken\n"));
+    EXPECT_EQ(
+        r.err,
+        QByteArray(
+            "cnc --filter writes the program to standard output: -o and --save are not taken\n"));
 }

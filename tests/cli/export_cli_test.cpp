@@ -14,7 +14,8 @@ namespace {
 
 testenv::ProcessResult Cli(const QStringList &args)
 {
-    return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), args, {{QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+    return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), args,
+                               {{QStringLiteral("LC_ALL"), QStringLiteral("C")}});
 }
 
 // The job of the plain-text example saved as a document.
@@ -23,17 +24,22 @@ protected:
     void SetUp() override
     {
         job = dir.filePath(QStringLiteral("job.krd"));
-        const testenv::ProcessResult r =
-            Cli({QStringLiteral("compute"), QStringLiteral("--order"), QStringLiteral("A-12"), QStringLiteral("--author"),
-                 QStringLiteral("Vorar"), QStringLiteral("--drawing"), QStringLiteral("V-1"), QStringLiteral("--holes"),
-                 QStringLiteral("8"), QStringLiteral("--diameter"), QStringLiteral("100"), QStringLiteral("--hole-diameter"),
-                 QStringLiteral("10"), QStringLiteral("--first-angle"), QStringLiteral("22,5"),
-                 QStringLiteral("--decimal-separator"), QStringLiteral(","), QStringLiteral("--save"), job});
+        const testenv::ProcessResult r = Cli(
+            {QStringLiteral("compute"), QStringLiteral("--order"), QStringLiteral("A-12"),
+             QStringLiteral("--author"), QStringLiteral("Vorar"), QStringLiteral("--drawing"),
+             QStringLiteral("V-1"), QStringLiteral("--holes"), QStringLiteral("8"),
+             QStringLiteral("--diameter"), QStringLiteral("100"), QStringLiteral("--hole-diameter"),
+             QStringLiteral("10"), QStringLiteral("--first-angle"), QStringLiteral("22,5"),
+             QStringLiteral("--decimal-separator"), QStringLiteral(","), QStringLiteral("--save"),
+             job});
         ASSERT_EQ(r.exit, 0) << r.err.constData();
     }
-    testenv::ProcessResult Export(const QString &kind, const QString &out, const QStringList &more = {})
+    testenv::ProcessResult Export(const QString &kind, const QString &out,
+                                  const QStringList &more = {})
     {
-        return Cli(QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"), kind, QStringLiteral("--out"), out} + more);
+        return Cli(QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"), kind,
+                               QStringLiteral("--out"), out} +
+                   more);
     }
 
     QTemporaryDir dir;
@@ -45,39 +51,43 @@ protected:
 TEST_F(ExportCli, TextAndCsvBytes)
 {
     const QString txt = dir.filePath(QStringLiteral("plain.text")); // the path as given
-    testenv::ProcessResult r = Export(QStringLiteral("txt"), txt, {QStringLiteral("--decimal-separator"), QStringLiteral(",")});
+    testenv::ProcessResult r = Export(QStringLiteral("txt"), txt,
+                                      {QStringLiteral("--decimal-separator"), QStringLiteral(",")});
     ASSERT_EQ(r.exit, 0) << r.err.constData();
-    const QByteArray expected = codepage::ToCp1250(QString::fromUtf8(
-        "Zakázka             : A-12\r\n"
-        "Autor               : Vorar\r\n"
-        "Výkres              : V-1\r\n"
-        "\r\n"
-        "Počet otvorů        : 8\r\n"
-        "Druh otvoru         : D10,000\r\n"
-        "Průměr kružnice     : 100,000 (R50,000)\r\n"
-        "První úhel          : 22,500 (45,000)\r\n"
-        "--------------------------------------------------\r\n"
-        "\r\n"
-        "1.    X  46,194   Y  19,134\r\n"
-        "2.    X  19,134   Y  46,194\r\n"
-        "3.    X -19,134   Y  46,194\r\n"
-        "4.    X -46,194   Y  19,134\r\n"
-        "5.    X -46,194   Y -19,134\r\n"
-        "6.    X -19,134   Y -46,194\r\n"
-        "7.    X  19,134   Y -46,194\r\n"
-        "8.    X  46,194   Y -19,134\r\n"));
+    const QByteArray expected = codepage::ToCp1250(
+        QString::fromUtf8("Zakázka             : A-12\r\n"
+                          "Autor               : Vorar\r\n"
+                          "Výkres              : V-1\r\n"
+                          "\r\n"
+                          "Počet otvorů        : 8\r\n"
+                          "Druh otvoru         : D10,000\r\n"
+                          "Průměr kružnice     : 100,000 (R50,000)\r\n"
+                          "První úhel          : 22,500 (45,000)\r\n"
+                          "--------------------------------------------------\r\n"
+                          "\r\n"
+                          "1.    X  46,194   Y  19,134\r\n"
+                          "2.    X  19,134   Y  46,194\r\n"
+                          "3.    X -19,134   Y  46,194\r\n"
+                          "4.    X -46,194   Y  19,134\r\n"
+                          "5.    X -46,194   Y -19,134\r\n"
+                          "6.    X -19,134   Y -46,194\r\n"
+                          "7.    X  19,134   Y -46,194\r\n"
+                          "8.    X  46,194   Y -19,134\r\n"));
     EXPECT_EQ(testenv::ReadAll(txt), expected);
 
     const QString csv = dir.filePath(QStringLiteral("values.csv"));
     r = Export(QStringLiteral("csv"), csv,
                {QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--values-only"),
-                QStringLiteral("--decimal-separator"), QStringLiteral("."), QStringLiteral("--precision"), QStringLiteral("2")});
+                QStringLiteral("--decimal-separator"), QStringLiteral("."),
+                QStringLiteral("--precision"), QStringLiteral("2")});
     ASSERT_EQ(r.exit, 0) << r.err.constData();
-    EXPECT_EQ(testenv::ReadAll(csv), QByteArray("46.19,19.13\r\n19.13,46.19\r\n-19.13,46.19\r\n-46.19,19.13\r\n"
-                                                "-46.19,-19.13\r\n-19.13,-46.19\r\n19.13,-46.19\r\n46.19,-19.13\r\n"));
+    EXPECT_EQ(testenv::ReadAll(csv),
+              QByteArray("46.19,19.13\r\n19.13,46.19\r\n-19.13,46.19\r\n-46.19,19.13\r\n"
+                         "-46.19,-19.13\r\n-19.13,-46.19\r\n19.13,-46.19\r\n46.19,-19.13\r\n"));
 
-    r = Export(QStringLiteral("txt"), txt, {QStringLiteral("--no-header"), QStringLiteral("--no-inputs"),
-                                            QStringLiteral("--decimal-separator"), QStringLiteral(",")});
+    r = Export(QStringLiteral("txt"), txt,
+               {QStringLiteral("--no-header"), QStringLiteral("--no-inputs"),
+                QStringLiteral("--decimal-separator"), QStringLiteral(",")});
     ASSERT_EQ(r.exit, 0);
     EXPECT_TRUE(testenv::ReadAll(txt).startsWith("1.    X  46,194   Y  19,134\r\n"));
 }
@@ -99,8 +109,8 @@ TEST_F(ExportCli, CsvReaderFindsTwoFields)
     const QString csv = dir.filePath(QStringLiteral("read.csv"));
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.separator) + " " + c.decimal);
-        QStringList more = {QStringLiteral("--separator"), QLatin1String(c.separator), QStringLiteral("--decimal-separator"),
-                            QLatin1String(c.decimal)};
+        QStringList more = {QStringLiteral("--separator"), QLatin1String(c.separator),
+                            QStringLiteral("--decimal-separator"), QLatin1String(c.decimal)};
         if (c.valuesOnly) more << QStringLiteral("--values-only");
         ASSERT_EQ(Export(QStringLiteral("csv"), csv, more).exit, 0);
         const testenv::ProcessResult read = testenv::RunProgram(
@@ -112,9 +122,11 @@ TEST_F(ExportCli, CsvReaderFindsTwoFields)
                             "        print(len(row), '|'.join(row))\n"),
              csv, QLatin1String(c.separator)});
         ASSERT_EQ(read.exit, 0) << read.err.constData();
-        const QStringList rows = QString::fromUtf8(read.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList rows =
+            QString::fromUtf8(read.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(rows.size(), 8);
-        for (const QString &row : rows) EXPECT_TRUE(row.startsWith(QStringLiteral("2 "))) << row.toStdString();
+        for (const QString &row : rows)
+            EXPECT_TRUE(row.startsWith(QStringLiteral("2 "))) << row.toStdString();
         EXPECT_EQ(rows[0], QStringLiteral("2 ") + QLatin1String(c.firstRow));
     }
 }
@@ -133,7 +145,9 @@ TEST_F(ExportCli, EncodingOption)
         {{}, codepage::ToCp1250(QString::fromUtf8(order)), 0},
         {{QStringLiteral("--encoding"), QStringLiteral("utf-8")}, order, 0},
         {{QStringLiteral("--encoding=UTF8")}, order, 0},
-        {{QStringLiteral("--encoding"), QStringLiteral("windows-1250")}, codepage::ToCp1250(QString::fromUtf8(order)), 0},
+        {{QStringLiteral("--encoding"), QStringLiteral("windows-1250")},
+         codepage::ToCp1250(QString::fromUtf8(order)),
+         0},
         {{QStringLiteral("--encoding"), QStringLiteral("latin1")}, QByteArray(), 2},
     };
     for (const Case &c : cases) {
@@ -141,19 +155,24 @@ TEST_F(ExportCli, EncodingOption)
         QFile::remove(txt);
         const testenv::ProcessResult r = Export(QStringLiteral("txt"), txt, c.args);
         EXPECT_EQ(r.exit, c.exit) << r.err.constData();
-        if (c.exit == 0) EXPECT_TRUE(testenv::ReadAll(txt).startsWith(c.begin));
-        else EXPECT_FALSE(QFileInfo::exists(txt));
+        if (c.exit == 0)
+            EXPECT_TRUE(testenv::ReadAll(txt).startsWith(c.begin));
+        else
+            EXPECT_FALSE(QFileInfo::exists(txt));
     }
     // the settings' choice
     QTemporaryDir config;
     ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("kruhomer")));
     testenv::WriteAll(config.filePath(QStringLiteral("kruhomer/registry.reg")),
-                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "Windows Registry Editor Version "
+                      "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
                       "\"ExportEncoding\"=dword:00000001\r\n");
-    const testenv::ProcessResult r = testenv::RunProgram(
-        QStringLiteral(KRUHOMER_CLI),
-        {QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("txt"), QStringLiteral("--out"), txt},
-        {{QStringLiteral("LC_ALL"), QStringLiteral("C")}, {QStringLiteral("XDG_CONFIG_HOME"), config.path()}});
+    const testenv::ProcessResult r =
+        testenv::RunProgram(QStringLiteral(KRUHOMER_CLI),
+                            {QStringLiteral("export"), job, QStringLiteral("--kind"),
+                             QStringLiteral("txt"), QStringLiteral("--out"), txt},
+                            {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                             {QStringLiteral("XDG_CONFIG_HOME"), config.path()}});
     ASSERT_EQ(r.exit, 0) << r.err.constData();
     EXPECT_TRUE(testenv::ReadAll(txt).startsWith(order));
 }
@@ -165,17 +184,20 @@ TEST(ExportCliSpreadsheet, LibreOfficeSumsTheCoordinates)
     QTemporaryDir dir, config, profile;
     ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("kruhomer")));
     testenv::WriteAll(config.filePath(QStringLiteral("kruhomer/registry.reg")),
-                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                      "Windows Registry Editor Version "
+                      "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
                       "\"HolesMax\"=dword:000003e7\r\n");
     auto cli = [&](const QStringList &args) {
         return testenv::RunProgram(QStringLiteral(KRUHOMER_CLI), args,
-                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")}, {QStringLiteral("XDG_CONFIG_HOME"), config.path()}});
+                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                    {QStringLiteral("XDG_CONFIG_HOME"), config.path()}});
     };
     const QString job = dir.filePath(QStringLiteral("j.krd"));
-    const testenv::ProcessResult made = cli({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("999"),
-                                             QStringLiteral("--diameter"), QStringLiteral("500"), QStringLiteral("--first-angle"),
-                                             QStringLiteral("1"), QStringLiteral("--decimal-separator"), QStringLiteral("."),
-                                             QStringLiteral("--save"), job});
+    const testenv::ProcessResult made =
+        cli({QStringLiteral("compute"), QStringLiteral("--holes"), QStringLiteral("999"),
+             QStringLiteral("--diameter"), QStringLiteral("500"), QStringLiteral("--first-angle"),
+             QStringLiteral("1"), QStringLiteral("--decimal-separator"), QStringLiteral("."),
+             QStringLiteral("--save"), job});
     ASSERT_EQ(made.exit, 0) << made.err.constData();
     // the listing's first values, in thousandths: "  1.    X 249.962   Y   4.363", "X-249.974"
     static const QRegularExpression first(QStringLiteral("X *(-?[0-9]+\\.[0-9]+)"));
@@ -189,16 +211,21 @@ TEST(ExportCliSpreadsheet, LibreOfficeSumsTheCoordinates)
     }
     ASSERT_EQ(lines, 999);
     const QString xlsx = dir.filePath(QStringLiteral("sheet.xlsx"));
-    const testenv::ProcessResult exported = cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("xlsx"),
-                                                 QStringLiteral("--out"), xlsx, QStringLiteral("--decimal-separator"), QStringLiteral(".")});
+    const testenv::ProcessResult exported =
+        cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("xlsx"),
+             QStringLiteral("--out"), xlsx, QStringLiteral("--decimal-separator"),
+             QStringLiteral(".")});
     ASSERT_EQ(exported.exit, 0) << exported.err.constData();
-    const testenv::ProcessResult converted = testenv::RunProgram(
-        QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                    QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"),
-                                    QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"),
-                                    dir.path(), xlsx});
+    const testenv::ProcessResult converted =
+        testenv::RunProgram(QStringLiteral("soffice"),
+                            {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                             QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                             QStringLiteral("--convert-to"),
+                             QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"),
+                             QStringLiteral("--outdir"), dir.path(), xlsx});
     ASSERT_EQ(converted.exit, 0) << converted.err.constData();
-    const QList<QByteArray> rows = testenv::ReadAll(dir.filePath(QStringLiteral("sheet.csv"))).split('\n');
+    const QList<QByteArray> rows =
+        testenv::ReadAll(dir.filePath(QStringLiteral("sheet.csv"))).split('\n');
     ASSERT_GE(rows.size(), 5 + 999);
     long long sheetSum = 0;
     for (int i = 5; i < 5 + 999; ++i) {
@@ -219,11 +246,17 @@ TEST_F(ExportCli, OfficeAndPictureFiles)
     struct Case {
         const char *kind;
         QByteArray magic;
-    } cases[] = {{"xlsx", "PK"}, {"docx", "PK"}, {"jpg", "\xFF\xD8\xFF"}, {"bmp", "BM"},
-                 {"emf", QByteArray("\x01\x00\x00\x00", 4)}, {"wmf", "\xD7\xCD\xC6\x9A"}};
+    } cases[] = {{"xlsx", "PK"},
+                 {"docx", "PK"},
+                 {"jpg", "\xFF\xD8\xFF"},
+                 {"bmp", "BM"},
+                 {"emf", QByteArray("\x01\x00\x00\x00", 4)},
+                 {"wmf", "\xD7\xCD\xC6\x9A"}};
     for (const Case &c : cases) {
         const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.kind));
-        const testenv::ProcessResult r = Export(QString::fromLatin1(c.kind), out, {QStringLiteral("--decimal-separator"), QStringLiteral(",")});
+        const testenv::ProcessResult r =
+            Export(QString::fromLatin1(c.kind), out,
+                   {QStringLiteral("--decimal-separator"), QStringLiteral(",")});
         EXPECT_EQ(r.exit, 0) << c.kind << r.err.constData();
         EXPECT_TRUE(testenv::ReadAll(out).startsWith(c.magic)) << c.kind;
     }
@@ -234,17 +267,25 @@ TEST_F(ExportCli, OfficeAndPictureFiles)
 TEST_F(ExportCli, WrongUsageAndFailures)
 {
     EXPECT_EQ(Export(QStringLiteral("pdf"), dir.filePath(QStringLiteral("x"))).exit, 2);
-    EXPECT_EQ(Cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("csv")}).exit, 2);
-    EXPECT_EQ(Export(QStringLiteral("jpg"), dir.filePath(QStringLiteral("x.jpg")), {QStringLiteral("--quality"), QStringLiteral("0")}).exit, 2);
-    const testenv::ProcessResult missing = Export(QStringLiteral("csv"), dir.filePath(QStringLiteral("no/x.csv")));
+    EXPECT_EQ(
+        Cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("csv")}).exit,
+        2);
+    EXPECT_EQ(Export(QStringLiteral("jpg"), dir.filePath(QStringLiteral("x.jpg")),
+                     {QStringLiteral("--quality"), QStringLiteral("0")})
+                  .exit,
+              2);
+    const testenv::ProcessResult missing =
+        Export(QStringLiteral("csv"), dir.filePath(QStringLiteral("no/x.csv")));
     EXPECT_EQ(missing.exit, 1);
     EXPECT_FALSE(missing.err.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
     const testenv::ProcessResult noJob =
-        Cli({QStringLiteral("export"), dir.filePath(QStringLiteral("none.krd")), QStringLiteral("--kind"), QStringLiteral("txt"),
-             QStringLiteral("--out"), dir.filePath(QStringLiteral("x.txt"))});
+        Cli({QStringLiteral("export"), dir.filePath(QStringLiteral("none.krd")),
+             QStringLiteral("--kind"), QStringLiteral("txt"), QStringLiteral("--out"),
+             dir.filePath(QStringLiteral("x.txt"))});
     EXPECT_EQ(noJob.exit, 1);
-    EXPECT_TRUE(noJob.err.contains("Při otevírání souboru nastala chyba:\n")) << noJob.err.constData();
+    EXPECT_TRUE(noJob.err.contains("Při otevírání souboru nastala chyba:\n"))
+        << noJob.err.constData();
 }
 
 // csv and txt are written by kruhomer-cli itself; print and the kinds that draw run in the
@@ -257,22 +298,25 @@ TEST_F(ExportCli, WithoutTheRenderModuleBesideIt)
     ASSERT_TRUE(QFile::copy(QStringLiteral(KRUHOMER_CLI), cli));
     for (const char *kind : {"csv", "txt"}) {
         const QString out = dir.filePath(QStringLiteral("x.") + QLatin1String(kind));
-        const testenv::ProcessResult r = testenv::RunProgram(
-            cli, {QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(kind), QStringLiteral("--out"), out});
+        const testenv::ProcessResult r =
+            testenv::RunProgram(cli, {QStringLiteral("export"), job, QStringLiteral("--kind"),
+                                      QLatin1String(kind), QStringLiteral("--out"), out});
         EXPECT_EQ(r.exit, 0) << kind << r.err.constData();
         EXPECT_TRUE(QFileInfo::exists(out)) << kind;
     }
     const QString out = dir.filePath(QStringLiteral("x.out"));
-    for (const QStringList &args : {QStringList{QStringLiteral("export"), job, QStringLiteral("--kind=xlsx"),
-                                                QStringLiteral("--out"), out},
-                                    QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"), QStringLiteral("bmp"),
-                                                QStringLiteral("--out"), out},
-                                    QStringList{QStringLiteral("print"), job, QStringLiteral("--pdf"), out}}) {
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("export"), job, QStringLiteral("--kind=xlsx"),
+                      QStringLiteral("--out"), out},
+          QStringList{QStringLiteral("export"), job, QStringLiteral("--kind"),
+                      QStringLiteral("bmp"), QStringLiteral("--out"), out},
+          QStringList{QStringLiteral("print"), job, QStringLiteral("--pdf"), out}}) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const testenv::ProcessResult r = testenv::RunProgram(cli, args);
         EXPECT_EQ(r.exit, 1);
-        EXPECT_TRUE(r.err.startsWith("kruhomer-cli " + args[0].toUtf8() + ": cannot load " + QFile::encodeName(alone) +
-                                     "/kruhomer-render.so: ")) << r.err.constData();
+        EXPECT_TRUE(r.err.startsWith("kruhomer-cli " + args[0].toUtf8() + ": cannot load " +
+                                     QFile::encodeName(alone) + "/kruhomer-render.so: "))
+            << r.err.constData();
         EXPECT_FALSE(QFileInfo::exists(out));
     }
 }
@@ -285,18 +329,21 @@ TEST_F(ExportCli, WithoutTheOfficeModuleBesideIt)
     ASSERT_TRUE(QDir().mkpath(alone));
     const QString build = QFileInfo(QStringLiteral(KRUHOMER_CLI)).absolutePath();
     for (const char *program : {"kruhomer-cli", "kruhomer-render.so"})
-        ASSERT_TRUE(QFile::copy(build + QLatin1Char('/') + QLatin1String(program), alone + QLatin1Char('/') + QLatin1String(program)));
+        ASSERT_TRUE(QFile::copy(build + QLatin1Char('/') + QLatin1String(program),
+                                alone + QLatin1Char('/') + QLatin1String(program)));
     ASSERT_TRUE(QFileInfo::exists(build + QStringLiteral("/kruhomer-office.so")));
     auto run = [&](const char *kind, const QString &out) {
         return testenv::RunProgram(alone + QStringLiteral("/kruhomer-cli"),
-                                   {QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(kind),
-                                    QStringLiteral("--out"), out},
+                                   {QStringLiteral("export"), job, QStringLiteral("--kind"),
+                                    QLatin1String(kind), QStringLiteral("--out"), out},
                                    {{QStringLiteral("LC_ALL"), QStringLiteral("C")}});
     };
-    const QString xlsx = dir.filePath(QStringLiteral("x.xlsx")), docx = dir.filePath(QStringLiteral("x.docx"));
+    const QString xlsx = dir.filePath(QStringLiteral("x.xlsx")),
+                  docx = dir.filePath(QStringLiteral("x.docx"));
     const testenv::ProcessResult sheet = run("xlsx", xlsx);
     EXPECT_EQ(sheet.exit, 1);
-    EXPECT_TRUE(sheet.err.contains("Propojení na aplikaci MS Excel není dostupné")) << sheet.err.constData();
+    EXPECT_TRUE(sheet.err.contains("Propojení na aplikaci MS Excel není dostupné"))
+        << sheet.err.constData();
     const testenv::ProcessResult document = run("docx", docx);
     EXPECT_EQ(document.exit, 1);
     EXPECT_TRUE(document.err.contains("kruhomer-office.so")) << document.err.constData();
@@ -318,25 +365,29 @@ TEST(ExportCliCad, DrawingBytes)
         const char *expected;
     } cases[] = {
         {"dxf",
-         {"--holes", "4", "--diameter", "40", "--hole-diameter", "10", "--first-angle", "0", "--keep", "1,2,4",
-          "--decimal-separator", "."},
+         {"--holes", "4", "--diameter", "40", "--hole-diameter", "10", "--first-angle", "0",
+          "--keep", "1,2,4", "--decimal-separator", "."},
          "four_holes_one_left_out.dxf"},
         {"svg",
-         {"--holes", "3", "--diameter", "30", "--hole-diameter", "0", "--first-angle", "90", "--coord-system", "2",
-          "--decimal-separator", ","},
+         {"--holes", "3", "--diameter", "30", "--hole-diameter", "0", "--first-angle", "90",
+          "--coord-system", "2", "--decimal-separator", ","},
          "three_points_xz_minus.svg"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
         const QString job = dir.filePath(QStringLiteral("job.krd"));
-        testenv::ProcessResult r = Cli(QStringList{QStringLiteral("compute")} + c.compute + QStringList{QStringLiteral("--save"), job});
+        testenv::ProcessResult r = Cli(QStringList{QStringLiteral("compute")} + c.compute +
+                                       QStringList{QStringLiteral("--save"), job});
         ASSERT_EQ(r.exit, 0) << r.err.constData();
         const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.kind));
-        r = Cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(c.kind), QStringLiteral("--out"), out,
-                 QStringLiteral("--decimal-separator"), c.compute.last()});
+        r = Cli({QStringLiteral("export"), job, QStringLiteral("--kind"), QLatin1String(c.kind),
+                 QStringLiteral("--out"), out, QStringLiteral("--decimal-separator"),
+                 c.compute.last()});
         ASSERT_EQ(r.exit, 0) << r.err.constData();
         EXPECT_EQ(testenv::ReadAll(out),
-                  testenv::ReadAll(testenv::SourceDir() + QStringLiteral("/tests/render/export/cad/") + QLatin1String(c.expected)));
+                  testenv::ReadAll(testenv::SourceDir() +
+                                   QStringLiteral("/tests/render/export/cad/") +
+                                   QLatin1String(c.expected)));
     }
 }

@@ -12,8 +12,14 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
-QString HostileDir() { return testenv::SourceDir() + S("/tests/hostile"); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+QString HostileDir()
+{
+    return testenv::SourceDir() + S("/tests/hostile");
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr quint64 kDataLimit = 0; // the sanitizer's shadow memory counts as data
@@ -31,17 +37,21 @@ double ChildSeconds()
 {
     struct rusage u;
     getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs the program with a settings folder of its own in `tmp`, holding `registry` when given.
-testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp, const QByteArray &registry = {},
+testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp,
+                           const QByteArray &registry = {},
                            testenv::ProcessLimits limits = {0, kDataLimit})
 {
     const QString config = tmp.filePath(S("config"));
     QDir().mkpath(config + S("/kruhomer"));
-    if (!registry.isNull()) testenv::WriteAll(config + S("/kruhomer/registry.reg"), registry);
-    else QFile::remove(config + S("/kruhomer/registry.reg"));
+    if (!registry.isNull())
+        testenv::WriteAll(config + S("/kruhomer/registry.reg"), registry);
+    else
+        QFile::remove(config + S("/kruhomer/registry.reg"));
     return testenv::RunProgram(S(KRUHOMER_CLI), args,
                                {{S("XDG_CONFIG_HOME"), config}, {S("LC_ALL"), S("C")}}, limits);
 }
@@ -49,7 +59,8 @@ testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp, co
 std::vector<std::string> Cases()
 {
     std::vector<std::string> names;
-    for (const QString &name : QDir(HostileDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString &name :
+         QDir(HostileDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         names.push_back(name.toStdString());
     return names;
 }
@@ -76,11 +87,13 @@ TEST_P(Hostile, EndsWithItsMessage)
     QStringList args;
     for (const QByteArray &line : testenv::ReadAll(dir + S("/args")).split('\n'))
         if (!line.isEmpty())
-            args.append(QString::fromUtf8(Fill(line, dir, out)).replace(S("{program}"), testenv::BinaryDir()));
+            args.append(QString::fromUtf8(Fill(line, dir, out))
+                            .replace(S("{program}"), testenv::BinaryDir()));
     const QString registry = dir + S("/registry.reg");
 
     const double before = ChildSeconds();
-    const testenv::ProcessResult r = Cli(args, tmp, QFile::exists(registry) ? testenv::ReadAll(registry) : QByteArray());
+    const testenv::ProcessResult r =
+        Cli(args, tmp, QFile::exists(registry) ? testenv::ReadAll(registry) : QByteArray());
     EXPECT_LT(ChildSeconds() - before, 1.0);
 
     const QByteArray exitText = testenv::ReadAll(dir + S("/exit")).trimmed();
@@ -95,7 +108,8 @@ TEST_P(Hostile, EndsWithItsMessage)
         EXPECT_FALSE(QFile::exists(out));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Hostile, ::testing::ValuesIn(Cases()), [](const auto &info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Cases, Hostile, ::testing::ValuesIn(Cases()),
+                         [](const auto &info) { return info.param; });
 
 TEST(HostileFiles, PipesAndDevicesAreNoJobDocuments)
 {
@@ -103,10 +117,14 @@ TEST(HostileFiles, PipesAndDevicesAreNoJobDocuments)
     const QString fifo = tmp.filePath(S("job.krd"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString &job : {fifo, S("/dev/zero")}) {
-        for (const QStringList &args : {QStringList{S("compute"), job}, QStringList{S("cnc"), job, S("-o"), tmp.filePath(S("out.nc"))}}) {
+        for (const QStringList &args :
+             {QStringList{S("compute"), job},
+              QStringList{S("cnc"), job, S("-o"), tmp.filePath(S("out.nc"))}}) {
             const testenv::ProcessResult r = Cli(args, tmp);
             EXPECT_EQ(r.exit, 1) << job.toStdString();
-            EXPECT_EQ(r.err, QByteArray("Při otevírání souboru nastala chyba:\nNot a regular file.\n")) << r.err.toStdString();
+            EXPECT_EQ(r.err,
+                      QByteArray("Při otevírání souboru nastala chyba:\nNot a regular file.\n"))
+                << r.err.toStdString();
         }
     }
 }
@@ -115,21 +133,25 @@ TEST(HostileFiles, SettingsFileFarTooLargeIsRefused)
 {
     QTemporaryDir tmp;
     // A file of 17 MB: one hex value continued over many lines.
-    QByteArray reg = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+    QByteArray reg = "Windows Registry Editor Version "
+                     "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
                      "\"HolesMax\"=dword:00000003\r\n\"Junk\"=hex:00";
-    const QByteArray line = ",00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n  00";
+    const QByteArray line =
+        ",00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n  00";
     while (reg.size() < (17 << 20)) reg += line;
     reg += "\r\n";
     const double before = ChildSeconds();
-    const testenv::ProcessResult r = Cli({S("compute"), S("--holes"), S("5"), S("--diameter"), S("10"),
-                                          S("--decimal-separator"), S("."), S("--pairs")},
+    const testenv::ProcessResult r = Cli({S("compute"), S("--holes"), S("5"), S("--diameter"),
+                                          S("10"), S("--decimal-separator"), S("."), S("--pairs")},
                                          tmp, reg);
     EXPECT_LT(ChildSeconds() - before, 1.0);
     EXPECT_EQ(r.exit, 0);
     // The defaults hold: 5 holes, not the 3 of the refused file.
     // The message names the file and says it was not replaced.
-    EXPECT_EQ(r.err, "Při čtení z registrů nastala chyba:\n" + QFile::encodeName(tmp.filePath(S("config/kruhomer/registry.reg"))) +
-                         " is larger than 1 MB, far beyond any real file of its kind; it was not read and is left as it is.\n");
+    EXPECT_EQ(r.err, "Při čtení z registrů nastala chyba:\n" +
+                         QFile::encodeName(tmp.filePath(S("config/kruhomer/registry.reg"))) +
+                         " is larger than 1 MB, far beyond any real file of its kind; it was not "
+                         "read and is left as it is.\n");
     EXPECT_EQ(r.out.count('\n'), 5) << r.out.toStdString();
 }
 
@@ -144,9 +166,14 @@ TEST(HostileFiles, FullDiskKeepsTheOldFiles)
         const QString &file;
         QByteArray message;
     } cases[] = {
-        {{S("compute"), job, S("--save"), saved}, saved, "Při ukládání souboru nastala chyba:\n" + QFile::encodeName(saved) + ": File too large.\n"},
-        {{S("cnc"), job, S("-o"), program, S("--program-folder"), testenv::BinaryDir()}, program,
-         "Při zápisu do souboru nastala chyba:\n" + QFile::encodeName(program) + ": File too large.\n"},
+        {{S("compute"), job, S("--save"), saved},
+         saved,
+         "Při ukládání souboru nastala chyba:\n" + QFile::encodeName(saved) +
+             ": File too large.\n"},
+        {{S("cnc"), job, S("-o"), program, S("--program-folder"), testenv::BinaryDir()},
+         program,
+         "Při zápisu do souboru nastala chyba:\n" + QFile::encodeName(program) +
+             ": File too large.\n"},
     };
     for (const Case &c : cases) {
         // Room for one byte (the least a limit can give), and for a little less than the file.

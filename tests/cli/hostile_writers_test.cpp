@@ -22,10 +22,19 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
-QString Job() { return testenv::SourceDir() + S("/tests/golden/linuxcnc_drill_only/job.krd"); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+QString Job()
+{
+    return testenv::SourceDir() + S("/tests/golden/linuxcnc_drill_only/job.krd");
+}
 // The tool list that names the job's tools.
-QString ClassicTools() { return testenv::SourceDir() + S("/tests/programs/classic/data/tools.txt"); }
+QString ClassicTools()
+{
+    return testenv::SourceDir() + S("/tests/programs/classic/data/tools.txt");
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -41,7 +50,8 @@ constexpr bool kSanitized = false;
 
 // Runs kruhomer-cli with settings of its own in `tmp` and the variables given.
 testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp,
-                           QList<std::pair<QString, QString>> env = {}, testenv::ProcessLimits limits = {})
+                           QList<std::pair<QString, QString>> env = {},
+                           testenv::ProcessLimits limits = {})
 {
     const QString config = tmp.filePath(S("config"));
     QDir().mkpath(config + S("/kruhomer"));
@@ -62,9 +72,15 @@ QStringList Export(const char *kind, const QString &target)
 }
 
 const Writer kWriters[] = {
-    {"job document", [](const QString &t) { return QStringList{S("compute"), Job(), S("--save"), t}; }},
+    {"job document",
+     [](const QString &t) {
+         return QStringList{S("compute"), Job(), S("--save"), t};
+     }},
     {"CNC program",
-     [](const QString &t) { return QStringList{S("cnc"), Job(), S("-o"), t, S("--program-folder"), testenv::BinaryDir()}; }},
+     [](const QString &t) {
+         return QStringList{
+             S("cnc"), Job(), S("-o"), t, S("--program-folder"), testenv::BinaryDir()};
+     }},
     {"csv", [](const QString &t) { return Export("csv", t); }},
     {"txt", [](const QString &t) { return Export("txt", t); }},
     {"xlsx", [](const QString &t) { return Export("xlsx", t); }},
@@ -75,8 +91,14 @@ const Writer kWriters[] = {
     {"wmf", [](const QString &t) { return Export("wmf", t); }},
     {"dxf", [](const QString &t) { return Export("dxf", t); }},
     {"svg", [](const QString &t) { return Export("svg", t); }},
-    {"report", [](const QString &t) { return QStringList{S("print"), Job(), S("--pdf"), t}; }},
-    {"picture", [](const QString &t) { return QStringList{S("print"), Job(), S("--pdf"), t, S("--picture")}; }},
+    {"report",
+     [](const QString &t) {
+         return QStringList{S("print"), Job(), S("--pdf"), t};
+     }},
+    {"picture",
+     [](const QString &t) {
+         return QStringList{S("print"), Job(), S("--pdf"), t, S("--picture")};
+     }},
 };
 
 bool IsFifo(const QString &path)
@@ -87,7 +109,8 @@ bool IsFifo(const QString &path)
 
 QStringList Entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -100,7 +123,8 @@ TEST(HostileTargets, PipesAreRefusedAndLeftAlone)
     for (const Writer &w : kWriters) {
         const testenv::ProcessResult r = Cli(w.args(pipe), tmp);
         EXPECT_EQ(r.exit, 1) << w.name;
-        EXPECT_TRUE(r.err.contains(QFile::encodeName(pipe) + ": not a regular file")) << w.name << ": " << r.err.constData();
+        EXPECT_TRUE(r.err.contains(QFile::encodeName(pipe) + ": not a regular file"))
+            << w.name << ": " << r.err.constData();
         EXPECT_TRUE(IsFifo(pipe)) << w.name;
     }
     // The standard output named as a file: here a pipe to the test, which is not replaced either.
@@ -133,20 +157,25 @@ TEST(HostileTargets, TemporaryFilesOfDeadRunsGoWithTheNextWrite)
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(S("out"));
     ASSERT_TRUE(QDir().mkpath(dir));
-    auto put = [&](const char *name) { testenv::WriteAll(dir + QLatin1Char('/') + S(name), "left"); };
-    put(".program.nc.kruhomer-Ab12Cd"); // a killed run's: goes
-    put(".program.nc.kruhomer-Xy34Zw"); // held by a live writer (below): stays
+    auto put = [&](const char *name) {
+        testenv::WriteAll(dir + QLatin1Char('/') + S(name), "left");
+    };
+    put(".program.nc.kruhomer-Ab12Cd");  // a killed run's: goes
+    put(".program.nc.kruhomer-Xy34Zw");  // held by a live writer (below): stays
     put(".program.nc.kruhomer-Ab12Cde"); // not of our pattern: stays
-    put(".other.nc.kruhomer-Ab12Cd"); // another target's: stays until that one is written
+    put(".other.nc.kruhomer-Ab12Cd");    // another target's: stays until that one is written
     put("program.nc.Ab12Cd");
-    const int held = ::open(QFile::encodeName(dir + S("/.program.nc.kruhomer-Xy34Zw")).constData(), O_RDONLY);
+    const int held =
+        ::open(QFile::encodeName(dir + S("/.program.nc.kruhomer-Xy34Zw")).constData(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const testenv::ProcessResult r = Cli(kWriters[1].args(dir + S("/program.nc")), tmp);
     ::close(held);
     EXPECT_EQ(r.exit, 0) << r.err.constData();
-    EXPECT_EQ(Entries(dir), QStringList({S(".other.nc.kruhomer-Ab12Cd"), S(".program.nc.kruhomer-Ab12Cde"),
-                                         S(".program.nc.kruhomer-Xy34Zw"), S("program.nc"), S("program.nc.Ab12Cd")}));
+    EXPECT_EQ(
+        Entries(dir),
+        QStringList({S(".other.nc.kruhomer-Ab12Cd"), S(".program.nc.kruhomer-Ab12Cde"),
+                     S(".program.nc.kruhomer-Xy34Zw"), S("program.nc"), S("program.nc.Ab12Cd")}));
 }
 
 TEST(HostileTargets, FoldersOfKilledExportsGoWithTheNextRun)
@@ -155,12 +184,14 @@ TEST(HostileTargets, FoldersOfKilledExportsGoWithTheNextRun)
     const QString temp = tmp.filePath(S("temp"));
     ASSERT_TRUE(QDir().mkpath(temp + S("/kruhomer-xlsx-Ab12Cd/sub")));
     testenv::WriteAll(temp + S("/kruhomer-xlsx-Ab12Cd/sub/export.xlsx"), "partial");
-    ASSERT_TRUE(QDir().mkpath(temp + S("/kruhomer-xlsx-Xy34Zw"))); // a running export's
+    ASSERT_TRUE(QDir().mkpath(temp + S("/kruhomer-xlsx-Xy34Zw")));  // a running export's
     ASSERT_TRUE(QDir().mkpath(temp + S("/kruhomer-xlsx-mine123"))); // not of our pattern
-    const int held = ::open(QFile::encodeName(temp + S("/kruhomer-xlsx-Xy34Zw")).constData(), O_RDONLY | O_DIRECTORY);
+    const int held = ::open(QFile::encodeName(temp + S("/kruhomer-xlsx-Xy34Zw")).constData(),
+                            O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const testenv::ProcessResult r = Cli(Export("xlsx", tmp.filePath(S("a.xlsx"))), tmp, {{S("TMPDIR"), temp}});
+    const testenv::ProcessResult r =
+        Cli(Export("xlsx", tmp.filePath(S("a.xlsx"))), tmp, {{S("TMPDIR"), temp}});
     ::close(held);
     EXPECT_EQ(r.exit, 0) << r.err.constData();
     EXPECT_TRUE(QFileInfo(tmp.filePath(S("a.xlsx"))).size() > 0);
@@ -174,8 +205,9 @@ TEST(HostileTargets, KilledRunsLeaveTheOldOrTheNewFileAndNothingElse)
     const char *const chosen[] = {"job document", "CNC program", "csv", "bmp"};
     int kills = 0;
     for (const Writer &w : kWriters) {
-        if (std::find_if(std::begin(chosen), std::end(chosen), [&](const char *n) { return qstrcmp(n, w.name) == 0; }) ==
-            std::end(chosen))
+        if (std::find_if(std::begin(chosen), std::end(chosen), [&](const char *n) {
+                return qstrcmp(n, w.name) == 0;
+            }) == std::end(chosen))
             continue;
         QTemporaryDir tmp;
         const QString dir = tmp.filePath(S("out")), target = dir + S("/target");
@@ -209,7 +241,8 @@ TEST(HostileTargets, KilledRunsLeaveTheOldOrTheNewFileAndNothingElse)
             p.waitForFinished();
             ++kills;
             const QByteArray now = testenv::ReadAll(target);
-            EXPECT_TRUE(now == old || isComplete(now)) << w.name << ": " << now.size() << " bytes after a kill";
+            EXPECT_TRUE(now == old || isComplete(now))
+                << w.name << ": " << now.size() << " bytes after a kill";
         }
         ASSERT_EQ(Cli(w.args(target), tmp).exit, 0) << w.name;
         EXPECT_TRUE(isComplete(testenv::ReadAll(target))) << w.name;
@@ -224,8 +257,9 @@ TEST(HostileTargets, ToolkitTakesNoOrdersFromArgumentsOrEnvironment)
     const QString out = tmp.filePath(S("a.csv"));
     // A display the environment names but that is not there, and no runtime folder: the drawing
     // commands run off screen all the same, and say nothing about either.
-    const QList<std::pair<QString, QString>> env = {
-        {S("QT_QPA_PLATFORM"), S("xcb")}, {S("DISPLAY"), S(":99")}, {S("XDG_RUNTIME_DIR"), QString()}};
+    const QList<std::pair<QString, QString>> env = {{S("QT_QPA_PLATFORM"), S("xcb")},
+                                                    {S("DISPLAY"), S(":99")},
+                                                    {S("XDG_RUNTIME_DIR"), QString()}};
     for (const Writer &w : kWriters) {
         if (qstrcmp(w.name, "csv") != 0 && qstrcmp(w.name, "report") != 0) continue;
         const testenv::ProcessResult r = Cli(w.args(out), tmp, env);
@@ -234,8 +268,9 @@ TEST(HostileTargets, ToolkitTakesNoOrdersFromArgumentsOrEnvironment)
         EXPECT_GT(QFileInfo(out).size(), 0) << w.name;
     }
     // The toolkit's own options are the command's arguments: here one too many.
-    const testenv::ProcessResult r =
-        Cli({S("export"), Job(), S("-platform"), S("nothing"), S("--kind"), S("csv"), S("--out"), out}, tmp);
+    const testenv::ProcessResult r = Cli(
+        {S("export"), Job(), S("-platform"), S("nothing"), S("--kind"), S("csv"), S("--out"), out},
+        tmp);
     EXPECT_EQ(r.exit, 2) << r.err.constData();
     EXPECT_FALSE(r.err.isEmpty());
 }
@@ -250,8 +285,9 @@ TEST(HostileAngles, AFirstAngleOfAnySizeSpacesTheHolesEvenly)
     } cases[] = {{"1e17", "280"}, {"123456789012345", "105"}, {"-1e17", "-280"}, {"720.5", "0.5"}};
     for (const Case &c : cases) {
         auto pairs = [&](const char *angle) {
-            return Cli({S("compute"), S("--holes"), S("7"), S("--diameter"), S("100"), S("--first-angle"), S(angle),
-                        S("--decimal-separator"), S("."), S("--precision"), S("6"), S("--pairs")},
+            return Cli({S("compute"), S("--holes"), S("7"), S("--diameter"), S("100"),
+                        S("--first-angle"), S(angle), S("--decimal-separator"), S("."),
+                        S("--precision"), S("6"), S("--pairs")},
                        tmp);
         };
         const testenv::ProcessResult huge = pairs(c.huge), reduced = pairs(c.reduced);
@@ -297,11 +333,13 @@ TEST(HostileMemory, TemplatesAtTheCapCostMemoryInProportion)
     QTemporaryDir tmp;
     const QString program = tmp.filePath(S("program"));
     ASSERT_TRUE(QDir().mkpath(program + S("/data")) && QDir().mkpath(program + S("/outputs")));
-    ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"), program + S("/data/machines.txt")));
+    ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"),
+                            program + S("/data/machines.txt")));
     ASSERT_TRUE(QFile::copy(ClassicTools(), program + S("/data/tools.txt")));
     const QString tmpl = program + S("/outputs/LinuxCNC.txt"), out = tmp.filePath(S("out.nc"));
     const QByteArray head = "[Machine]\nIniS=1\nIniF=1\nL1=G0 X0\n";
-    const QStringList args{S("cnc"), Job(), S("--machine"), S("LinuxCNC"), S("-o"), out, S("--program-folder"), program};
+    const QStringList args{S("cnc"), Job(), S("--machine"),        S("LinuxCNC"),
+                           S("-o"),  out,   S("--program-folder"), program};
 
     // The program of the template alone; the sections after it change nothing.
     testenv::WriteAll(tmpl, head);
@@ -321,7 +359,8 @@ TEST(HostileMemory, TemplatesAtTheCapCostMemoryInProportion)
     testenv::WriteAll(out, "old");
     r = Cli(args, tmp);
     EXPECT_EQ(r.exit, 1);
-    EXPECT_TRUE(r.err.contains(QFile::encodeName(tmpl) + " is larger than 1 MB")) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(QFile::encodeName(tmpl) + " is larger than 1 MB"))
+        << r.err.constData();
     EXPECT_EQ(testenv::ReadAll(out), "old");
 }
 
@@ -331,11 +370,15 @@ TEST(HostileMemory, SettingsAtTheCapCostMemoryInProportion)
     QTemporaryDir tmp;
     const QString reg = tmp.filePath(S("config/kruhomer/registry.reg"));
     ASSERT_TRUE(QDir().mkpath(tmp.filePath(S("config/kruhomer"))));
-    testenv::WriteAll(reg, Filled("Windows Registry Editor Version 5.00\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"HolesMax\"=dword:00000003\r\n",
-                                  kCap, "[%]\r\n"));
-    const testenv::ProcessResult r = Cli({S("compute"), S("--holes"), S("3"), S("--diameter"), S("10"), S("--pairs")}, tmp, {},
-                                         Space(kBaseSpace + kSpacePerByte * kCap));
+    testenv::WriteAll(
+        reg,
+        Filled(
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"HolesMax\"=dword:00000003\r\n",
+            kCap, "[%]\r\n"));
+    const testenv::ProcessResult r =
+        Cli({S("compute"), S("--holes"), S("3"), S("--diameter"), S("10"), S("--pairs")}, tmp, {},
+            Space(kBaseSpace + kSpacePerByte * kCap));
     EXPECT_EQ(r.exit, 0) << r.err.constData();
     EXPECT_EQ(r.err, QByteArray());
     EXPECT_EQ(r.out.count('\n'), 3);
@@ -348,14 +391,17 @@ TEST(HostileMemory, BitmapsAreBoundedBeforeTheyAreMade)
     QTemporaryDir tmp;
     for (const char *hole : {"20000", "1e9"}) {
         const QString job = tmp.filePath(S("job.krd")), bmp = tmp.filePath(S("a.bmp"));
-        ASSERT_EQ(Cli({S("compute"), S("--holes"), S("4"), S("--diameter"), S("100"), S("--hole-diameter"), S(hole),
-                       S("--decimal-separator"), S("."), S("--save"), job},
-                      tmp)
-                      .exit,
-                  0);
-        const testenv::ProcessResult r = Cli(Export("bmp", bmp).replaceInStrings(Job(), job), tmp, {}, Space(quint64(1) << 30));
+        ASSERT_EQ(
+            Cli({S("compute"), S("--holes"), S("4"), S("--diameter"), S("100"),
+                 S("--hole-diameter"), S(hole), S("--decimal-separator"), S("."), S("--save"), job},
+                tmp)
+                .exit,
+            0);
+        const testenv::ProcessResult r =
+            Cli(Export("bmp", bmp).replaceInStrings(Job(), job), tmp, {}, Space(quint64(1) << 30));
         EXPECT_EQ(r.exit, 0) << hole << ": " << r.err.constData();
-        EXPECT_TRUE(r.err.startsWith("warning: The drawing of ") && r.err.contains("scaled down to 4096 x 4096 pixels"))
+        EXPECT_TRUE(r.err.startsWith("warning: The drawing of ") &&
+                    r.err.contains("scaled down to 4096 x 4096 pixels"))
             << r.err.constData();
         const QByteArray bytes = testenv::ReadAll(bmp);
         ASSERT_GE(bytes.size(), 54);
@@ -378,14 +424,17 @@ TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
     for (const char *name : {"ro1", "ro2"}) {
         const QString folder = tmp.filePath(S(name));
         ASSERT_TRUE(QDir().mkpath(folder + S("/data")) && QDir().mkpath(folder + S("/outputs")));
-        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"), folder + S("/data/machines.txt")));
+        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + S("/data/machines.txt"),
+                                folder + S("/data/machines.txt")));
         ASSERT_TRUE(QFile::copy(ClassicTools(), folder + S("/data/tools.txt")));
-        testenv::WriteAll(folder + S("/outputs/LinuxCNC.txt"), "[Machine]\nIniS=1\nIniF=1\nL1=(" + QByteArray(name) + ")\n");
+        testenv::WriteAll(folder + S("/outputs/LinuxCNC.txt"),
+                          "[Machine]\nIniS=1\nIniF=1\nL1=(" + QByteArray(name) + ")\n");
         for (const QString &dir : {folder + S("/data"), folder + S("/outputs"), folder})
             ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
     }
     const QString home = tmp.filePath(S("home"));
-    ASSERT_TRUE(QDir().mkpath(home) && QFile::setPermissions(home, QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(QDir().mkpath(home) &&
+                QFile::setPermissions(home, QFileDevice::Permissions(0x7777)));
     for (const char *name : {"ro1", "ro2", "ro1"}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -398,18 +447,20 @@ TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
             p.setChildProcessModifier([] {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
             });
-        p.start(S(KRUHOMER_CLI), {S("cnc"), job, S("--machine"), S("LinuxCNC"), S("-o"), out + S("/a.nc"),
-                                  S("--program-folder"), tmp.filePath(S(name))});
+        p.start(S(KRUHOMER_CLI), {S("cnc"), job, S("--machine"), S("LinuxCNC"), S("-o"),
+                                  out + S("/a.nc"), S("--program-folder"), tmp.filePath(S(name))});
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << name << ": " << p.readAllStandardError().constData();
-        EXPECT_TRUE(testenv::ReadAll(out + S("/a.nc")).startsWith("(" + QByteArray(name) + ")\r\n")) << name;
+        EXPECT_TRUE(testenv::ReadAll(out + S("/a.nc")).startsWith("(" + QByteArray(name) + ")\r\n"))
+            << name;
     }
     // The user's copy, if any, is of the program's own folder, not of a folder named once.
     const QString copied = home + S("/data/kruhomer/outputs/LinuxCNC.txt");
     if (QFileInfo::exists(copied)) EXPECT_FALSE(testenv::ReadAll(copied).contains("(ro"));
     for (const char *name : {"ro1", "ro2"})
         for (const char *dir : {"", "/data", "/outputs"})
-            ::chmod(QFile::encodeName(tmp.filePath(S(name)) + S(dir)).constData(), 0755); // for the clean-up
+            ::chmod(QFile::encodeName(tmp.filePath(S(name)) + S(dir)).constData(),
+                    0755); // for the clean-up
 }
 
 TEST(HostileMemory, PrintedPicturesOfAbsurdHoles)
@@ -419,11 +470,12 @@ TEST(HostileMemory, PrintedPicturesOfAbsurdHoles)
     // the conversion it found on standard error).
     QTemporaryDir tmp;
     const QString job = tmp.filePath(S("job.krd")), pdf = tmp.filePath(S("a.pdf"));
-    ASSERT_EQ(Cli({S("compute"), S("--holes"), S("4"), S("--diameter"), S("100"), S("--hole-diameter"), S("1e308"),
-                   S("--decimal-separator"), S("."), S("--save"), job},
-                  tmp)
-                  .exit,
-              0);
+    ASSERT_EQ(
+        Cli({S("compute"), S("--holes"), S("4"), S("--diameter"), S("100"), S("--hole-diameter"),
+             S("1e308"), S("--decimal-separator"), S("."), S("--save"), job},
+            tmp)
+            .exit,
+        0);
     const testenv::ProcessResult r = Cli({S("print"), job, S("--pdf"), pdf, S("--picture")}, tmp);
     EXPECT_EQ(r.exit, 0) << r.err.constData();
     EXPECT_EQ(r.err, QByteArray());

@@ -52,8 +52,7 @@ QList<Segment> PageSegments(const QString &pdf, int page, const QString &scratch
         if (matrix.hasMatch()) {
             const QStringList m = matrix.captured(1).split(QLatin1Char(','));
             EXPECT_EQ(m.size(), 6);
-            for (int i = 0; i < 6 && i < m.size(); ++i)
-                t[i] = m[i].toDouble();
+            for (int i = 0; i < 6 && i < m.size(); ++i) t[i] = m[i].toDouble();
         }
         auto map = [&t](const QString &x, const QString &y) {
             const double u = x.toDouble(), v = y.toDouble();
@@ -108,8 +107,7 @@ QPointF ShiftBetween(QList<QPointF> a, QList<QPointF> b, bool sideBySide)
     auto across = [sideBySide](QPointF p) { return sideBySide ? p.y() : p.x(); };
     auto edge = [&](QList<QPointF> &marks, bool far) {
         double limit = far ? -1e9 : 1e9;
-        for (QPointF p : marks)
-            limit = far ? std::max(limit, along(p)) : std::min(limit, along(p));
+        for (QPointF p : marks) limit = far ? std::max(limit, along(p)) : std::min(limit, along(p));
         marks.removeIf([&](QPointF p) { return std::abs(along(p) - limit) > 1; });
         std::sort(marks.begin(), marks.end(),
                   [&](QPointF p, QPointF q) { return across(p) < across(q); });
@@ -256,8 +254,7 @@ TEST_F(ShopPrintCli, TemplateCrossesAtTrueDistancesAcrossSheets)
 
         // each sheet's position against the first one, through the marks of the strips they share
         QList<QList<Segment>> pages;
-        for (int p = 0; p < texts.size(); ++p)
-            pages.append(PageSegments(pdf, p + 1, m_dir.path()));
+        for (int p = 0; p < texts.size(); ++p) pages.append(PageSegments(pdf, p + 1, m_dir.path()));
         QList<QPointF> offset(texts.size());
         for (auto it = sheetAt.cbegin(); it != sheetAt.cend(); ++it) {
             const auto [row, col] = it.key();
@@ -299,11 +296,9 @@ TEST_F(ShopPrintCli, TemplateCrossesAtTrueDistancesAcrossSheets)
 
         // match them to the listing around their common centre (paper y runs downwards)
         QPointF centre;
-        for (QPointF f : found)
-            centre += f / found.size();
+        for (QPointF f : found) centre += f / found.size();
         QPointF listedCentre;
-        for (const ListedHole &h : listed)
-            listedCentre += h.pos / listed.size();
+        for (const ListedHole &h : listed) listedCentre += h.pos / listed.size();
         QList<QPointF> printedAt(listed.size());
         for (QPointF f : found) {
             const QPointF rel(f.x() - centre.x(), centre.y() - f.y());
@@ -372,8 +367,8 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
         testenv::WriteAll(file("kruhomer/registry.reg"),
                           "Windows Registry Editor Version 5.00\r\n\r\n"
                           "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
-                          "\"HolesMax\"=dword:000003e7\r\n\"LastOutputFile\"=\""
-                              + program.toUtf8() + "\"\r\n");
+                          "\"HolesMax\"=dword:000003e7\r\n\"LastOutputFile\"=\"" +
+                              program.toUtf8() + "\"\r\n");
         const QString pdf = file("sheet.pdf");
         const auto printed = Run({QStringLiteral("print"), job, QStringLiteral("--pdf"), pdf,
                                   QStringLiteral("--setup-sheet"),
@@ -444,8 +439,7 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
         QSet<QString> speeds, feeds;
         for (auto it = speedRe.globalMatch(code); it.hasNext();)
             speeds.insert(it.next().captured(1));
-        for (auto it = feedRe.globalMatch(code); it.hasNext();)
-            feeds.insert(it.next().captured(1));
+        for (auto it = feedRe.globalMatch(code); it.hasNext();) feeds.insert(it.next().captured(1));
         ASSERT_EQ(speeds.size(), 2); // drilling and tapping
         ASSERT_GE(feeds.size(), 1);
         for (const QString &s : speeds)

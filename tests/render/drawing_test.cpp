@@ -103,9 +103,9 @@ QMap<int, Mark> Marks(const QStringList &log)
         const int x = parts[1].toInt(), y = parts[2].toInt();
         const int w = 7 * int(parts[3].size()), h = 15;
         const QMap<QString, QPoint> places = {
-            {"AR", {c.x() + 5, c.y() - h - 5}}, {"AL", {c.x() - w - 5, c.y() - h - 5}},
-            {"BL", {c.x() - w - 5, c.y() + 5}}, {"BR", {c.x() + 5, c.y() + 5}},
-            {"B", {c.x() - w / 2, c.y() + 5}},  {"R", {c.x() + 5, c.y() - h / 2}},
+            {"AR", {c.x() + 5, c.y() - h - 5}},    {"AL", {c.x() - w - 5, c.y() - h - 5}},
+            {"BL", {c.x() - w - 5, c.y() + 5}},    {"BR", {c.x() + 5, c.y() + 5}},
+            {"B", {c.x() - w / 2, c.y() + 5}},     {"R", {c.x() + 5, c.y() - h / 2}},
             {"T", {c.x() - w / 2, c.y() - h - 5}}, {"L", {c.x() - w - 5, c.y() - h / 2}},
         };
         QString kind = QStringLiteral("?");
@@ -124,22 +124,43 @@ TEST(Drawing, FourHolesOnTheAxesCallByCall)
 {
     const QStringList expected = {
         "font 14",
-        "pen #000000 solid 1", "brush #ffffff", "ellipse 22 22 122 122",
-        "pen #0000ff solid 1", "brush #0000ff", "ellipse 69 69 75 75", "brush #ffffff",
-        "pen #0000ff dashdot 1", "line 17 72 127 72", "line 72 17 72 127",
-        "text 60 77 0,0", "text 98 48 X", "text 78 30 Y",
+        "pen #000000 solid 1",
+        "brush #ffffff",
+        "ellipse 22 22 122 122",
+        "pen #0000ff solid 1",
+        "brush #0000ff",
+        "ellipse 69 69 75 75",
+        "brush #ffffff",
+        "pen #0000ff dashdot 1",
+        "line 17 72 127 72",
+        "line 72 17 72 127",
+        "text 60 77 0,0",
+        "text 98 48 X",
+        "text 78 30 Y",
         "pen #ff0000 solid 1",
         // 0 degrees: right of the mark, centred on the axis
-        "pen #ff0000 solid 1", "brush #00ffff", "ellipse 117 67 127 77", "brush #ffffff",
+        "pen #ff0000 solid 1",
+        "brush #00ffff",
+        "ellipse 117 67 127 77",
+        "brush #ffffff",
         "text 127 65 1",
         // 90: above
-        "pen #ff0000 solid 1", "brush #00ffff", "ellipse 67 17 77 27", "brush #ffffff",
+        "pen #ff0000 solid 1",
+        "brush #00ffff",
+        "ellipse 67 17 77 27",
+        "brush #ffffff",
         "text 69 2 2",
         // 180: left
-        "pen #ff0000 solid 1", "brush #00ffff", "ellipse 17 67 27 77", "brush #ffffff",
+        "pen #ff0000 solid 1",
+        "brush #00ffff",
+        "ellipse 17 67 27 77",
+        "brush #ffffff",
         "text 10 65 3",
         // 270: below
-        "pen #ff0000 solid 1", "brush #00ffff", "ellipse 67 117 77 127", "brush #ffffff",
+        "pen #ff0000 solid 1",
+        "brush #00ffff",
+        "ellipse 67 117 77 127",
+        "brush #ffffff",
         "text 69 127 4",
     };
     EXPECT_EQ(Draw(Inputs(4, 0)), expected);
@@ -220,8 +241,10 @@ TEST(Drawing, NumbersOutsideMarksKeepClearOfThem)
                 if (std::hypot(nx - centre.x(), ny - centre.y()) < r) ++covered;
             }
             EXPECT_GE(texts, c.count);
-            if (outside) EXPECT_EQ(covered, 0) << c.count << " holes of " << c.hole;
-            else EXPECT_GT(covered, 0) << c.count << " holes of " << c.hole;
+            if (outside)
+                EXPECT_EQ(covered, 0) << c.count << " holes of " << c.hole;
+            else
+                EXPECT_GT(covered, 0) << c.count << " holes of " << c.hole;
         }
     }
 }
@@ -249,7 +272,8 @@ TEST(Drawing, NumbersAtTheEdgeAreDrawnWhole)
 
     // a number wider than the picture is left out
     const QStringList tiny = Draw(Inputs(12, 0), QSize(10, 10), 4, 1, 14);
-    EXPECT_TRUE(tiny.filter(QRegularExpression(QStringLiteral("^text \\d+ \\d+ 1[0-2]$"))).isEmpty());
+    EXPECT_TRUE(
+        tiny.filter(QRegularExpression(QStringLiteral("^text \\d+ \\d+ 1[0-2]$"))).isEmpty());
 }
 
 TEST(Drawing, AxisLabelsFollowTheCoordinateSystem)
@@ -288,15 +312,25 @@ TEST(Drawing, SmallPreviewGeometry)
     const QStringList head = Head(Draw(Inputs(8, 22.5), QSize(137, 137), 102, 6, 10));
     const QStringList expected = {
         "font 10",
-        "pen #000000 solid 1", "brush #ffffff", "ellipse 17 17 119 119",
-        "pen #0000ff solid 1", "brush #0000ff", "ellipse 65 65 71 71", "brush #ffffff",
-        "pen #0000ff dashdot 1", "line 12 68 124 68", "line 68 12 68 124",
-        "text 60 73 0,0", "text 99 48 X", "text 74 25 Y",
+        "pen #000000 solid 1",
+        "brush #ffffff",
+        "ellipse 17 17 119 119",
+        "pen #0000ff solid 1",
+        "brush #0000ff",
+        "ellipse 65 65 71 71",
+        "brush #ffffff",
+        "pen #0000ff dashdot 1",
+        "line 12 68 124 68",
+        "line 68 12 68 124",
+        "text 60 73 0,0",
+        "text 99 48 X",
+        "text 74 25 Y",
         "pen #ff0000 solid 1",
     };
     EXPECT_EQ(head, expected);
     // hole 1 at 22.5 degrees: 47.12 right, 19.52 up
-    EXPECT_TRUE(Draw(Inputs(8, 22.5), QSize(137, 137), 102, 6, 10).contains("ellipse 112 45 118 51"));
+    EXPECT_TRUE(
+        Draw(Inputs(8, 22.5), QSize(137, 137), 102, 6, 10).contains("ellipse 112 45 118 51"));
 }
 
 TEST(Drawing, OnlyKeptHolesKeepTheirPlaceAndNumber)
@@ -326,8 +360,11 @@ TEST(Drawing, AbsurdDiametersStayWithinRange)
 {
     const int m = picture::MaxSide;
     const QStringList log = Draw(Inputs(2, 0), QSize(145, 145), 1e300, std::nan(""), 14);
-    EXPECT_EQ(log[3], QStringLiteral("ellipse %1 %2 %3 %4").arg(72 - m).arg(72 - m).arg(72 + m).arg(72 + m));
-    EXPECT_TRUE(log.contains(QStringLiteral("ellipse %1 72 %1 72").arg(72 + m))); // hole 1, no radius
+    EXPECT_EQ(
+        log[3],
+        QStringLiteral("ellipse %1 %2 %3 %4").arg(72 - m).arg(72 - m).arg(72 + m).arg(72 + m));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("ellipse %1 72 %1 72").arg(72 + m))); // hole 1, no radius
 }
 
 TEST(PictureScale, NormalFitAndZoom)

@@ -27,8 +27,14 @@ void IsolateUserFolders()
     SetModuleFolder(BinaryDir());
 }
 
-QString SourceDir() { return QStringLiteral(KRUHOMER_SOURCE_DIR); }
-QString BinaryDir() { return QStringLiteral(KRUHOMER_BINARY_DIR); }
+QString SourceDir()
+{
+    return QStringLiteral(KRUHOMER_SOURCE_DIR);
+}
+QString BinaryDir()
+{
+    return QStringLiteral(KRUHOMER_BINARY_DIR);
+}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -49,7 +55,8 @@ QByteArray Hex(const char *spaced)
 }
 
 ProcessResult RunProgram(const QString &program, const QStringList &args,
-                         const QList<std::pair<QString, QString>> &environment, ProcessLimits limits)
+                         const QList<std::pair<QString, QString>> &environment,
+                         ProcessLimits limits)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -102,7 +109,13 @@ ScratchProgramFolder::~ScratchProgramFolder()
     Settings().Language = m_language;
 }
 
-QString ScratchProgramFolder::path() const { return m_dir.path(); }
-QString ScratchProgramFolder::filePath(const QString &relative) const { return m_dir.filePath(relative); }
+QString ScratchProgramFolder::path() const
+{
+    return m_dir.path();
+}
+QString ScratchProgramFolder::filePath(const QString &relative) const
+{
+    return m_dir.filePath(relative);
+}
 
 } // namespace testenv

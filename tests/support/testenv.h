@@ -31,8 +31,8 @@ struct ProcessResult {
 // child ignores the signal the limit raises, so its writes fail as they would there.
 struct ProcessLimits {
     quint64 fileSize = 0;
-    quint64 data = 0; // heap and other private memory
-    quint64 addressSpace = 0; // all memory mapped, libraries included (RLIMIT_AS)
+    quint64 data = 0;                 // heap and other private memory
+    quint64 addressSpace = 0;         // all memory mapped, libraries included (RLIMIT_AS)
     bool ignoreFileSizeSignal = true; // false: the program must see to the signal itself
 };
 ProcessResult RunProgram(const QString &program, const QStringList &args,
@@ -40,7 +40,8 @@ ProcessResult RunProgram(const QString &program, const QStringList &args,
                          ProcessLimits limits = {});
 
 // A temporary program folder with the given subfolders, in force while the object lives for the
-// data and the libraries alike; the language setting comes back as it was. Aborts when the folder cannot be made.
+// data and the libraries alike; the language setting comes back as it was. Aborts when the folder
+// cannot be made.
 class ScratchProgramFolder {
 public:
     explicit ScratchProgramFolder(std::initializer_list<const char *> subfolders);

@@ -14,7 +14,8 @@ inline QMap<QString, QByteArray> Unzip(const QByteArray &bytes)
     QMap<QString, QByteArray> parts;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_source_t *src =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     zip_t *z = src ? zip_open_from_source(src, ZIP_RDONLY, &error) : nullptr;
     if (!z) {
         if (src) zip_source_free(src);

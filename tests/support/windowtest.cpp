@@ -26,9 +26,18 @@ QStringList FakeDialogs::Kinds() const
     return kinds;
 }
 
-void FakeDialogs::Error(const QString &c, const QString &t) { boxes.append({"error", c, t, {}, {}}); }
-void FakeDialogs::Warning(const QString &c, const QString &t) { boxes.append({"warning", c, t, {}, {}}); }
-void FakeDialogs::Information(const QString &c, const QString &t) { boxes.append({"info", c, t, {}, {}}); }
+void FakeDialogs::Error(const QString &c, const QString &t)
+{
+    boxes.append({"error", c, t, {}, {}});
+}
+void FakeDialogs::Warning(const QString &c, const QString &t)
+{
+    boxes.append({"warning", c, t, {}, {}});
+}
+void FakeDialogs::Information(const QString &c, const QString &t)
+{
+    boxes.append({"info", c, t, {}, {}});
+}
 
 QMessageBox::StandardButton FakeDialogs::Question(const QString &c, const QString &t,
                                                   QMessageBox::StandardButtons buttons)

@@ -27,5 +27,4 @@ constexpr int MaxSeconds = 59;
 
 // "D:M:S" as the angle entry takes it: three whole numbers within the fields' limits (degrees
 // 0 to 359, minutes and seconds 0 to 59). Returns false for anything else.
-bool ParseDegreeTriple(const QString &text, int32_t &degrees, int32_t &minutes,
-                       int32_t &seconds);
+bool ParseDegreeTriple(const QString &text, int32_t &degrees, int32_t &minutes, int32_t &seconds);

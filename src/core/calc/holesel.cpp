@@ -4,7 +4,10 @@
 
 #include <QStringList>
 
-bool QuadrantsExist(int holeCount) { return holeCount % 4 == 0; }
+bool QuadrantsExist(int holeCount)
+{
+    return holeCount % 4 == 0;
+}
 
 QList<bool> SelectQuadrants(int holeCount, bool q1, bool q2, bool q3, bool q4)
 {
@@ -13,8 +16,7 @@ QList<bool> SelectQuadrants(int holeCount, bool q1, bool q2, bool q3, bool q4)
     QList<bool> ticks(n, false);
     const int q = n / 4;
     const bool chosen[4] = {q1, q2, q3, q4};
-    for (int i = 0; i < n; ++i)
-        ticks[i] = chosen[qMin(i / qMax(q, 1), 3)];
+    for (int i = 0; i < n; ++i) ticks[i] = chosen[qMin(i / qMax(q, 1), 3)];
     return ticks;
 }
 
@@ -29,8 +31,7 @@ bool ParseQuadrants(const QString &text, bool quadrants[4])
         if (seen[i]) return false;
         seen[i] = true;
     }
-    for (int i = 0; i < 4; ++i)
-        quadrants[i] = seen[i];
+    for (int i = 0; i < 4; ++i) quadrants[i] = seen[i];
     return true;
 }
 
@@ -38,8 +39,7 @@ QList<bool> SelectRange(int holeCount, int first, int last)
 {
     const int n = qMax(holeCount, 0);
     QList<bool> ticks(n, false);
-    for (int i = qMax(first, 1); i <= qMin(last, n); ++i)
-        ticks[i - 1] = true;
+    for (int i = qMax(first, 1); i <= qMin(last, n); ++i) ticks[i - 1] = true;
     return ticks;
 }
 

@@ -81,7 +81,8 @@ void NormalizeInputs(InputTexts &in, Job &job, int precision, QChar sep)
 {
     job.HoleDiameter = NormalizeOne(in.HoleDiameter, precision, sep, textid::FieldHoleDiameter);
     job.PitchDiameter = NormalizeOne(in.PitchDiameter, precision, sep, textid::LblPitchDiameter);
-    const bool exact = !job.ExactFirstAngleText.isEmpty() && in.FirstAngle == job.ExactFirstAngleText;
+    const bool exact =
+        !job.ExactFirstAngleText.isEmpty() && in.FirstAngle == job.ExactFirstAngleText;
     job.FirstAngle = NormalizeOne(in.FirstAngle, precision, sep, textid::LblFirstAngle);
     // the rounded text stands for the exact angle still: the program wrote it, nobody typed it
     if (exact) {
@@ -100,7 +101,8 @@ void SetExactFirstAngle(Job &job, double angle, const QString &text)
 
 double FirstAngleOf(const Job &job, const QString &text, QChar sep)
 {
-    if (!job.ExactFirstAngleText.isEmpty() && text == job.ExactFirstAngleText) return job.ExactFirstAngle;
+    if (!job.ExactFirstAngleText.isEmpty() && text == job.ExactFirstAngleText)
+        return job.ExactFirstAngle;
     return numbers::ToReal(text, sep);
 }
 
@@ -140,7 +142,8 @@ namespace {
 int ReversedDigits(int number, char *digits)
 {
     int count = 0;
-    for (unsigned v = unsigned(std::max(number, 0)); count == 0 || v > 0; v /= 10) digits[count++] = char('0' + v % 10);
+    for (unsigned v = unsigned(std::max(number, 0)); count == 0 || v > 0; v /= 10)
+        digits[count++] = char('0' + v % 10);
     return count;
 }
 
@@ -153,8 +156,8 @@ int DigitCount(int number)
 
 qsizetype LinePatterns::lineSize(int number, QStringView pos1, QStringView pos2) const
 {
-    return std::max<qsizetype>(DigitCount(number), W1) + 5 + 1 + std::max<qsizetype>(pos1.size(), W2) + 3 + 1 +
-           std::max<qsizetype>(pos2.size(), W2);
+    return std::max<qsizetype>(DigitCount(number), W1) + 5 + 1 +
+           std::max<qsizetype>(pos1.size(), W2) + 3 + 1 + std::max<qsizetype>(pos2.size(), W2);
 }
 
 QChar *LinePatterns::writeLine(QChar *d, int number, QStringView pos1, QStringView pos2) const
@@ -198,14 +201,16 @@ QString LinePatterns::PairOf(QStringView pos1, QStringView pos2) const
 ComputeResult ComputeHoles(const Job &job, const QString &countText, const QString &pitchText,
                            int coordSystem, int precision, QChar sep, HoleTexts texts)
 {
-    const LinePatterns pat = MakePatterns(countText, pitchText, job.Axis1, job.Axis2, precision, sep);
+    const LinePatterns pat =
+        MakePatterns(countText, pitchText, job.Axis1, job.Axis2, precision, sep);
     const double radius = numbers::ToReal(pitchText, sep) / 2;
     const CoordSystemInfo *row = CoordSystemRow(coordSystem);
     const bool negate = row && row->NegatePos1;
 
     ComputeResult r;
     if (job.HoleCount < 1) return r;
-    const bool lines = int(texts) & int(HoleTexts::Lines), pairs = int(texts) & int(HoleTexts::Pairs);
+    const bool lines = int(texts) & int(HoleTexts::Lines),
+               pairs = int(texts) & int(HoleTexts::Pairs);
     r.Holes.reserve(job.HoleCount);
     if (lines) r.Lines.reserve(job.HoleCount);
     if (pairs) r.PairList.reserve(job.HoleCount);
@@ -236,8 +241,8 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
     return r;
 }
 
-QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText, QChar a1,
-                    QChar a2, int precision, QChar sep, bool pairs)
+QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText,
+                    QChar a1, QChar a2, int precision, QChar sep, bool pairs)
 {
     const LinePatterns pat = MakePatterns(countText, pitchText, a1, a2, precision, sep);
     QString out;
@@ -247,10 +252,12 @@ QString ListingText(const QList<Hole> &holes, const QString &countText, const QS
         if (!h.Kept) continue;
         const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
         const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
-        const qsizetype size = (pairs ? v1.size() + v2.size() + 3 : pat.lineSize(h.Number, v1, v2)) + 1;
+        const qsizetype size =
+            (pairs ? v1.size() + v2.size() + 3 : pat.lineSize(h.Number, v1, v2)) + 1;
         // room for every line at the first one's size: they differ by a character or two
         if (used + size > out.size())
-            out.resize(std::max(used + size, out.isEmpty() ? size * (holes.size() + 1) : 2 * out.size()));
+            out.resize(
+                std::max(used + size, out.isEmpty() ? size * (holes.size() + 1) : 2 * out.size()));
         QChar *d = out.data() + used;
         d = pairs ? pat.writePair(d, v1, v2) : pat.writeLine(d, h.Number, v1, v2);
         *d++ = QLatin1Char('\n');

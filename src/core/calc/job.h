@@ -6,14 +6,14 @@
 
 // The texts of the main window's input panel, as typed.
 struct InputTexts {
-    QString Order;         // edtZakazka
-    QString Author;        // edtAutor
-    QString Drawing;       // edtVykres
-    QString HoleCount;     // sePocet
-    QString PitchDiameter; // edtPrumer
+    QString Order;                          // edtZakazka
+    QString Author;                         // edtAutor
+    QString Drawing;                        // edtVykres
+    QString HoleCount;                      // sePocet
+    QString PitchDiameter;                  // edtPrumer
     QString HoleKind = QStringLiteral("D"); // cbOtvor
-    QString HoleDiameter;  // edtOtvor
-    QString FirstAngle;    // edtUhel
+    QString HoleDiameter;                   // edtOtvor
+    QString FirstAngle;                     // edtUhel
 };
 
 struct Hole {
@@ -119,12 +119,13 @@ LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QC
 // Computes the holes of `job` and the texts asked for. Throws Error when the pitch-circle text
 // is not a number.
 ComputeResult ComputeHoles(const Job &job, const QString &countText, const QString &pitchText,
-                           int coordSystem, int precision, QChar sep, HoleTexts texts = HoleTexts::All);
+                           int coordSystem, int precision, QChar sep,
+                           HoleTexts texts = HoleTexts::All);
 
 // The listing lines (or with `pairs` the pair texts) of the kept ones of `holes`, as
 // ComputeHoles makes them, each followed by a line feed: one text, without a string per hole.
-QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText, QChar a1,
-                    QChar a2, int precision, QChar sep, bool pairs);
+QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText,
+                    QChar a1, QChar a2, int precision, QChar sep, bool pairs);
 
 // The compute command's message for a failed computation.
 QString CalcErrorText(const QString &reason);

@@ -22,7 +22,8 @@ public:
 
     // A field that must hold a number; `emptyIsZero` for the fields the generator writes as 0
     // when empty. Nothing when it fails (the error is recorded).
-    std::optional<double> number(const QString &op, int field, const QString &text, bool emptyIsZero)
+    std::optional<double> number(const QString &op, int field, const QString &text,
+                                 bool emptyIsZero)
     {
         if (text.trimmed().isEmpty()) {
             if (emptyIsZero) return 0.0;
@@ -30,11 +31,13 @@ public:
             return std::nullopt;
         }
         double v = 0;
-        if (!numbers::TryReal(text, m_in.DecimalSeparator, v) && !numbers::TryReal(text, QLatin1Char('.'), v)) {
+        if (!numbers::TryReal(text, m_in.DecimalSeparator, v) &&
+            !numbers::TryReal(text, QLatin1Char('.'), v)) {
             error(LangText(textid::ChkNotNumber).arg(op, LangText(field), text));
             return std::nullopt;
         }
-        if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude || text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude ||
+            text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
             error(LangText(textid::ChkUnreadable).arg(op, LangText(field), text));
             return std::nullopt;
         }
@@ -108,13 +111,16 @@ Operation CheckOperation(Checker &c, const GeneratorInput &in, const CncOperatio
         if (n <= 0) {
             c.error(LangText(textid::ChkZeroSpeed).arg(op, o.Speed, o.Diameter));
         } else if (feed && cutting::RoundClamped(cutting::DrillFeed(*feed, n)) <= 0) {
-            c.error(LangText(textid::ChkZeroFeed).arg(op, o.Feed.isEmpty() ? QStringLiteral("0") : o.Feed).arg(n));
+            c.error(LangText(textid::ChkZeroFeed)
+                        .arg(op, o.Feed.isEmpty() ? QStringLiteral("0") : o.Feed)
+                        .arg(n));
         }
     }
     if (approach && depth && std::isfinite(h.safe)) {
         const QString approachText = c.shown(*approach), depthText = c.shown(*depth);
         const double up = *approach, down = *depth;
-        if (!(down < up)) c.error(LangText(textid::ChkDepthAbove).arg(op, depthText, approachText, h.axis));
+        if (!(down < up))
+            c.error(LangText(textid::ChkDepthAbove).arg(op, depthText, approachText, h.axis));
         if (!(h.safe > up))
             c.error(LangText(textid::ChkSafeBelow).arg(op, c.shown(h.safe), approachText, h.axis));
         if (up <= 0) c.warning(LangText(textid::ChkApproachLow).arg(op, approachText, h.axis));
@@ -169,7 +175,8 @@ TapDrillRange UsualTapDrill(double diameter, double pitch)
     return {diameter - 1.1 * pitch, diameter - 0.4 * pitch};
 }
 
-ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, const QStringList &toolNames)
+ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine,
+                          const QStringList &toolNames)
 {
     ProgramCheck out;
     Checker c(in, out);
@@ -181,7 +188,8 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
     h.safe = in.SafeDistance;
     h.axis = QString(in.ToolAxis);
     if (!std::isfinite(in.SafeDistance) || std::fabs(in.SafeDistance) >= kMaxMagnitude)
-        c.error(LangText(textid::ChkUnreadable).arg(program, LangText(textid::ChkSafeDistance), c.shown(in.SafeDistance)));
+        c.error(LangText(textid::ChkUnreadable)
+                    .arg(program, LangText(textid::ChkSafeDistance), c.shown(in.SafeDistance)));
 
     Operation drill, tap;
     if (d.Drill.Used) drill = CheckOperation(c, in, d.Drill, false, toolNames, h);
@@ -189,17 +197,20 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
 
     if (drill.used && tap.used) {
         if (drill.depth && tap.depth && *tap.depth < *drill.depth)
-            c.warning(LangText(textid::ChkTapDeeper).arg(c.shown(*tap.depth), c.shown(*drill.depth)));
+            c.warning(
+                LangText(textid::ChkTapDeeper).arg(c.shown(*tap.depth), c.shown(*drill.depth)));
         double pitch = 0;
         if (drill.diameter && tap.diameter && *tap.diameter > 0 && *drill.diameter > 0 &&
-            (numbers::TryReal(d.Tap.Feed, in.DecimalSeparator, pitch) || numbers::TryReal(d.Tap.Feed, QLatin1Char('.'), pitch)) &&
+            (numbers::TryReal(d.Tap.Feed, in.DecimalSeparator, pitch) ||
+             numbers::TryReal(d.Tap.Feed, QLatin1Char('.'), pitch)) &&
             pitch > 0) {
             const TapDrillRange r = UsualTapDrill(*tap.diameter, pitch);
             const double drilled = *drill.diameter;
             if (drilled < r.Low - 1e-9 || drilled > r.High + 1e-9)
                 c.warning(LangText(textid::ChkTapDrill)
                               .arg(c.shown(drilled), numbers::Fixed(r.Low, 2, in.DecimalSeparator),
-                                   numbers::Fixed(r.High, 2, in.DecimalSeparator), c.shown(*tap.diameter), c.shown(pitch)));
+                                   numbers::Fixed(r.High, 2, in.DecimalSeparator),
+                                   c.shown(*tap.diameter), c.shown(pitch)));
         }
     }
 
@@ -212,15 +223,18 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, cons
     for (const Operation *o : {&drill, &tap})
         if (o->used && o->diameter) width = std::max(width, *o->diameter);
     if (const auto apart = NeighbourDistance(in); apart && width > *apart + 1e-9)
-        c.warning(LangText(textid::ChkOverlap).arg(c.shown(width), numbers::Fixed(*apart, 3, in.DecimalSeparator)));
+        c.warning(LangText(textid::ChkOverlap)
+                      .arg(c.shown(width), numbers::Fixed(*apart, 3, in.DecimalSeparator)));
 
     // The listing's precision reaches the program when the machine gives no decimals of its own.
     if (machine.ProgramDecimals < 0) {
         for (const QString &item : in.PairList) {
             const qsizetype semi = item.indexOf(QLatin1Char(';'));
-            const QStringView a = QStringView(item).first(std::max<qsizetype>(semi, 0)), b = QStringView(item).sliced(semi + 1);
+            const QStringView a = QStringView(item).first(std::max<qsizetype>(semi, 0)),
+                              b = QStringView(item).sliced(semi + 1);
             if (SignificantDigits(a) > 15 || SignificantDigits(b) > 15) {
-                c.error(LangText(textid::ChkUnreadable).arg(LangText(textid::ChkJob), LangText(textid::ChkCoordinates), item));
+                c.error(LangText(textid::ChkUnreadable)
+                            .arg(LangText(textid::ChkJob), LangText(textid::ChkCoordinates), item));
                 break;
             }
         }

@@ -28,7 +28,8 @@ struct ProgramCheck {
 // the approach, a safe distance not above the approach.
 // Warnings: an approach at or below the surface, a tap deeper than the drilled hole, a drill
 // outside the usual range for its tap, holes that overlap, a step larger than the depth.
-ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine, const QStringList &toolNames);
+ProgramCheck CheckProgram(const GeneratorInput &in, const Machine &machine,
+                          const QStringList &toolNames);
 
 // The same with the definition's machine and the tool list of the program folder. A list that
 // cannot be read is an error; a machine without a name or without a template is left to the

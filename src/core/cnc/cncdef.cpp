@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-bool DefinitionOkEnabled(const CncDefinition &d) { return !d.edtStroj.isEmpty(); }
+bool DefinitionOkEnabled(const CncDefinition &d)
+{
+    return !d.edtStroj.isEmpty();
+}
 
 void AcceptDefinition(CncDefinition &d)
 {
@@ -41,7 +44,8 @@ QString LimitSubprogram(const QString &text)
     const QString t = text.trimmed();
     bool digits = !t.isEmpty();
     for (qsizetype i = 0; i < t.size(); ++i)
-        if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && t.size() > 1 && (t[0] == u'-' || t[0] == u'+')))
+        if (!(t[i].isDigit() && t[i].unicode() < 128) &&
+            !(i == 0 && t.size() > 1 && (t[0] == u'-' || t[0] == u'+')))
             digits = false;
     if (!digits) return text;
     int32_t v = 0;

@@ -6,12 +6,12 @@
 // (edtVPrumer, edtZPrumer); the comments give the drilling name. Spin fields keep their text so
 // an empty field can be told apart.
 struct CncOperation {
-    bool Used = false;  // chkVrtat, chkZavitovat
-    QString Tool;       // edtVNastroj, at most 100 characters
-    QString Diameter;   // edtVPrumer
+    bool Used = false;                      // chkVrtat, chkZavitovat
+    QString Tool;                           // edtVNastroj, at most 100 characters
+    QString Diameter;                       // edtVPrumer
     QString Position = QStringLiteral("0"); // seVPozice, magazine position
     QString Table = QStringLiteral("0");    // seVTabulka, offset table
-    QString Speed;      // edtVRychlost, cutting speed
+    QString Speed;                          // edtVRychlost, cutting speed
     QString Feed;       // edtVPosuv, feed per revolution; edtZStoupani, the pitch, for tapping
     int Kind = 0;       // rgVrtani: 0 chip breaking, 1 flushing; rgZavitovani: 0 without sensor,
                         // 1 with sensor, 2 without holder; -1 none
@@ -36,7 +36,7 @@ inline CncOperation NewOperation(bool used, int kind)
 // operation has alone are named after their controls.
 struct CncDefinition {
     QString seCisloProgramu = QStringLiteral("1"); // program number, 1 to 9999
-    QString edtStroj;  // machine name, at most 50 characters
+    QString edtStroj;                              // machine name, at most 50 characters
     QString lblSystem; // the machine's control system, at most 50 characters
 
     CncOperation Drill = NewOperation(true, 0);

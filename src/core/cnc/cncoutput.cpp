@@ -11,8 +11,10 @@ CncOutputChoice ReadCncOutputChoice(const QString &settingsPath, CncOutputChoice
     registry::File reg;
     reg.load(settingsPath);
     const registry::Key *k = reg.findKey(registry::kMainKey);
-    if (registry::Exists(k, kLastOutputFile)) current.File = registry::ReadString(*k, kLastOutputFile);
-    if (registry::Exists(k, kOpensEditor)) current.OpensEditor = registry::ReadDword(*k, kOpensEditor) != 0;
+    if (registry::Exists(k, kLastOutputFile))
+        current.File = registry::ReadString(*k, kLastOutputFile);
+    if (registry::Exists(k, kOpensEditor))
+        current.OpensEditor = registry::ReadDword(*k, kOpensEditor) != 0;
     return current;
 }
 
@@ -26,4 +28,7 @@ void WriteCncOutputChoice(const QString &settingsPath, const CncOutputChoice &ch
     reg.save(settingsPath);
 }
 
-bool CncOutputOkEnabled(const QString &file) { return !file.isEmpty(); }
+bool CncOutputOkEnabled(const QString &file)
+{
+    return !file.isEmpty();
+}

@@ -21,7 +21,8 @@ int32_t Speed(int32_t cuttingSpeed, double diameter)
     if (cuttingSpeed <= 0 || !(diameter > 0) || !std::isfinite(diameter)) return 0;
     const double n = 1000.0 * cuttingSpeed / (M_PI * diameter);
     const long long r = RoundClamped(n);
-    return r > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : int32_t(r);
+    return r > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                   : int32_t(r);
 }
 
 double DrillFeed(double feedPerRevolution, double spindleSpeed)

@@ -34,7 +34,10 @@ constexpr qsizetype kMaxProgramSize = qsizetype(32) << 20;
 // A number of this size or more is no distance, speed or time a control reads.
 constexpr double kMaxMagnitude = 1e9;
 
-QString NoMachineText() { return LangText(textid::NoMachine) + QLatin1Char('.'); }
+QString NoMachineText()
+{
+    return LangText(textid::NoMachine) + QLatin1Char('.');
+}
 
 QString NoTemplateText(const QString &path)
 {
@@ -64,8 +67,10 @@ QString NumberFault(const QString &text, QChar sep)
         if (point != numbers::Reading::NotANumber) r = point;
     }
     if (r == numbers::Reading::Number) {
-        if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude) return QStringLiteral("is out of any reasonable range");
-        if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return QStringLiteral("is written with an exponent");
+        if (!std::isfinite(v) || std::fabs(v) >= kMaxMagnitude)
+            return QStringLiteral("is out of any reasonable range");
+        if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            return QStringLiteral("is written with an exponent");
         return {};
     }
     // A sign or a point alone would be a word without a value ("Z-"); digits past any double
@@ -74,7 +79,8 @@ QString NumberFault(const QString &text, QChar sep)
     if (r != numbers::Reading::NotANumber) return numbers::ReadingFault(r);
     QString t = text.trimmed().toLower();
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    if (t.startsWith(QLatin1String("nan")) || t.startsWith(QLatin1String("inf"))) return QStringLiteral("is not a number");
+    if (t.startsWith(QLatin1String("nan")) || t.startsWith(QLatin1String("inf")))
+        return QStringLiteral("is not a number");
     // Digits with an exponent that no double holds (the largest double cut to 15 digits is one).
     static const QRegularExpression overflow(QStringLiteral("^[0-9.,]+e[+-]?[0-9]+$"));
     if (overflow.match(t).hasMatch()) return QStringLiteral("is out of any reasonable range");
@@ -94,28 +100,37 @@ QString CheckNumbers(const GeneratorInput &in)
     QList<Field> fields = {{"pitch-circle diameter", in.Inputs.PitchDiameter},
                            {"hole diameter", in.Inputs.HoleDiameter}};
     if (d.Drill.Used)
-        fields += {{"drill diameter", d.Drill.Diameter},         {"drilling cutting speed", d.Drill.Speed},
-                   {"drilling feed per revolution", d.Drill.Feed}, {"drilling approach", d.Drill.Approach},
-                   {"drilling depth", d.Drill.Depth},        {"drilling retract", d.Drill.Retract},
+        fields += {{"drill diameter", d.Drill.Diameter},
+                   {"drilling cutting speed", d.Drill.Speed},
+                   {"drilling feed per revolution", d.Drill.Feed},
+                   {"drilling approach", d.Drill.Approach},
+                   {"drilling depth", d.Drill.Depth},
+                   {"drilling retract", d.Drill.Retract},
                    {"drilling dwell at the start", d.edtVProdlevaStart},
                    {"drilling dwell at the bottom", d.Drill.DwellEnd},
-                   {"first drilling depth", d.edtVPrvni},    {"drilling step", d.edtVUber}};
+                   {"first drilling depth", d.edtVPrvni},
+                   {"drilling step", d.edtVUber}};
     if (d.Tap.Used)
-        fields += {{"tap diameter", d.Tap.Diameter},           {"tapping cutting speed", d.Tap.Speed},
-                   {"thread pitch", d.Tap.Feed},         {"tapping approach", d.Tap.Approach},
-                   {"tapping depth", d.Tap.Depth},         {"tapping retract", d.Tap.Retract},
+        fields += {{"tap diameter", d.Tap.Diameter},
+                   {"tapping cutting speed", d.Tap.Speed},
+                   {"thread pitch", d.Tap.Feed},
+                   {"tapping approach", d.Tap.Approach},
+                   {"tapping depth", d.Tap.Depth},
+                   {"tapping retract", d.Tap.Retract},
                    {"tapping dwell at the bottom", d.Tap.DwellEnd},
                    {"reverse rotation direction", d.edtZSmerZpet},
                    {"rotation direction after the cycle", d.edtZSmerPo}};
     for (const Field &f : fields) {
         const QString fault = NumberFault(f.text, sep);
         if (!fault.isEmpty())
-            return GenerateErrorText(QStringLiteral("The %1 '%2' %3").arg(QLatin1String(f.name), f.text, fault));
+            return GenerateErrorText(
+                QStringLiteral("The %1 '%2' %3").arg(QLatin1String(f.name), f.text, fault));
     }
     const QString safe = numbers::General(in.SafeDistance, QLatin1Char('.'));
     const QString fault = NumberFault(safe, QLatin1Char('.'));
     if (!fault.isEmpty())
-        return GenerateErrorText(QStringLiteral("The safe distance (SaveDist) '%1' %2").arg(safe, fault));
+        return GenerateErrorText(
+            QStringLiteral("The safe distance (SaveDist) '%1' %2").arg(safe, fault));
     return {};
 }
 
@@ -126,7 +141,8 @@ struct Range {
 
 Range ReadRange(const profile::File &tmpl, const char *start, const char *finish)
 {
-    return {tmpl.readInt(kSection, QLatin1String(start), 0), tmpl.readInt(kSection, QLatin1String(finish), 0)};
+    return {tmpl.readInt(kSection, QLatin1String(start), 0),
+            tmpl.readInt(kSection, QLatin1String(finish), 0)};
 }
 
 QString TemplateLine(const profile::File &tmpl, long long number)
@@ -143,7 +159,9 @@ QString ZeroIfEmpty(const QString &text, QChar sep)
 // from the surface (0) down to the bottom.
 QString Unsigned(const QString &number)
 {
-    return number.startsWith(QLatin1Char('-')) || number.startsWith(QLatin1Char('+')) ? number.mid(1) : number;
+    return number.startsWith(QLatin1Char('-')) || number.startsWith(QLatin1Char('+'))
+               ? number.mid(1)
+               : number;
 }
 
 // Seconds as whole milliseconds, for controls whose dwell word takes no decimal point. A text
@@ -157,7 +175,8 @@ QString Milliseconds(const QString &seconds)
 
 int32_t ToInt32(long long v)
 {
-    return int32_t(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max()));
 }
 
 // Spindle speed and feed texts from an operation's cutting speed, diameter and feed per
@@ -172,7 +191,10 @@ std::pair<QString, QString> SpeedAndFeed(const CncOperation &op, QChar sep)
     return {QString::number(n), QString::number(perMinute)};
 }
 
-bool IsBracket(char16_t c) { return c == u'[' || c == u']' || c == u'<' || c == u'>'; }
+bool IsBracket(char16_t c)
+{
+    return c == u'[' || c == u']' || c == u'<' || c == u'>';
+}
 
 bool HasBracket(const QString &text)
 {
@@ -214,7 +236,8 @@ public:
     enum Slot : char16_t { Text = 0, X = 1, Y = 2, Num = 3, Own = 4, Block = 5 };
 
     LinePattern() = default;
-    LinePattern(const QString &text, qsizetype assembledSize, std::span<const Cut> cuts) : m_text(text)
+    LinePattern(const QString &text, qsizetype assembledSize, std::span<const Cut> cuts)
+        : m_text(text)
     {
         m_assembledFixed = assembledSize;
         for (const Cut &c : cuts) {
@@ -232,7 +255,8 @@ public:
             }
             from = i + 1;
         }
-        m_fixed = m_text.size() - m_count[X] - m_count[Y] - m_count[Num] - m_count[Own] - m_count[Block];
+        m_fixed =
+            m_text.size() - m_count[X] - m_count[Y] - m_count[Num] - m_count[Own] - m_count[Block];
     }
 
     static bool HasSlot(const char16_t *text, qsizetype len)
@@ -252,23 +276,36 @@ public:
     }
     qsizetype assembledSize(qsizetype x, qsizetype y, qsizetype num, qsizetype own) const
     {
-        return m_assembledFixed + m_assembledCount[0] * x + m_assembledCount[1] * y + m_assembledCount[2] * num +
-               m_assembledCount[3] * own;
+        return m_assembledFixed + m_assembledCount[0] * x + m_assembledCount[1] * y +
+               m_assembledCount[2] * num + m_assembledCount[3] * own;
     }
 
     // Writes the line at `d`, which has room for size(...) characters.
-    void write(QChar *d, QStringView x, QStringView y, QStringView num, QStringView own, QStringView block) const
+    void write(QChar *d, QStringView x, QStringView y, QStringView num, QStringView own,
+               QStringView block) const
     {
         const QChar *text = m_text.constData();
         for (const Piece &p : m_pieces) {
             QStringView v;
             switch (p.slot) {
-            case Text: v = QStringView(text + p.at, p.len); break;
-            case X: v = x; break;
-            case Y: v = y; break;
-            case Num: v = num; break;
-            case Own: v = own; break;
-            case Block: v = block; break;
+            case Text:
+                v = QStringView(text + p.at, p.len);
+                break;
+            case X:
+                v = x;
+                break;
+            case Y:
+                v = y;
+                break;
+            case Num:
+                v = num;
+                break;
+            case Own:
+                v = own;
+                break;
+            case Block:
+                v = block;
+                break;
             }
             d = std::copy(v.begin(), v.end(), d);
         }
@@ -310,7 +347,9 @@ public:
         add("<CB>", machine.CommentBegin);
         add("<CE>", machine.CommentEnd);
         m_blockStep = m_steps.size();
-        add("<BN>", machine.Block); // each line's number goes behind it (numberBlock); digits hold no bracket
+        add("<BN>",
+            machine
+                .Block); // each line's number goes behind it (numberBlock); digits hold no bracket
         add("<A1>", QString(in.Axis1));
         add("<A2>", QString(in.Axis2));
         add("<A3>", QString(in.ToolAxis));
@@ -361,13 +400,15 @@ public:
             // The numbers are the same for every line, so the first line expanded fails.
             m_failure = e.text();
         }
-        add("<date>", in.DateText.isNull() ? DateTimeText(QDateTime::currentDateTime(), QLocale::system())
-                                           : in.DateText);
+        add("<date>", in.DateText.isNull()
+                          ? DateTimeText(QDateTime::currentDateTime(), QLocale::system())
+                          : in.DateText);
         for (size_t i = 0; i < m_steps.size(); ++i) {
             const QString &f = m_steps[i].find;
             // Chained in front: a lookup meets the steps of a bucket in any order, and no two
             // steps have the same placeholder.
-            uint8_t &head = m_buckets[Bucket(reinterpret_cast<const char16_t *>(f.constData()), f.size())];
+            uint8_t &head =
+                m_buckets[Bucket(reinterpret_cast<const char16_t *>(f.constData()), f.size())];
             m_chain[i] = head;
             head = uint8_t(i);
             m_longest = std::max(m_longest, f.size());
@@ -397,8 +438,10 @@ public:
             const Step &s = m_steps[i];
             // Counted only when the line could grow beyond the limit at all.
             if (s.value.size() > s.find.size() &&
-                line.size() + line.size() / s.find.size() * (s.value.size() - s.find.size()) > kMaxLineLength &&
-                line.size() + line.count(s.find) * (s.value.size() - s.find.size()) > kMaxLineLength)
+                line.size() + line.size() / s.find.size() * (s.value.size() - s.find.size()) >
+                    kMaxLineLength &&
+                line.size() + line.count(s.find) * (s.value.size() - s.find.size()) >
+                    kMaxLineLength)
                 throw Error(LangText(textid::CncLineTooLong).arg(kMaxLineLength));
             line = StringCollection().ReplaceAll(s.find, s.value, line);
             present = scan(line);
@@ -420,7 +463,8 @@ public:
     bool compile(const QString &line, std::span<const Cut> cuts, LinePattern &out) const
     {
         for (QChar c : line)
-            if (c.unicode() <= LinePattern::Block) return false; // the slots' marks would be ambiguous
+            if (c.unicode() <= LinePattern::Block)
+                return false; // the slots' marks would be ambiguous
         QString skeleton;
         skeleton.reserve(line.size());
         qsizetype from = 0;
@@ -452,8 +496,10 @@ public:
                     const Step &s = m_steps[size_t(step)];
                     if (s.bracket || ++count > 64) return false;
                     result += QStringView(d + copied, open - copied);
-                    if (size_t(step) == m_blockStep) result += QChar(char16_t(LinePattern::Block));
-                    else result += s.value;
+                    if (size_t(step) == m_blockStep)
+                        result += QChar(char16_t(LinePattern::Block));
+                    else
+                        result += s.value;
                     copied = i + 1;
                 }
             }
@@ -469,7 +515,8 @@ public:
             qsizetype j = i + 1;
             while (j < m && !IsBracket(r[j])) ++j;
             if (j == m || r[j] != (r[i] == u'[' ? u']' : u'>')) continue;
-            if (LinePattern::HasSlot(r + i, j - i + 1) || lookup(r + i, j - i + 1) >= 0) return false;
+            if (LinePattern::HasSlot(r + i, j - i + 1) || lookup(r + i, j - i + 1) >= 0)
+                return false;
         }
         out = LinePattern(result, line.size(), cuts);
         return true;
@@ -480,7 +527,9 @@ public:
     const QString *value(QStringView name) const
     {
         for (const Step &s : m_steps)
-            if (s.find.size() == name.size() + 2 && QStringView(s.find).sliced(1, name.size()) == name) return &s.value;
+            if (s.find.size() == name.size() + 2 &&
+                QStringView(s.find).sliced(1, name.size()) == name)
+                return &s.value;
         return nullptr;
     }
 
@@ -499,7 +548,10 @@ private:
     }
 
     // A length or a time, written as the machine wants its numbers.
-    void measure(const char *find, const QString &value) { add(find, MeasureText(value, m_machine)); }
+    void measure(const char *find, const QString &value)
+    {
+        add(find, MeasureText(value, m_machine));
+    }
 
     // "<BN>" stands for the text of the line's number, made only for a line that holds it.
     void numberBlock()
@@ -512,7 +564,8 @@ private:
         char16_t digits[24];
         int count = 0;
         const bool negative = m_number < 0;
-        for (unsigned long long v = negative ? 0ull - (unsigned long long)m_number : (unsigned long long)m_number;
+        for (unsigned long long v = negative ? 0ull - (unsigned long long)m_number
+                                             : (unsigned long long)m_number;
              count == 0 || v > 0; v /= 10)
             digits[count++] = char16_t(u'0' + v % 10);
         if (negative) digits[count++] = u'-';
@@ -581,8 +634,10 @@ private:
         }
         if (count == 0) return true;
         if (n + growth > kMaxLineLength) return false; // the careful way decides
-        QString filled = Fill(line, std::span<const Cut>(cuts, size_t(count)),
-                              [this](int step) -> const QString & { return m_steps[size_t(step)].value; }, n + growth);
+        QString filled = Fill(
+            line, std::span<const Cut>(cuts, size_t(count)),
+            [this](int step) -> const QString & { return m_steps[size_t(step)].value; },
+            n + growth);
         if (scan(filled) != 0) return false;
         line = std::move(filled);
         return true;
@@ -613,12 +668,15 @@ private:
     Machine m_machine;
     BlockCounter m_counter;
     qsizetype m_blockLetters = 0; // the length of the machine's block address
-    long long m_number = 0; // of the line being expanded
-    bool m_numbered = false; // its text is in the "<BN>" step
+    long long m_number = 0;       // of the line being expanded
+    bool m_numbered = false;      // its text is in the "<BN>" step
     std::vector<Step> m_steps;
     size_t m_blockStep = 0;
     // Placeholders by length and the letter after the bracket: a lookup without hashing.
-    static size_t Bucket(const char16_t *text, qsizetype len) { return size_t(len & 15) << 7 | (text[1] & 127); }
+    static size_t Bucket(const char16_t *text, qsizetype len)
+    {
+        return size_t(len & 15) << 7 | (text[1] & 127);
+    }
     static constexpr uint8_t kNoStep = 0xff;
     std::array<uint8_t, 16 * 128> m_buckets = MakeEmptyBuckets();
     std::array<uint8_t, 64> m_chain{}; // the next step of the same bucket
@@ -639,8 +697,8 @@ class CoordinateLine {
 public:
     explicit CoordinateLine(const QString &line) : m_line(line)
     {
-        static const QString names[] = {QStringLiteral("[VALUEX]"), QStringLiteral("[VALUEY]"), QStringLiteral("[NUM]"),
-                                        QStringLiteral("[HOLENO]")};
+        static const QString names[] = {QStringLiteral("[VALUEX]"), QStringLiteral("[VALUEY]"),
+                                        QStringLiteral("[NUM]"), QStringLiteral("[HOLENO]")};
         qsizetype from = 0;
         for (;;) {
             qsizetype best = -1;
@@ -668,7 +726,8 @@ public:
         const QStringView values[] = {x, y, number, own};
         qsizetype size = m_line.size();
         for (const Cut &c : m_cuts) size += values[c.which].size() - c.length;
-        return Fill(m_line, m_cuts, [&](int which) { return values[which]; }, size);
+        return Fill(
+            m_line, m_cuts, [&](int which) { return values[which]; }, size);
     }
 
     std::span<const Cut> cuts() const { return m_cuts; }
@@ -705,7 +764,8 @@ bool KeepLine(QString &line, const Expander &values)
             holds = v && *v == body.sliced(eq + 1);
         } else {
             double number = 0;
-            holds = v && (numbers::TryReal(*v, QLatin1Char('.'), number) ? number != 0 : !v->isEmpty());
+            holds =
+                v && (numbers::TryReal(*v, QLatin1Char('.'), number) ? number != 0 : !v->isEmpty());
         }
         if (holds != (line[at + 1] == QLatin1Char('?'))) return false;
         at = close + 1;
@@ -720,8 +780,9 @@ bool KeepLine(QString &line, const Expander &values)
 QString CommentText(const QString &text, const Machine &machine)
 {
     const auto ends = [&](QChar c) {
-        return c == QLatin1Char('%') || c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
-               c == QChar::ParagraphSeparator || machine.CommentBegin.contains(c) || machine.CommentEnd.contains(c);
+        return c == QLatin1Char('%') || c.unicode() < 0x20 || c.unicode() == 0x7f ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+               machine.CommentBegin.contains(c) || machine.CommentEnd.contains(c);
     };
     QString out;
     out.reserve(text.size());
@@ -751,9 +812,12 @@ QString MeasureText(const QString &number, const Machine &machine)
     int digits = 0, points = 0;
     for (; i < n; ++i) {
         const char16_t c = number[i].unicode();
-        if (c >= u'0' && c <= u'9') ++digits;
-        else if (c == u'.' && points == 0) ++points;
-        else return number;
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && points == 0)
+            ++points;
+        else
+            return number;
     }
     if (digits == 0) return number;
     QString out = number;
@@ -765,10 +829,12 @@ QString MeasureText(const QString &number, const Machine &machine)
 QString PlaneWarning(const GeneratorInput &in)
 {
     if (in.PlaneCode == QLatin1String("G17")) return QString();
-    return LangText(textid::OtherPlaneTool).arg(in.PlaneCode, QString(in.Axis1) + QString(in.Axis2), QString(in.ToolAxis));
+    return LangText(textid::OtherPlaneTool)
+        .arg(in.PlaneCode, QString(in.Axis1) + QString(in.Axis2), QString(in.ToolAxis));
 }
 
-GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results, double safeDistance, QChar sep)
+GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results,
+                            double safeDistance, QChar sep)
 {
     GeneratorInput g;
     g.Inputs = doc.Inputs;
@@ -809,9 +875,12 @@ QString PointText(const QString &text, QChar sep)
     if (n > 0 && text[0] == QLatin1Char('-')) out[i++] = text[0];
     for (; i < n; ++i) {
         const QChar c = text[i];
-        if (c.unicode() >= '0' && c.unicode() <= '9') ++digits, out[i] = c;
-        else if (c == sep && seps == 0) ++seps, out[i] = QLatin1Char('.');
-        else break;
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            ++digits, out[i] = c;
+        else if (c == sep && seps == 0)
+            ++seps, out[i] = QLatin1Char('.');
+        else
+            break;
     }
     if (i == n && digits > 0) return seps ? fast : text;
     if (!text.contains(sep)) return text;
@@ -825,8 +894,10 @@ QString PointText(const QString &text, QChar sep)
 long long BlockCounter::next()
 {
     const long long first = m_machine.BlockFirst, last = m_machine.BlockLast;
-    if (m_issued < first) m_current = first;
-    else m_current += m_machine.BlockIncrement;
+    if (m_issued < first)
+        m_current = first;
+    else
+        m_current += m_machine.BlockIncrement;
     if (m_current <= last) {
         m_issued = m_current;
         return m_current;
@@ -870,8 +941,8 @@ public:
     // A coordinate line through its pattern; `assembled` makes the line as assembled, should
     // the expansion fail. False when the program is too large.
     template <typename Assembled>
-    bool add(const LinePattern &pattern, QStringView x, QStringView y, QStringView num, QStringView own,
-             Assembled assembled)
+    bool add(const LinePattern &pattern, QStringView x, QStringView y, QStringView num,
+             QStringView own, Assembled assembled)
     {
         const qsizetype before = pattern.assembledSize(x.size(), y.size(), num.size(), own.size());
         if (m_failed) return put(assembled(), before);
@@ -881,8 +952,10 @@ public:
             fail(e);
             return put(assembled(), before);
         }
-        const QStringView block = pattern.usesBlock() ? QStringView(m_expander.blockText()) : QStringView();
-        const qsizetype size = pattern.size(x.size(), y.size(), num.size(), own.size(), block.size());
+        const QStringView block =
+            pattern.usesBlock() ? QStringView(m_expander.blockText()) : QStringView();
+        const qsizetype size =
+            pattern.size(x.size(), y.size(), num.size(), own.size(), block.size());
         if (!room(before, size)) return false;
         // The line and its end in one step: this runs for every hole.
         const qsizetype at = m_p.Text.size();
@@ -959,9 +1032,12 @@ void AppendCoordinate(QString &to, QStringView text, QChar sep, const Machine &m
     int digits = 0, seps = 0;
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') ++digits;
-        else if (c == sep && seps == 0) ++seps;
-        else break;
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == sep && seps == 0)
+            ++seps;
+        else
+            break;
     }
     if (i < n || digits == 0) {
         to += MeasureText(PointText(text.toString(), sep), machine);
@@ -981,8 +1057,8 @@ qsizetype Digits(long long v, char16_t *out)
 {
     qsizetype count = 0;
     const bool negative = v < 0;
-    for (unsigned long long u = negative ? 0ull - (unsigned long long)v : (unsigned long long)v; count == 0 || u > 0;
-         u /= 10)
+    for (unsigned long long u = negative ? 0ull - (unsigned long long)v : (unsigned long long)v;
+         count == 0 || u > 0; u /= 10)
         out[count++] = char16_t(u'0' + u % 10);
     if (negative) out[count++] = u'-';
     std::reverse(out, out + count);
@@ -998,7 +1074,8 @@ long long HoleNumber(const GeneratorInput &in, qsizetype i)
 
 // The first (`which` 0) or second coordinate of the `i`-th kept hole as the program writes it:
 // with the machine's ProgramDecimals from the computed position, else the pair list's text.
-void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine, qsizetype i, int which)
+void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine,
+                          qsizetype i, int which)
 {
     if (machine.ProgramDecimals >= 0 && in.Holes.size() == in.PairList.size()) {
         // ProgramNumber written on the stack: this runs twice for every hole
@@ -1006,9 +1083,11 @@ void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &
         char16_t room[numbers::kFixedRoom]; // not QChar, which would be filled with zeros first
         QChar *digits = reinterpret_cast<QChar *>(room);
         QStringView t(digits, numbers::FixedTo(digits, which == 0 ? h.Pos1 : h.Pos2,
-                                               std::clamp(machine.ProgramDecimals, 0, 9), QLatin1Char('.')));
-        if (t.startsWith(QLatin1Char('-')) &&
-            std::all_of(t.begin() + 1, t.end(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+                                               std::clamp(machine.ProgramDecimals, 0, 9),
+                                               QLatin1Char('.')));
+        if (t.startsWith(QLatin1Char('-')) && std::all_of(t.begin() + 1, t.end(), [](QChar c) {
+                return c == QLatin1Char('0') || c == QLatin1Char('.');
+            }))
             t = t.sliced(1);
         AppendCoordinate(to, t, QLatin1Char('.'), machine);
         return;
@@ -1016,10 +1095,12 @@ void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &
     const QString &item = in.PairList[i];
     const qsizetype semi = item.indexOf(QLatin1Char(';'));
     if (which == 0)
-        AppendCoordinate(to, semi < 1 ? QStringView() : QStringView(item).sliced(1, semi - 1), in.DecimalSeparator, machine);
+        AppendCoordinate(to, semi < 1 ? QStringView() : QStringView(item).sliced(1, semi - 1),
+                         in.DecimalSeparator, machine);
     else
-        AppendCoordinate(to, QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)), in.DecimalSeparator,
-                         machine);
+        AppendCoordinate(to,
+                         QStringView(item).sliced(std::min(item.size(), semi < 0 ? 1 : semi + 2)),
+                         in.DecimalSeparator, machine);
 }
 
 } // namespace
@@ -1028,7 +1109,8 @@ QString ProgramNumber(double value, int decimals)
 {
     QString t = numbers::Fixed(value, std::clamp(decimals, 0, 9), QLatin1Char('.'));
     // A value that rounds to zero is written without its sign.
-    if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) == t.size() - 1 - t.count(QLatin1Char('.')))
+    if (t.startsWith(QLatin1Char('-')) &&
+        t.count(QLatin1Char('0')) == t.size() - 1 - t.count(QLatin1Char('.')))
         t.remove(0, 1);
     return t;
 }
@@ -1062,7 +1144,7 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     // line is assembled.
     struct Piece {
         Range range;
-        bool perHole = false; // the range is repeated for every hole
+        bool perHole = false;             // the range is repeated for every hole
         const HoleBlock *block = nullptr; // of a coordinate range: its pecks and hole values
     };
     // The drilling lines may hold a peck range, DPeS to DPeF, repeated for every peck.
@@ -1073,7 +1155,8 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     // DCoF (likewise TCoo and TCoF), repeated for every hole.
     const auto perHole = [&](const char *start, const char *finish, const HoleBlock &block) {
         const long long from = tmpl.readInt(kSection, QLatin1String(start), 0);
-        return Piece{{from, tmpl.readInt(kSection, QLatin1String(finish), int32_t(from))}, true, &block};
+        return Piece{
+            {from, tmpl.readInt(kSection, QLatin1String(finish), int32_t(from))}, true, &block};
     };
     std::vector<Piece> plan;
     plan.push_back({ReadRange(tmpl, "IniS", "IniF")});
@@ -1093,10 +1176,13 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     plan.push_back({ReadRange(tmpl, "FinS", "FinF")});
     long long total = 0;
     for (const Piece &piece : plan) {
-        const long long count = piece.perHole ? piece.block->linesPerHole(piece.range.from, piece.range.count())
-                                              : piece.range.count();
-        if (piece.perHole && count > kMaxLines) total = kMaxLines + 1;
-        else total += piece.perHole ? in.PairList.size() * count : count;
+        const long long count =
+            piece.perHole ? piece.block->linesPerHole(piece.range.from, piece.range.count())
+                          : piece.range.count();
+        if (piece.perHole && count > kMaxLines)
+            total = kMaxLines + 1;
+        else
+            total += piece.perHole ? in.PairList.size() * count : count;
         if (total > kMaxLines) break;
     }
     if (total > kMaxLines) {
@@ -1124,8 +1210,8 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
     std::vector<qsizetype> coordinateEnds;
     std::vector<bool> inertPairs;
     TStringCollection &sc = StringCollection();
-    const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"), num = QStringLiteral("[NUM]"),
-                  holeNo = QStringLiteral("[HOLENO]");
+    const QString valueX = QStringLiteral("[VALUEX]"), valueY = QStringLiteral("[VALUEY]"),
+                  num = QStringLiteral("[NUM]"), holeNo = QStringLiteral("[HOLENO]");
     for (const Piece &piece : plan) {
         struct HoleLine {
             long long number;
@@ -1150,7 +1236,8 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
         for (const HoleLine &l : lines) blockLines.push_back({l.number, l.line});
         const bool blockwise = piece.block->needed(blockLines);
         if (!blockwise)
-            for (HoleLine &l : lines) l.compiled = expander.compile(l.line, l.split.cuts(), l.pattern);
+            for (HoleLine &l : lines)
+                l.compiled = expander.compile(l.line, l.split.cuts(), l.pattern);
         if (coordinateEnds.empty()) {
             coordinateEnds.reserve(size_t(in.PairList.size()) * 2);
             inertPairs.reserve(size_t(in.PairList.size()));
@@ -1162,13 +1249,16 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
                 coordinateEnds.push_back(xEnd);
                 AppendHoleCoordinate(coordinates, in, machine, i, 1);
                 coordinateEnds.push_back(coordinates.size());
-                inertPairs.push_back(CoordinateLine::Inert(QStringView(coordinates).sliced(xFrom, xEnd - xFrom)) &&
-                                     CoordinateLine::Inert(QStringView(coordinates).sliced(xEnd, coordinates.size() - xEnd)));
+                inertPairs.push_back(
+                    CoordinateLine::Inert(QStringView(coordinates).sliced(xFrom, xEnd - xFrom)) &&
+                    CoordinateLine::Inert(
+                        QStringView(coordinates).sliced(xEnd, coordinates.size() - xEnd)));
             }
         }
         qsizetype from = 0;
         for (qsizetype i = 0; i < in.PairList.size(); ++i) {
-            const qsizetype xEnd = coordinateEnds[size_t(2 * i)], yEnd = coordinateEnds[size_t(2 * i + 1)];
+            const qsizetype xEnd = coordinateEnds[size_t(2 * i)],
+                            yEnd = coordinateEnds[size_t(2 * i + 1)];
             const QStringView x = QStringView(coordinates).sliced(from, xEnd - from);
             const QStringView y = QStringView(coordinates).sliced(xEnd, yEnd - xEnd);
             from = yEnd;
@@ -1181,16 +1271,18 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
                     QString assembled = sc.ReplaceAll(valueX, x.toString(), line);
                     assembled = sc.ReplaceAll(valueY, y.toString(), assembled);
                     assembled = sc.ReplaceAll(num, number.toString(), assembled);
-                    if (!text.add(sc.ReplaceAll(holeNo, own.toString(), assembled))) return tooLarge();
+                    if (!text.add(sc.ReplaceAll(holeNo, own.toString(), assembled)))
+                        return tooLarge();
                 }
                 continue;
             }
             for (const HoleLine &l : lines) {
                 bool added;
                 if (inert && l.compiled && text.expanding() &&
-                    l.pattern.size(x.size(), y.size(), number.size(), own.size(), machine.Block.size() + 24) <=
-                        kMaxLineLength) {
-                    added = text.add(l.pattern, x, y, number, own, [&] { return l.split.fill(x, y, number, own); });
+                    l.pattern.size(x.size(), y.size(), number.size(), own.size(),
+                                   machine.Block.size() + 24) <= kMaxLineLength) {
+                    added = text.add(l.pattern, x, y, number, own,
+                                     [&] { return l.split.fill(x, y, number, own); });
                 } else if (inert) {
                     added = text.add(l.split.fill(x, y, number, own));
                 } else {
@@ -1217,7 +1309,8 @@ MachineFiles ReadMachineFiles(const QString &machine)
     }
     const QString path = TemplatePath(machine);
     // The name is one file name in outputs/; one that would lead elsewhere has no template.
-    if (machine.contains(QLatin1Char('/')) || machine.contains(QChar(0)) || !QFileInfo::exists(path)) {
+    if (machine.contains(QLatin1Char('/')) || machine.contains(QChar(0)) ||
+        !QFileInfo::exists(path)) {
         f.Errors.append(NoTemplateText(path));
         return f;
     }
@@ -1227,8 +1320,10 @@ MachineFiles ReadMachineFiles(const QString &machine)
     try {
         const QByteArray bytes = ReadWholeFile(path, profile::MaxFileSize).value_or(QByteArray());
         // Without its section a template gives a program of blank lines: refused instead.
-        if (bytes.isEmpty()) fault = LangText(textid::CncTemplateEmpty);
-        else if (bytes.contains('\0')) fault = LangText(textid::CncTemplateNotText);
+        if (bytes.isEmpty())
+            fault = LangText(textid::CncTemplateEmpty);
+        else if (bytes.contains('\0'))
+            fault = LangText(textid::CncTemplateNotText);
         else if (!(f.Template = profile::File::FromBytes(bytes)).hasSection(kSection))
             fault = LangText(textid::CncTemplateNoSection);
         f.TemplateUsable = fault.isEmpty();
@@ -1241,8 +1336,10 @@ MachineFiles ReadMachineFiles(const QString &machine)
         f.Errors.append(ReadErrorText(e.text()));
         return f;
     }
-    if (!templateError.isEmpty()) f.Errors.append(templateError);
-    else if (!fault.isEmpty()) f.Errors.append(GenerateErrorText(fault.arg(path)));
+    if (!templateError.isEmpty())
+        f.Errors.append(templateError);
+    else if (!fault.isEmpty())
+        f.Errors.append(GenerateErrorText(fault.arg(path)));
     return f;
 }
 
@@ -1275,7 +1372,8 @@ Program BuildProgram(const GeneratorInput &in)
 
 bool TemplateUsable(const QString &machine)
 {
-    if (machine.isEmpty() || machine.contains(QLatin1Char('/')) || machine.contains(QChar(0))) return false;
+    if (machine.isEmpty() || machine.contains(QLatin1Char('/')) || machine.contains(QChar(0)))
+        return false;
     try {
         const auto bytes = ReadWholeFile(TemplatePath(machine), profile::MaxFileSize);
         return bytes && !bytes->isEmpty() && !bytes->contains('\0') &&
@@ -1299,7 +1397,10 @@ QByteArray EncodeProgram(const QStringList &lines)
     return bytes;
 }
 
-QByteArray EncodeProgram(const Program &program) { return codepage::ToCp1250(program.Text); }
+QByteArray EncodeProgram(const Program &program)
+{
+    return codepage::ToCp1250(program.Text);
+}
 
 QStringList Generate(const QString &outputPath, const GeneratorInput &in)
 {
@@ -1318,7 +1419,8 @@ QStringList WriteProgram(const QString &outputPath, const Program &p)
     // A failed run keeps an existing file as it was: a good program is not traded for an empty
     // or half-expanded one.
     if (!messages.isEmpty() && QFileInfo::exists(outputPath)) {
-        messages.last() += QLatin1Char('\r') + LangText(textid::CncKeptFile).arg(outputPath) + QLatin1Char('.');
+        messages.last() +=
+            QLatin1Char('\r') + LangText(textid::CncKeptFile).arg(outputPath) + QLatin1Char('.');
         return messages;
     }
     try {

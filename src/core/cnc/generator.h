@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-
 // Everything one run of the generator reads besides the files of the program folder.
 struct GeneratorInput {
     InputTexts Inputs;    // the input texts as the last computation left them
@@ -27,9 +26,9 @@ struct GeneratorInput {
     // (a size other than the pair list's) the running number and the pair list's texts serve.
     QList<Hole> Holes;
     CncDefinition Definition;
-    double SafeDistance = 50; // Settings().SaveDist
+    double SafeDistance = 50;                  // Settings().SaveDist
     QChar DecimalSeparator = QLatin1Char('.'); // of the field texts and the pair list
-    QString DateText; // what "<date>" becomes; see DateTimeText
+    QString DateText;                          // what "<date>" becomes; see DateTimeText
 
     // The axes and the plane of the job's coordinate system (after SetupAxes).
     void TakeAxes(const Job &job)
@@ -50,7 +49,8 @@ struct GeneratorInput {
 
 // The generator's input from a computed job: its texts, pair list, kept holes and axes, its
 // definition, the safe distance and the decimal separator.
-GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results, double safeDistance, QChar sep);
+GeneratorInput ProgramInput(const JobDocument &doc, const ComputeResult &results,
+                            double safeDistance, QChar sep);
 
 // "<date>": the short date and the long time of `locale`, separated by a blank, the date alone
 // at midnight exactly. The time zone that some long time formats carry is left out.
@@ -122,8 +122,8 @@ private:
 // The lines are held as one text, each followed by CR LF as in the file, so a program of
 // thousands of lines is one buffer rather than thousands of strings.
 struct Program {
-    QString Text;                 // every line followed by CR LF
-    std::vector<qsizetype> Ends;  // where each line ends in Text, before its CR LF
+    QString Text;                // every line followed by CR LF
+    std::vector<qsizetype> Ends; // where each line ends in Text, before its CR LF
     QStringList Errors;
     bool Assembled = false;
     // Nothing may be written, not even an empty file: a number no control could read, or a
@@ -166,7 +166,8 @@ QByteArray EncodeProgram(const Program &program);
 // as far as it came is written (an empty file when nothing was assembled). A refused run
 // writes nothing. Returns the messages to show, in order.
 QStringList Generate(const QString &outputPath, const GeneratorInput &in);
-QStringList Generate(const QString &outputPath, const GeneratorInput &in, const MachineFiles &files);
+QStringList Generate(const QString &outputPath, const GeneratorInput &in,
+                     const MachineFiles &files);
 // The writing part of Generate for a program already built.
 QStringList WriteProgram(const QString &outputPath, const Program &p);
 

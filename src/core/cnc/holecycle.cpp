@@ -14,8 +14,9 @@ namespace {
 constexpr long long kMaxPecks = 2'000'000;
 
 // The hole's angle, then the values of a peck.
-const QLatin1String kHoleNames[] = {QLatin1String("HOLEANGLE"), QLatin1String("PECKNUM"),   QLatin1String("PECKDEPTH"),
-                                    QLatin1String("PECKSTART"), QLatin1String("PECKBACK"),  QLatin1String("PECKFIRST"),
+const QLatin1String kHoleNames[] = {QLatin1String("HOLEANGLE"), QLatin1String("PECKNUM"),
+                                    QLatin1String("PECKDEPTH"), QLatin1String("PECKSTART"),
+                                    QLatin1String("PECKBACK"),  QLatin1String("PECKFIRST"),
                                     QLatin1String("PECKLAST")};
 
 // A value with up to `decimals` decimals and no trailing zeros, as the machine writes numbers.
@@ -53,16 +54,19 @@ QString TapKindFault(const GeneratorInput &in, const Machine &machine)
     const CncOperation &tap = in.Definition.Tap;
     if (!tap.Used || machine.TapKinds.contains(QString::number(tap.Kind))) return {};
     const int kinds[] = {textid::CncTapNoSensor, textid::CncTapSensor, textid::CncTapNoHolder};
-    const QString kind = tap.Kind >= 0 && tap.Kind < 3 ? LangText(kinds[tap.Kind]) : QString::number(tap.Kind);
+    const QString kind =
+        tap.Kind >= 0 && tap.Kind < 3 ? LangText(kinds[tap.Kind]) : QString::number(tap.Kind);
     return LangText(textid::CncTapKindRefused).arg(in.Definition.edtStroj, kind);
 }
 
 bool IsHoleValue(QStringView name)
 {
-    return std::any_of(std::begin(kHoleNames), std::end(kHoleNames), [&](QLatin1String n) { return name == n; });
+    return std::any_of(std::begin(kHoleNames), std::end(kHoleNames),
+                       [&](QLatin1String n) { return name == n; });
 }
 
-std::vector<std::pair<QString, QString>> CircleValues(const GeneratorInput &in, const Machine &machine)
+std::vector<std::pair<QString, QString>> CircleValues(const GeneratorInput &in,
+                                                      const Machine &machine)
 {
     const QChar sep = in.DecimalSeparator;
     const int count = HoleCountValue(in.Inputs.HoleCount);
@@ -79,8 +83,8 @@ std::vector<std::pair<QString, QString>> CircleValues(const GeneratorInput &in, 
             {QStringLiteral("[LEFTOUT]"), QString::number(leftOut)}};
 }
 
-HoleBlock::HoleBlock(const GeneratorInput &in, const Machine &machine, bool drilling, long long pecksFrom,
-                     long long pecksTo)
+HoleBlock::HoleBlock(const GeneratorInput &in, const Machine &machine, bool drilling,
+                     long long pecksFrom, long long pecksTo)
     : m_in(in), m_machine(machine)
 {
     const QChar sep = in.DecimalSeparator;
@@ -96,13 +100,15 @@ HoleBlock::HoleBlock(const GeneratorInput &in, const Machine &machine, bool dril
     const double depth = Number(d.Drill.Depth, sep, m_approach);
     const double step = std::abs(Number(d.edtVUber, sep));
     const double retract = std::abs(Number(d.Drill.Retract, sep));
-    m_lastDepth = MeasureText(d.Drill.Depth.isEmpty() ? QStringLiteral("0") : PointText(d.Drill.Depth, sep), machine);
+    m_lastDepth = MeasureText(
+        d.Drill.Depth.isEmpty() ? QStringLiteral("0") : PointText(d.Drill.Depth, sep), machine);
     m_direction = depth < m_approach ? -1 : 1;
     m_clearance = retract > 0 ? retract : kPeckClearance;
     const double distance = std::abs(depth - m_approach);
     long long pecks = 1;
     // A step that leaves a rest of less than a millionth of itself does not make another peck.
-    if (step > 0 && distance > 0) pecks = std::max(1LL, (long long)std::ceil(distance / step - 1e-6));
+    if (step > 0 && distance > 0)
+        pecks = std::max(1LL, (long long)std::ceil(distance / step - 1e-6));
     m_pecks = int(std::min(pecks, kMaxPecks));
     m_step = step;
     m_depth = depth;
@@ -130,19 +136,26 @@ long long HoleBlock::linesPerHole(long long from, long long count) const
 QString HoleBlock::peckValue(size_t which, int peck) const
 {
     const QLatin1String name = kHoleNames[which];
-    const auto length = [&](double v) { return Trimmed(v, m_machine.ProgramDecimals >= 0 ? m_machine.ProgramDecimals : 3, m_machine); };
+    const auto length = [&](double v) {
+        return Trimmed(v, m_machine.ProgramDecimals >= 0 ? m_machine.ProgramDecimals : 3,
+                       m_machine);
+    };
     // Backing off never takes the tool above the approach.
     const auto back = [&](double depth) {
         const double b = depth - m_direction * m_clearance;
         return m_direction < 0 ? std::min(b, m_approach) : std::max(b, m_approach);
     };
     // The depth of the `k`-th peck, from 1.
-    const auto depthOf = [&](int k) { return k == m_pecks ? m_depth : m_approach + m_direction * k * m_step; };
+    const auto depthOf = [&](int k) {
+        return k == m_pecks ? m_depth : m_approach + m_direction * k * m_step;
+    };
     if (name == QLatin1String("PECKNUM")) return QString::number(peck);
     if (name == QLatin1String("PECKFIRST")) return QString::number(peck == 1 ? 1 : 0);
     if (name == QLatin1String("PECKLAST")) return QString::number(peck == m_pecks ? 1 : 0);
-    if (name == QLatin1String("PECKDEPTH")) return peck == m_pecks ? m_lastDepth : length(depthOf(peck));
-    if (name == QLatin1String("PECKSTART")) return peck == 1 ? length(m_approach) : length(back(depthOf(peck - 1)));
+    if (name == QLatin1String("PECKDEPTH"))
+        return peck == m_pecks ? m_lastDepth : length(depthOf(peck));
+    if (name == QLatin1String("PECKSTART"))
+        return peck == 1 ? length(m_approach) : length(back(depthOf(peck - 1)));
     if (name == QLatin1String("PECKBACK")) return length(back(depthOf(peck)));
     return {};
 }
@@ -154,10 +167,12 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
     if (m_peckTexts.empty()) {
         m_peckTexts.resize(size_t(m_pecks));
         for (int peck = 1; peck <= m_pecks; ++peck)
-            for (size_t n = 0; n < kPeckNames; ++n) m_peckTexts[size_t(peck - 1)][n] = peckValue(n + 1, peck);
+            for (size_t n = 0; n < kPeckNames; ++n)
+                m_peckTexts[size_t(peck - 1)][n] = peckValue(n + 1, peck);
     }
-    const double angle = m_in.Holes.size() == m_in.PairList.size() ? m_in.Holes[hole].Angle
-                                                                      : m_firstAngle + double(hole) * m_angleStep;
+    const double angle = m_in.Holes.size() == m_in.PairList.size()
+                             ? m_in.Holes[hole].Angle
+                             : m_firstAngle + double(hole) * m_angleStep;
     const QString angleText = Trimmed(angle, 6, m_machine);
     // The value of a hole's own placeholder, null outside its range.
     // The value of the `which`-th name, null outside its range.
@@ -188,7 +203,8 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
         line.remove(0, at);
         static const auto finds = [] {
             std::array<QString, std::size(kHoleNames)> f;
-            for (size_t n = 0; n < f.size(); ++n) f[n] = QLatin1Char('[') + kHoleNames[n] + QLatin1Char(']');
+            for (size_t n = 0; n < f.size(); ++n)
+                f[n] = QLatin1Char('[') + kHoleNames[n] + QLatin1Char(']');
             return f;
         }();
         if (line.contains(QLatin1Char('[')))

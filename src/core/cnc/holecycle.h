@@ -21,7 +21,8 @@
 //                             "[?LEFTOUT]" and "[!LEFTOUT]" choose between a pattern and positions
 // Lengths and angles are written with up to 6 decimals, without trailing zeros, as the
 // machine's DecimalPoint and ExplicitSign keys ask.
-std::vector<std::pair<QString, QString>> CircleValues(const GeneratorInput &in, const Machine &machine);
+std::vector<std::pair<QString, QString>> CircleValues(const GeneratorInput &in,
+                                                      const Machine &machine);
 
 // Placeholders of one hole of the coordinate lines, beside "[VALUEX]", "[VALUEY]", "[NUM]" and
 // "[HOLENO]":
@@ -55,7 +56,8 @@ public:
     };
 
     // `pecksFrom`, `pecksTo`: the peck range; pecks are drilling's only (`drilling`).
-    HoleBlock(const GeneratorInput &in, const Machine &machine, bool drilling, long long pecksFrom, long long pecksTo);
+    HoleBlock(const GeneratorInput &in, const Machine &machine, bool drilling, long long pecksFrom,
+              long long pecksTo);
 
     // Whether `lines` need to be made hole by hole here.
     bool needed(const std::vector<Line> &lines) const;
@@ -80,8 +82,9 @@ private:
     long long m_pecksFrom = 1, m_pecksTo = 0;
     int m_pecks = 1;
     static constexpr size_t kPeckNames = 6;
-    mutable std::vector<std::array<QString, kPeckNames>> m_peckTexts; // of each peck, made by lines()
-    QString m_lastDepth;          // the depth as "[DDEPTH]" writes it
+    mutable std::vector<std::array<QString, kPeckNames>>
+        m_peckTexts;     // of each peck, made by lines()
+    QString m_lastDepth; // the depth as "[DDEPTH]" writes it
     double m_approach = 0, m_depth = 0, m_step = 0, m_clearance = kPeckClearance, m_direction = -1;
     double m_firstAngle = 0, m_angleStep = 0;
 };

@@ -23,10 +23,19 @@ Tool NewTool()
     return t;
 }
 
-QString MachinesPath() { return DataFolder() + QStringLiteral("data/machines.txt"); }
-QString ToolsPath() { return DataFolder() + QStringLiteral("data/tools.txt"); }
+QString MachinesPath()
+{
+    return DataFolder() + QStringLiteral("data/machines.txt");
+}
+QString ToolsPath()
+{
+    return DataFolder() + QStringLiteral("data/tools.txt");
+}
 
-QStringList ListNames(const QString &path) { return profile::ReadSections(path); }
+QStringList ListNames(const QString &path)
+{
+    return profile::ReadSections(path);
+}
 
 Machine ReadMachine(const QString &name, const Machine &d, const QString &path)
 {
@@ -104,7 +113,8 @@ void WriteTool(const QString &name, const Tool &t, const QString &path, const QS
     f.save(path);
 }
 
-void WriteListText(const QString &path, const QString &name, const QString &key, const QString &value)
+void WriteListText(const QString &path, const QString &name, const QString &key,
+                   const QString &value)
 {
     profile::File f = profile::File::Load(path);
     f.writeString(name, key, value);

@@ -33,9 +33,10 @@ struct Machine {
     int32_t ProgramDecimals = -1; // "ProgramDecimals": the hole coordinates of the program with
                                   // this many decimals (0 to 9), from the computed positions
                                   // rather than the listing's texts; -1 (no key): the listing's
-    QString TapKinds = QStringLiteral("012"); // "TapKinds": the tapping kinds the machine can
-                                  // drive, as digits ("0" a floating holder only, as a control
-                                  // that cannot follow the spindle; "-" none); no key: all
+    QString TapKinds =
+        QStringLiteral("012"); // "TapKinds": the tapping kinds the machine can
+                               // drive, as digits ("0" a floating holder only, as a control
+                               // that cannot follow the spindle; "-" none); no key: all
 
     bool operator==(const Machine &) const = default;
 };
@@ -87,8 +88,10 @@ QStringList ListNames(const QString &path);
 
 // A machine or tool by name, each key defaulting to the member of `defaults`. Throws Error with
 // the system's reason when the file cannot be read.
-Machine ReadMachine(const QString &name, const Machine &defaults = Machine(), const QString &path = MachinesPath());
-Tool ReadTool(const QString &name, const Tool &defaults = Tool(), const QString &path = ToolsPath());
+Machine ReadMachine(const QString &name, const Machine &defaults = Machine(),
+                    const QString &path = MachinesPath());
+Tool ReadTool(const QString &name, const Tool &defaults = Tool(),
+              const QString &path = ToolsPath());
 
 // Writes every key of the entry under `name` in one atomic rewrite; with `erase` given, that
 // section is erased first (renaming). Throws Error with the system's reason.
@@ -100,7 +103,8 @@ void WriteTool(const QString &name, const Tool &tool, const QString &path = Tool
 // The editor's writes, each at once in one atomic rewrite of the list file (created when
 // missing): one key of the section `name`, or the whole section erased. Throw Error with the
 // system's reason.
-void WriteListText(const QString &path, const QString &name, const QString &key, const QString &value);
+void WriteListText(const QString &path, const QString &name, const QString &key,
+                   const QString &value);
 void WriteListInt(const QString &path, const QString &name, const QString &key, int32_t value);
 void EraseListEntry(const QString &path, const QString &name);
 
@@ -109,6 +113,7 @@ void EraseListEntry(const QString &path, const QString &name);
 // the other entry's section would be overwritten.
 bool NameTaken(const QStringList &names, qsizetype index, const QString &name);
 
-// "Při čtení souboru nastala chyba:\r<reason>." and "Při zápisu do souboru nastala chyba:\r<reason>."
+// "Při čtení souboru nastala chyba:\r<reason>." and "Při zápisu do souboru nastala
+// chyba:\r<reason>."
 QString ReadErrorText(const QString &reason);
 QString WriteErrorText(const QString &reason);

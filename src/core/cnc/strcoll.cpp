@@ -32,7 +32,8 @@ QString TStringCollection::ReplaceAll(const QString &find, const QString &replac
     // hold seldom.
     const QStringView view(source);
     auto next = [&](qsizetype from) {
-        for (qsizetype i = view.indexOf(first, from); i >= 0 && i <= n - m; i = view.indexOf(first, i + 1)) {
+        for (qsizetype i = view.indexOf(first, from); i >= 0 && i <= n - m;
+             i = view.indexOf(first, i + 1)) {
             qsizetype k = 1;
             while (k < m && text[i + k] == what[k]) ++k;
             if (k == m) return i;
@@ -58,7 +59,8 @@ QString TStringCollection::ReplaceAll(const QString &find, const QString &replac
                                       const QString &source, bool caseSensitive, bool wholeWord,
                                       const Delimiters &delimiters) const
 {
-    if (caseSensitive && (!wholeWord || delimiters.none())) return ReplaceAll(find, replacement, source);
+    if (caseSensitive && (!wholeWord || delimiters.none()))
+        return ReplaceAll(find, replacement, source);
     if (find.isEmpty()) return source;
     QString result = source;
     const QString pattern = caseSensitive ? find : UpperSameLength(find);
@@ -80,7 +82,8 @@ QString TStringCollection::ReplaceAll(const QString &find, const QString &replac
     }
 }
 
-int TStringCollection::Find(const QString &find, const QString &text, bool ignoreCase, int start) const
+int TStringCollection::Find(const QString &find, const QString &text, bool ignoreCase,
+                            int start) const
 {
     if (find.isEmpty()) return 0;
     const qsizetype from = start <= 1 ? 0 : start - 1;

@@ -11,7 +11,8 @@ public:
 
     // Every occurrence of `find` in `source`, left to right, case-sensitive. The search goes on
     // behind each inserted replacement, so a replacement holding `find` is not replaced again.
-    QString ReplaceAll(const QString &find, const QString &replacement, const QString &source) const;
+    QString ReplaceAll(const QString &find, const QString &replacement,
+                       const QString &source) const;
 
     // The same with options. In the whole-word mode with a non-empty delimiter set a match counts
     // only when the characters around it (where there are any) are delimiters.

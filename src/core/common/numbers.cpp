@@ -76,8 +76,9 @@ void Digits15(double v, std::string &digits, int &exponent)
 // the general conversion decides.
 char *FastFixed(char *buf, double value, int decimals)
 {
-    static constexpr quint64 kPow[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
-                                       1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+    static constexpr quint64 kPow[] = {1ull,         10ull,        100ull,     1000ull,
+                                       10000ull,     100000ull,    1000000ull, 10000000ull,
+                                       100000000ull, 1000000000ull};
     if (decimals > 9) return nullptr;
     const quint64 scale = kPow[decimals];
     const double r = std::fabs(value) * double(scale);
@@ -144,7 +145,8 @@ QString Fixed15(double value, int decimals, QChar sep)
         for (int i = 0; i <= e; ++i) s.push_back(i < 15 ? digits[size_t(i)] : '0');
         if (decimals > 0) {
             s.push_back('.');
-            for (int i = e + 1; i < e + 1 + decimals; ++i) s.push_back(i < 15 ? digits[size_t(i)] : '0');
+            for (int i = e + 1; i < e + 1 + decimals; ++i)
+                s.push_back(i < 15 ? digits[size_t(i)] : '0');
         }
     } else {
         s += "0.";
@@ -172,7 +174,8 @@ QString General(double value, QChar sep)
     } else if (e < 0) {
         s += "0." + std::string(size_t(-e - 1), '0') + digits;
     } else {
-        for (int i = 0; i <= e; ++i) s.push_back(size_t(i) < digits.size() ? digits[size_t(i)] : '0');
+        for (int i = 0; i <= e; ++i)
+            s.push_back(size_t(i) < digits.size() ? digits[size_t(i)] : '0');
         if (digits.size() > size_t(e + 1)) s += "." + digits.substr(size_t(e + 1));
     }
     return Finish(s, sep, 0);
@@ -200,29 +203,43 @@ Reading Read(const QString &text, QChar sep, double &out)
     while (i < n && text[i].unicode() <= ' ') ++i;
     if (i == n) return Reading::Empty;
     std::string s;
-    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); };
-    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) s.push_back(char(text[i++].unicode()));
+    auto isDigit = [&](qsizetype k) {
+        return k < n && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9');
+    };
+    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))
+        s.push_back(char(text[i++].unicode()));
     const bool signed_ = !s.empty();
     int mantissa = 0;
     bool point = false;
-    while (isDigit(i)) { s.push_back(char(text[i++].unicode())); ++mantissa; }
+    while (isDigit(i)) {
+        s.push_back(char(text[i++].unicode()));
+        ++mantissa;
+    }
     if (i < n && text[i] == sep) {
         s.push_back('.');
         point = true;
         ++i;
-        while (isDigit(i)) { s.push_back(char(text[i++].unicode())); ++mantissa; }
+        while (isDigit(i)) {
+            s.push_back(char(text[i++].unicode()));
+            ++mantissa;
+        }
     }
     if (mantissa == 0) {
         // "-", "+", "." and "-." alone: what a half-typed field holds.
-        if (i == n) return point ? Reading::PointAlone : signed_ ? Reading::SignAlone : Reading::NotANumber;
+        if (i == n)
+            return point ? Reading::PointAlone : signed_ ? Reading::SignAlone : Reading::NotANumber;
         return Reading::NotANumber;
     }
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         s.push_back('e');
         ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) s.push_back(char(text[i++].unicode()));
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            s.push_back(char(text[i++].unicode()));
         int exp = 0;
-        while (isDigit(i)) { s.push_back(char(text[i++].unicode())); ++exp; }
+        while (isDigit(i)) {
+            s.push_back(char(text[i++].unicode()));
+            ++exp;
+        }
         if (exp == 0) return Reading::NotANumber;
     }
     if (i != n) return Reading::NotANumber;
@@ -245,17 +262,26 @@ Reading Read(const QString &text, QChar sep, double &out)
 QString ReadingFault(Reading r)
 {
     switch (r) {
-    case Reading::Number: return {};
-    case Reading::Empty: return QStringLiteral("is empty");
-    case Reading::SignAlone: return QStringLiteral("is a sign without digits");
-    case Reading::PointAlone: return QStringLiteral("is a decimal point without digits");
-    case Reading::TooLarge: return QStringLiteral("is too large for any number");
-    case Reading::NotANumber: break;
+    case Reading::Number:
+        return {};
+    case Reading::Empty:
+        return QStringLiteral("is empty");
+    case Reading::SignAlone:
+        return QStringLiteral("is a sign without digits");
+    case Reading::PointAlone:
+        return QStringLiteral("is a decimal point without digits");
+    case Reading::TooLarge:
+        return QStringLiteral("is too large for any number");
+    case Reading::NotANumber:
+        break;
     }
     return QStringLiteral("is not a number");
 }
 
-bool TryReal(const QString &text, QChar sep, double &out) { return Read(text, sep, out) == Reading::Number; }
+bool TryReal(const QString &text, QChar sep, double &out)
+{
+    return Read(text, sep, out) == Reading::Number;
+}
 
 double ToReal(const QString &text, QChar sep)
 {
@@ -276,18 +302,28 @@ bool TryInt(const QString &text, int32_t &out)
     QString t = text.trimmed();
     bool neg = false;
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) neg = t[i++] == QLatin1Char('-');
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        neg = t[i++] == QLatin1Char('-');
     int base = 10;
-    if (i < t.size() && t[i] == QLatin1Char('$')) { base = 16; ++i; }
-    else if (i + 1 < t.size() && t[i] == QLatin1Char('0') && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) { base = 16; i += 2; }
+    if (i < t.size() && t[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < t.size() && t[i] == QLatin1Char('0') &&
+               (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
     if (i >= t.size()) return false;
     long long v = 0;
     for (; i < t.size(); ++i) {
         int d = -1;
         char16_t c = t[i].unicode();
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         if (d < 0) return false;
         v = v * base + d;
         if (v > 0xFFFFFFFFLL) return false;
@@ -326,7 +362,8 @@ int MulDiv(int a, int b, int c)
     if (c == 0) return -1;
     long long p = static_cast<long long>(a) * b;
     long long q = p / c, r = p % c;
-    if (2 * std::llabs(r) >= std::llabs(static_cast<long long>(c))) q += ((p < 0) != (c < 0)) ? -1 : 1;
+    if (2 * std::llabs(r) >= std::llabs(static_cast<long long>(c)))
+        q += ((p < 0) != (c < 0)) ? -1 : 1;
     return int(q);
 }
 

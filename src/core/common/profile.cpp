@@ -16,7 +16,10 @@ namespace profile {
 
 namespace {
 
-bool IsBlank(QChar c) { return c.unicode() <= ' '; }
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= ' ';
+}
 
 QStringView Trimmed(QStringView s)
 {
@@ -26,7 +29,10 @@ QStringView Trimmed(QStringView s)
     return s.sliced(b, e - b);
 }
 
-QString Fold(QStringView s) { return s.toString().toCaseFolded(); }
+QString Fold(QStringView s)
+{
+    return s.toString().toCaseFolded();
+}
 
 // A text written into one line: line breaks would split it.
 QString OneLine(const QString &text)
@@ -65,7 +71,8 @@ bool SplitEntry(const QString &line, QString &key, QString &value)
     if (eq < 0) return false;
     key = Trimmed(QStringView(line).left(eq)).toString();
     QStringView v = Trimmed(QStringView(line).sliced(eq + 1));
-    if (v.size() >= 2 && (v[0] == QLatin1Char('"') || v[0] == QLatin1Char('\'')) && v.back() == v[0])
+    if (v.size() >= 2 && (v[0] == QLatin1Char('"') || v[0] == QLatin1Char('\'')) &&
+        v.back() == v[0])
         v = v.sliced(1, v.size() - 2);
     value = v.toString();
     return true;
@@ -135,10 +142,14 @@ QByteArray File::toBytes() const
         text += m_lines[i].text;
         if (i + 1 < m_lines.size() || m_finalEol) text += eol;
     }
-    return (m_bom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + (m_utf8 ? text.toUtf8() : codepage::ToCp1250(text));
+    return (m_bom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) +
+           (m_utf8 ? text.toUtf8() : codepage::ToCp1250(text));
 }
 
-void File::save(const QString &path) const { WriteAtomically(path, toBytes()); }
+void File::save(const QString &path) const
+{
+    WriteAtomically(path, toBytes());
+}
 
 void File::index()
 {
@@ -199,7 +210,10 @@ QStringList File::sectionNames() const
     return names;
 }
 
-bool File::hasSection(const QString &section) const { return find(section) != nullptr; }
+bool File::hasSection(const QString &section) const
+{
+    return find(section) != nullptr;
+}
 
 QStringList File::keys(const QString &section) const
 {
@@ -254,7 +268,9 @@ void File::writeMany(const QString &section, const QList<std::pair<QString, QStr
             // In place: the key as spelled in the file and the blanks after '=' stay.
             QString &text = m_lines[at].text;
             qsizetype cut = text.indexOf(QLatin1Char('=')) + 1;
-            while (cut < text.size() && (text[cut] == QLatin1Char(' ') || text[cut] == QLatin1Char('\t'))) ++cut;
+            while (cut < text.size() &&
+                   (text[cut] == QLatin1Char(' ') || text[cut] == QLatin1Char('\t')))
+                ++cut;
             text = text.left(cut) + v;
             continue;
         }
@@ -277,7 +293,8 @@ void File::writeMany(const QString &section, const QList<std::pair<QString, QStr
     }
     if (added.isEmpty()) return;
     if (!sec) {
-        if (!m_lines.isEmpty() && !Trimmed(m_lines.last().text).isEmpty()) m_lines.append({QString(), Kind::Other});
+        if (!m_lines.isEmpty() && !Trimmed(m_lines.last().text).isEmpty())
+            m_lines.append({QString(), Kind::Other});
         m_lines.append({QLatin1Char('[') + name + QLatin1Char(']'), Kind::Header});
         m_lines.append(added);
         m_finalEol = true;
@@ -326,9 +343,13 @@ void File::renameSection(const QString &from, const QString &to)
     writeMany(to, values);
 }
 
-QStringList ReadSections(const QString &path) { return File::Load(path).sectionNames(); }
+QStringList ReadSections(const QString &path)
+{
+    return File::Load(path).sectionNames();
+}
 
-QString ReadString(const QString &path, const QString &section, const QString &key, const QString &def)
+QString ReadString(const QString &path, const QString &section, const QString &key,
+                   const QString &def)
 {
     return File::Load(path).readString(section, key, def);
 }
@@ -343,7 +364,8 @@ bool ReadBool(const QString &path, const QString &section, const QString &key, b
     return File::Load(path).readBool(section, key, def);
 }
 
-void WriteString(const QString &path, const QString &section, const QString &key, const QString &value)
+void WriteString(const QString &path, const QString &section, const QString &key,
+                 const QString &value)
 {
     File f = File::Load(path);
     f.writeString(section, key, value);

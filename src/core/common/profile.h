@@ -14,7 +14,7 @@
 // they stand when the file is written back.
 namespace profile {
 
-constexpr qsizetype MaxValue = 2047;      // characters of a value read; the rest is cut
+constexpr qsizetype MaxValue = 2047;       // characters of a value read; the rest is cut
 constexpr qsizetype SectionBuffer = 16384; // bytes for the section list: names, zeros, a final zero
 constexpr qint64 MaxFileSize = 1024 * 1024; // a list or template of 1 MB is far beyond any real one
 
@@ -63,9 +63,9 @@ private:
     };
     struct Section {
         QString name;
-        qsizetype header = 0;    // index of the header line
-        qsizetype lastEntry = 0; // index of its last key line, or the header
-        qsizetype end = 0;       // index past its last line
+        qsizetype header = 0;              // index of the header line
+        qsizetype lastEntry = 0;           // index of its last key line, or the header
+        qsizetype end = 0;                 // index past its last line
         QHash<QString, qsizetype> entries; // folded key -> its first key line
     };
 
@@ -90,10 +90,12 @@ bool SplitEntry(const QString &line, QString &key, QString &value);
 // One operation on a file each: open, read or change, close. Reading a missing file gives the
 // defaults; a file that cannot be read or written throws Error with the reason.
 QStringList ReadSections(const QString &path);
-QString ReadString(const QString &path, const QString &section, const QString &key, const QString &def = {});
+QString ReadString(const QString &path, const QString &section, const QString &key,
+                   const QString &def = {});
 int32_t ReadInt(const QString &path, const QString &section, const QString &key, int32_t def);
 bool ReadBool(const QString &path, const QString &section, const QString &key, bool def);
-void WriteString(const QString &path, const QString &section, const QString &key, const QString &value);
+void WriteString(const QString &path, const QString &section, const QString &key,
+                 const QString &value);
 void WriteInt(const QString &path, const QString &section, const QString &key, int32_t value);
 void WriteBool(const QString &path, const QString &section, const QString &key, bool value);
 void EraseSection(const QString &path, const QString &section);

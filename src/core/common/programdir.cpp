@@ -40,8 +40,8 @@ const char *const kUserFolders[] = {"data", "outputs"};
 bool CopyTree(const QString &from, const QString &to)
 {
     if (!QDir().mkpath(to)) return false;
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    const QFileInfoList entries = QDir(from).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo &e : entries) {
         const QString target = to + QLatin1Char('/') + e.fileName();
         if (e.isDir()) {
@@ -72,8 +72,9 @@ void CopyOnce(const QString &shipped, const QString &user)
 QString ExecutableFolder()
 {
     static const QString folder = [] {
-        QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                   : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        QString dir = QCoreApplication::instance()
+                          ? QCoreApplication::applicationDirPath()
+                          : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         if (!QCoreApplication::instance()) dir = QFileInfo(dir).absolutePath();
         return WithSlash(dir);
     }();
@@ -145,7 +146,8 @@ QString DataFolder()
     for (const char *name : kUserFolders) {
         const QString shipped = program + QLatin1String(name);
         CopyOnce(shipped, user + QLatin1String(name));
-        if (QFileInfo(shipped).isDir() && !QFileInfo(user + QLatin1String(name)).isDir()) complete = false;
+        if (QFileInfo(shipped).isDir() && !QFileInfo(user + QLatin1String(name)).isDir())
+            complete = false;
     }
     return complete ? user : program;
 }

@@ -16,7 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString SystemText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString SystemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 void IgnoreFileSizeSignal()
 {
@@ -31,7 +34,10 @@ namespace {
 
 constexpr int kRandomChars = 6;
 
-[[noreturn]] void Fail(const QString &path, int code) { throw Error(path + QStringLiteral(": ") + SystemText(code)); }
+[[noreturn]] void Fail(const QString &path, int code)
+{
+    throw Error(path + QStringLiteral(": ") + SystemText(code));
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Fd {
@@ -86,7 +92,8 @@ void RemoveStrays(int dirFd, const QByteArray &prefix)
         if (name.size() != prefix.size() + kRandomChars || !name.startsWith(prefix)) continue;
         Fd f{::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
         struct stat st;
-        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
         if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, e->d_name, 0);
     }
     ::closedir(dir);
@@ -99,7 +106,8 @@ mode_t CurrentUmask()
         char line[256];
         unsigned mask = 0;
         bool found = false;
-        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
         std::fclose(f);
         if (found) return mode_t(mask);
     }
@@ -115,11 +123,13 @@ struct Temp {
     QByteArray name; // empty while unnamed
 };
 
-void MakeTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &dir, const QByteArray &prefix)
+void MakeTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &dir,
+              const QByteArray &prefix)
 {
     t.fd.fd = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (t.fd.fd < 0) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) Fail(shown, errno);
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            Fail(shown, errno);
         QByteArray path = dir + '/' + prefix + QByteArray(kRandomChars, 'X');
         t.fd.fd = ::mkostemp(path.data(), O_CLOEXEC);
         if (t.fd.fd < 0) Fail(shown, errno);
@@ -163,7 +173,10 @@ void WriteAtomically(const QString &path, const QByteArray &bytes)
         if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
         // Replacing a pipe or a device by a file would break what the name stands for.
         if (!S_ISREG(old.st_mode))
-            throw Error(QStringLiteral("%1: not a regular file (a pipe, a socket or a device); it was left as it is").arg(path));
+            throw Error(
+                QStringLiteral(
+                    "%1: not a regular file (a pipe, a socket or a device); it was left as it is")
+                    .arg(path));
         exists = true;
     } else if (errno != ENOENT) {
         Fail(path, errno);
@@ -173,7 +186,9 @@ void WriteAtomically(const QString &path, const QByteArray &bytes)
     if (exists && ::access(target.constData(), W_OK) != 0) Fail(path, errno);
 
     const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray dir = slash < 0    ? QByteArray(".")
+                           : slash == 0 ? QByteArray("/")
+                                        : target.left(slash);
     const QByteArray name = target.mid(slash + 1);
     if (name.isEmpty()) Fail(path, EISDIR);
     // Hidden, and within the longest name a folder holds.
@@ -200,7 +215,8 @@ void WriteAtomically(const QString &path, const QByteArray &bytes)
     const mode_t mode = exists ? old.st_mode & 07777 : 0666 & ~CurrentUmask();
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // Kept where the system allows it (root, or a group of the user's).
-        if (::fchown(t.fd.fd, old.st_uid, old.st_gid) != 0) (void)::fchown(t.fd.fd, ::geteuid(), old.st_gid);
+        if (::fchown(t.fd.fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(t.fd.fd, ::geteuid(), old.st_gid);
     }
     if (::fchmod(t.fd.fd, mode) != 0) fail(errno);
     // Some file systems report a lack of space only when the data reach the disk.
@@ -214,7 +230,8 @@ QString TooLargeText(const QString &path, qint64 maxSize)
 {
     const QString limit = maxSize % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(maxSize >> 20)
                                                    : QStringLiteral("%1 bytes").arg(maxSize);
-    return QStringLiteral("%1 is larger than %2, far beyond any real file of its kind; it was not read and is left as it is")
+    return QStringLiteral("%1 is larger than %2, far beyond any real file of its kind; it was not "
+                          "read and is left as it is")
         .arg(path, limit);
 }
 
@@ -261,7 +278,8 @@ void RemoveStrayFolders(const QByteArray &tmp, const QByteArray &prefix)
         if (name.size() != prefix.size() + kRandomChars || !name.startsWith(prefix)) continue;
         const QByteArray path = tmp + '/' + e->d_name;
         struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
         Fd f{::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
         if (f.fd >= 0 && ::flock(f.fd, LOCK_EX | LOCK_NB) == 0) stale.append(path);
     }

@@ -13,8 +13,9 @@ JobResults ComputeJob(JobDocument &doc, int precision, QChar sep, HoleTexts text
     try {
         NormalizeInputs(doc.Inputs, doc.job, precision, sep);
         SetupAxes(doc.job, doc.CoordSystem);
-        static_cast<ComputeResult &>(r) = ComputeHoles(doc.job, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
-                                                       doc.CoordSystem, precision, sep, texts);
+        static_cast<ComputeResult &>(r) =
+            ComputeHoles(doc.job, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter, doc.CoordSystem,
+                         precision, sep, texts);
     } catch (const Error &e) {
         r.Error = CalcErrorText(e.text());
     }
@@ -38,7 +39,8 @@ JobDocument NewJobDocument(const SettingsRecord &settings, QChar sep)
     return doc;
 }
 
-JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings, QChar sep, QStringList *warnings)
+JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings, QChar sep,
+                            QStringList *warnings)
 {
     JobDocument doc = ApplyJobRecord(ReadJobDocument(path, warnings), settings, sep, warnings);
     doc.Path = path;
@@ -50,8 +52,14 @@ void SaveJobDocument(JobDocument &doc, const QString &path, QChar sep)
     WriteJobDocument(path, MakeJobRecord(doc, sep));
 }
 
-QString DocumentFilter() { return QStringLiteral("Kruhomer (*.krd)"); }
-QString DocumentSuffix() { return QStringLiteral("krd"); }
+QString DocumentFilter()
+{
+    return QStringLiteral("Kruhomer (*.krd)");
+}
+QString DocumentSuffix()
+{
+    return QStringLiteral("krd");
+}
 
 QString SaveQuestionText(const QString &path)
 {

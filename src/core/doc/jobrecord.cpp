@@ -15,11 +15,12 @@ namespace {
 
 // Where an operation's fields lie in the record.
 struct OperationOffsets {
-    qsizetype used, tool, diameter, position, table, speed, feed, kind, subprogram, approach, depth, retract,
-        dwellEnd;
+    qsizetype used, tool, diameter, position, table, speed, feed, kind, subprogram, approach, depth,
+        retract, dwellEnd;
 };
 
-template <typename Operation, typename Io> void LayoutOperation(Operation &o, const OperationOffsets &at, Io &io)
+template <typename Operation, typename Io>
+void LayoutOperation(Operation &o, const OperationOffsets &at, Io &io)
 {
     io.num(at.used, o.Used);
     io.text(at.tool, 100, o.Tool);
@@ -53,11 +54,14 @@ template <typename Record, typename Io> void Layout(Record &r, Io &io)
     io.num(4820, r.ProgramNumber);
     io.text(4824, 50, r.Machine);
     io.text(4875, 50, r.System);
-    LayoutOperation(r.Drill, {4926, 4927, 5032, 5040, 5042, 5048, 5056, 5064, 5066, 5072, 5080, 5088, 5104}, io);
+    LayoutOperation(r.Drill,
+                    {4926, 4927, 5032, 5040, 5042, 5048, 5056, 5064, 5066, 5072, 5080, 5088, 5104},
+                    io);
     io.num(5096, r.DrillDwellStart);
     io.num(5112, r.DrillFirst);
     io.num(5120, r.DrillStep);
-    LayoutOperation(r.Tap, {5128, 5129, 5232, 5240, 5242, 5248, 5256, 5264, 5266, 5272, 5280, 5288, 5296}, io);
+    LayoutOperation(
+        r.Tap, {5128, 5129, 5232, 5240, 5242, 5248, 5256, 5264, 5266, 5272, 5280, 5288, 5296}, io);
     io.num(5304, r.TapReverse);
     io.num(5312, r.TapAfter);
 }
@@ -126,7 +130,10 @@ QString FirstChars(const QString &text, qsizetype max)
 {
     qsizetype units = 0;
     for (qsizetype chars = 0; chars < max && units < text.size(); ++chars)
-        units += (text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate()) ? 2 : 1;
+        units += (text[units].isHighSurrogate() && units + 1 < text.size() &&
+                  text[units + 1].isLowSurrogate())
+                     ? 2
+                     : 1;
     return text.left(units);
 }
 
@@ -150,7 +157,8 @@ int16_t SubprogramField(const QString &text)
     int32_t v = numbers::ToInt(text);
     // -32768 is the empty marker, so the field holds -32767 to 32767.
     if (v < -32767 || v > 32767)
-        throw Error(QStringLiteral("'%1' is not a subprogram number from -32767 to 32767").arg(text));
+        throw Error(
+            QStringLiteral("'%1' is not a subprogram number from -32767 to 32767").arg(text));
     return int16_t(v);
 }
 
@@ -159,10 +167,16 @@ QString FloatText(double v, QChar sep)
     return v == JobRecord::FloatMarker ? QString() : numbers::General(v, sep);
 }
 
-QString SubprogramText(int16_t v) { return v == JobRecord::IntMarker ? QString() : QString::number(v); }
+QString SubprogramText(int16_t v)
+{
+    return v == JobRecord::IntMarker ? QString() : QString::number(v);
+}
 
 // A radio choice's index; one outside the group's items is no choice.
-int KindIndex(int8_t v, int items) { return v >= 0 && v < items ? v : -1; }
+int KindIndex(int8_t v, int items)
+{
+    return v >= 0 && v < items ? v : -1;
+}
 
 // Empty magazine position and offset table are set to 0 in `op` first; they are kept within
 // `min` ... `max` and the record keeps their low 16 bits.
@@ -218,7 +232,8 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
     r.HoleCount = job.HoleCount;
     r.LeftOutActive = job.LeftOutActive ? 1 : 0;
     if (job.LeftOutActive)
-        for (int i = 1; i <= std::min(job.HoleCount, 1000); ++i) r.Kept[size_t(i - 1)] = job.IsKept(i) ? 1 : 0;
+        for (int i = 1; i <= std::min(job.HoleCount, 1000); ++i)
+            r.Kept[size_t(i - 1)] = job.IsKept(i) ? 1 : 0;
     r.PitchDiameter = numbers::ToReal(in.PitchDiameter, sep);
     r.HoleKind = FirstChars(in.HoleKind, 10);
     r.HoleDiameter = numbers::ToReal(in.HoleDiameter, sep);
@@ -259,16 +274,21 @@ JobRecord ReadJobDocument(const QString &path, QStringList *warnings)
     if (f.read(bytes.data(), JobRecord::Size) != JobRecord::Size) throw Error(f.errorString());
     // A text field's length byte beyond its room is in no record ever written: the file is
     // something else of the same size (a program, a picture), not a job of garbage values.
-    for (const auto &[offset, room] : {std::pair{4784, 10}, {4824, 50}, {4875, 50}, {4927, 100}, {5129, 100}})
+    for (const auto &[offset, room] :
+         {std::pair{4784, 10}, {4824, 50}, {4875, 50}, {4927, 100}, {5129, 100}})
         if (uchar(bytes[offset]) > room)
-            throw Error(QStringLiteral("Not a job document: its texts do not fit the fields of a job"));
+            throw Error(
+                QStringLiteral("Not a job document: its texts do not fit the fields of a job"));
     if (warnings && size % JobRecord::Size != 0)
-        warnings->append(QStringLiteral("'%1' ends in %2 bytes that make no whole job record: they are left out")
-                             .arg(path).arg(size % JobRecord::Size));
+        warnings->append(
+            QStringLiteral("'%1' ends in %2 bytes that make no whole job record: they are left out")
+                .arg(path)
+                .arg(size % JobRecord::Size));
     return JobRecord::Decode(bytes.constData());
 }
 
-JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar sep, QStringList *warnings)
+JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar sep,
+                           QStringList *warnings)
 {
     JobDocument a;
     a.Inputs.Order = r.Order;
@@ -277,13 +297,17 @@ JobDocument ApplyJobRecord(const JobRecord &r, const SettingsRecord &s, QChar se
     // the count first: its change resets the selection and the first angle
     const int32_t count = std::clamp<int32_t>(r.HoleCount, 1, s.HoleCountLimit());
     if (warnings && count != r.HoleCount)
-        warnings->append(QStringLiteral("the hole count %1 is outside 1 to %2 (HolesMax): %3 is used")
-                             .arg(r.HoleCount).arg(s.HoleCountLimit()).arg(count));
+        warnings->append(
+            QStringLiteral("the hole count %1 is outside 1 to %2 (HolesMax): %3 is used")
+                .arg(r.HoleCount)
+                .arg(s.HoleCountLimit())
+                .arg(count));
     SetHoleCount(a, QString::number(count), s.HolePos, s.Precision, sep);
     a.job.LeftOutActive = r.LeftOutActive != 0;
     if (a.job.LeftOutActive) {
         a.job.Kept.fill(true, count);
-        for (int i = 1; i <= std::min(count, 1000); ++i) a.job.Kept[i - 1] = r.Kept[size_t(i - 1)] == 1;
+        for (int i = 1; i <= std::min(count, 1000); ++i)
+            a.job.Kept[i - 1] = r.Kept[size_t(i - 1)] == 1;
     }
     a.Inputs.PitchDiameter = numbers::General(r.PitchDiameter, sep);
     a.Inputs.HoleKind = r.HoleKind;

@@ -11,7 +11,7 @@
 struct JobRecord {
     static constexpr qsizetype Size = 5320;
     static constexpr double FloatMarker = -32768.0; // an empty CNC number field
-    static constexpr int16_t IntMarker = -32768;     // an empty subprogram number
+    static constexpr int16_t IntMarker = -32768;    // an empty subprogram number
 
     QString Order, Author, Drawing; // 255 characters each
     int32_t HoleCount = 0;

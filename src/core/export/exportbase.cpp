@@ -5,7 +5,8 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
-ExportTexts MakeExportTexts(const JobDocument &doc, const JobResults &results, int precision, QChar sep)
+ExportTexts MakeExportTexts(const JobDocument &doc, const JobResults &results, int precision,
+                            QChar sep)
 {
     ExportTexts t;
     t.Inputs = doc.Inputs;
@@ -19,10 +20,14 @@ ExportTexts MakeExportTexts(const JobDocument &doc, const JobResults &results, i
 QString ExportOutcome::ResultText() const
 {
     switch (Status) {
-    case ExportStatus::Refused: return QString();
-    case ExportStatus::Succeeded: return LangText(textid::ExportSucceeded);
-    case ExportStatus::Failed: return LangText(textid::ExportFailed);
-    case ExportStatus::Stopped: return LangText(textid::ExportStopped);
+    case ExportStatus::Refused:
+        return QString();
+    case ExportStatus::Succeeded:
+        return LangText(textid::ExportSucceeded);
+    case ExportStatus::Failed:
+        return LangText(textid::ExportFailed);
+    case ExportStatus::Stopped:
+        return LangText(textid::ExportStopped);
     }
     return QString();
 }

@@ -36,23 +36,23 @@ enum class TextEncoding { Cp1250 = 0, Utf8 = 1 };
 struct ExportOptions {
     QString Folder;
     QString Name;
-    QString Separator = QStringLiteral(";"); // csv
-    bool ValuesOnly = false;                 // csv
+    QString Separator = QStringLiteral(";");      // csv
+    bool ValuesOnly = false;                      // csv
     TextEncoding Encoding = TextEncoding::Cp1250; // csv, txt
-    bool Header = true;                      // txt, xls, doc
-    bool Inputs = true;                      // txt, xls, doc
-    bool Ordinals = true;                    // xls
-    bool Picture = true;                     // doc
-    bool OpenAfter = false;                  // xls, doc: open the saved file
+    bool Header = true;                           // txt, xls, doc
+    bool Inputs = true;                           // txt, xls, doc
+    bool Ordinals = true;                         // xls
+    bool Picture = true;                          // doc
+    bool OpenAfter = false;                       // xls, doc: open the saved file
 };
 
 // A kind's output built item by item, so that a run can stop between items.
 class ExportWriter {
 public:
     virtual ~ExportWriter() = default;
-    virtual int Count() const = 0;    // items: pairs or listing lines
-    virtual void Add(int index) = 0;  // item `index`, from 0
-    virtual QByteArray Finish() = 0;  // the whole file
+    virtual int Count() const = 0;   // items: pairs or listing lines
+    virtual void Add(int index) = 0; // item `index`, from 0
+    virtual QByteArray Finish() = 0; // the whole file
 };
 
 // What the wizard gives a run: the progress bar, the pending messages, the stop request.

@@ -83,7 +83,8 @@ private:
 class CsvWriter : public LineWriter {
 public:
     CsvWriter(const ExportTexts &data, const ExportOptions &options)
-        : LineWriter(options.Encoding), m_pairs(data.PairList), m_separator(options.Separator), m_valuesOnly(options.ValuesOnly)
+        : LineWriter(options.Encoding), m_pairs(data.PairList), m_separator(options.Separator),
+          m_valuesOnly(options.ValuesOnly)
     {
         qsizetype size = 0;
         for (const QString &item : m_pairs) size += item.size() + m_separator.size() + 6;
@@ -153,10 +154,10 @@ QStringList InputLines(const ExportTexts &data)
     const InputTexts &in = data.Inputs;
     return {Labelled(textid::LblHoleCount, in.HoleCount),
             Labelled(textid::LblHoleKind, in.HoleKind + in.HoleDiameter),
-            Labelled(textid::LblPitchDiameter,
-                     in.PitchDiameter + QStringLiteral(" (R") + RadiusText(data) + QLatin1Char(')')),
-            Labelled(textid::LblFirstAngle,
-                     in.FirstAngle + QStringLiteral(" (") + AngleStepText(data) + QLatin1Char(')'))};
+            Labelled(textid::LblPitchDiameter, in.PitchDiameter + QStringLiteral(" (R") +
+                                                   RadiusText(data) + QLatin1Char(')')),
+            Labelled(textid::LblFirstAngle, in.FirstAngle + QStringLiteral(" (") +
+                                                AngleStepText(data) + QLatin1Char(')'))};
 }
 
 PairParts SplitPair(const QString &item)

@@ -5,8 +5,13 @@
 QString FontDescriptor::ToText() const
 {
     auto yn = [](bool b) { return b ? QLatin1Char('Y') : QLatin1Char('N'); };
-    return QStringLiteral("%1 %2 %3 %4 %5 ").arg(Color).arg(Height).arg(Pitch).arg(PixelsPerInch).arg(Size)
-           + yn(Bold) + yn(Italic) + yn(Underline) + yn(StrikeOut) + QLatin1Char('-') + Name;
+    return QStringLiteral("%1 %2 %3 %4 %5 ")
+               .arg(Color)
+               .arg(Height)
+               .arg(Pitch)
+               .arg(PixelsPerInch)
+               .arg(Size) +
+           yn(Bold) + yn(Italic) + yn(Underline) + yn(StrikeOut) + QLatin1Char('-') + Name;
 }
 
 void FontDescriptor::SetSize(int points)
@@ -26,7 +31,8 @@ void FontDescriptor::Apply(const QString &text)
         n[k] = numbers::ToInt(text.mid(pos, blank - pos));
         pos = blank + 1;
     }
-    if (text.size() < pos + 5) throw Error(QStringLiteral("'%1' is not a valid font descriptor").arg(text));
+    if (text.size() < pos + 5)
+        throw Error(QStringLiteral("'%1' is not a valid font descriptor").arg(text));
     FontDescriptor f = *this;
     f.Color = n[0];
     f.Height = n[1];

@@ -16,7 +16,8 @@ namespace registry {
 QString DefaultPath()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/kruhomer/registry.reg");
 }
 
@@ -49,7 +50,10 @@ qsizetype ParseQuoted(const QString &line, qsizetype from, QString &out)
 {
     if (from >= line.size() || line[from] != QLatin1Char('"')) return -1;
     for (qsizetype i = from + 1; i < line.size(); ++i) {
-        if (line[i] == QLatin1Char('\\')) { ++i; continue; }
+        if (line[i] == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
         if (line[i] == QLatin1Char('"')) {
             out = Unescape(QStringView(line).mid(from + 1, i - from - 1));
             return i + 1;
@@ -86,7 +90,10 @@ bool ParseValue(const QString &line, Value &v, bool &remove)
     while (eq < line.size() && line[eq].isSpace()) ++eq;
     if (eq >= line.size() || line[eq] != QLatin1Char('=')) return false;
     QString data = line.mid(eq + 1).trimmed();
-    if (data == QLatin1String("-")) { remove = true; return true; }
+    if (data == QLatin1String("-")) {
+        remove = true;
+        return true;
+    }
     if (data.startsWith(QLatin1Char('"'))) {
         QString text;
         qsizetype end = ParseQuoted(data, 0, text);
@@ -127,15 +134,22 @@ QString HexBytes(const QByteArray &bytes)
 QString DataText(const Value &v)
 {
     switch (v.type) {
-    case Type::String: return QLatin1Char('"') + Escape(v.text) + QLatin1Char('"');
-    case Type::Dword: return QStringLiteral("dword:%1").arg(v.dword, 8, 16, QLatin1Char('0'));
-    case Type::Binary: return QStringLiteral("hex:") + HexBytes(v.bytes);
-    case Type::Other: return v.raw;
+    case Type::String:
+        return QLatin1Char('"') + Escape(v.text) + QLatin1Char('"');
+    case Type::Dword:
+        return QStringLiteral("dword:%1").arg(v.dword, 8, 16, QLatin1Char('0'));
+    case Type::Binary:
+        return QStringLiteral("hex:") + HexBytes(v.bytes);
+    case Type::Other:
+        return v.raw;
     }
     return {};
 }
 
-QString TypeError(const QString &name) { return QStringLiteral("Invalid data type for '%1'").arg(name); }
+QString TypeError(const QString &name)
+{
+    return QStringLiteral("Invalid data type for '%1'").arg(name);
+}
 
 } // namespace
 
@@ -174,7 +188,8 @@ void File::parse(const QByteArray &bytes)
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         // Long hex values are continued with a trailing backslash.
-        if (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
+        if (line.endsWith(QLatin1Char('\\')) &&
+            line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
             while (line.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
                 line.chop(1);
                 QStringView next = lines[++i];
@@ -210,7 +225,8 @@ void File::parse(const QByteArray &bytes)
         if (current < 0) continue;
         Value v;
         bool remove = false;
-        if (!ParseValue(t, v, remove)) continue; // not a value line: ignored, as the registry editor does
+        if (!ParseValue(t, v, remove))
+            continue; // not a value line: ignored, as the registry editor does
         Key &key = m_keys[current];
         OpenKey &o = open[current];
         const QString folded = v.name.toCaseFolded();
@@ -251,7 +267,8 @@ QByteArray File::serialize() const
     for (const Key &k : m_keys) {
         out += QStringLiteral("\n[") + k.path + QStringLiteral("]\n");
         for (const Value &v : k.values) {
-            out += v.name.isEmpty() ? QStringLiteral("@") : QLatin1Char('"') + Escape(v.name) + QLatin1Char('"');
+            out += v.name.isEmpty() ? QStringLiteral("@")
+                                    : QLatin1Char('"') + Escape(v.name) + QLatin1Char('"');
             out += QLatin1Char('=') + DataText(v) + QLatin1Char('\n');
         }
     }
@@ -267,7 +284,9 @@ void File::save(const QString &path) const
     // A file that holds these bytes already is left alone: most runs end with the settings they
     // started with, and the atomic write's flush to disk is the slowest part of quitting.
     QFile current(path);
-    if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return;
+    if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) &&
+        current.readAll() == bytes)
+        return;
     WriteAtomically(path, bytes);
 }
 
@@ -297,7 +316,10 @@ const Value *Find(const Key &key, const QString &name)
     return nullptr;
 }
 
-bool Exists(const Key *key, const QString &name) { return key && Find(*key, name); }
+bool Exists(const Key *key, const QString &name)
+{
+    return key && Find(*key, name);
+}
 
 uint32_t ReadDword(const Key &key, const QString &name)
 {
@@ -363,7 +385,8 @@ void WriteDouble(Key &key, const QString &name, double value)
 
 void Delete(Key &key, const QString &name)
 {
-    key.values.removeIf([&](const Value &v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
+    key.values.removeIf(
+        [&](const Value &v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace registry

@@ -14,10 +14,10 @@ enum class Type { String, Dword, Binary, Other };
 struct Value {
     QString name;
     Type type = Type::String;
-    QString text;      // String
+    QString text;       // String
     uint32_t dword = 0; // Dword
-    QByteArray bytes;  // Binary
-    QString raw;       // Other: the text after '=', kept as it stands
+    QByteArray bytes;   // Binary
+    QString raw;        // Other: the text after '=', kept as it stands
 };
 
 struct Key {

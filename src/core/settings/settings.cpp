@@ -26,7 +26,10 @@ void AddRecentFile(SettingsRecord &s, const QString &path)
 
 namespace {
 
-QString N(const char *name) { return QString::fromLatin1(name); }
+QString N(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
 template <typename T> void ReadInt(const Key *k, const char *name, T &field)
 {
@@ -155,8 +158,10 @@ void StoreSettings(const SettingsRecord &s, File &reg)
         Key &r = reg.openKey(kRecentFilesKey);
         for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
             const QString name = QStringLiteral("File%1").arg(i);
-            if (i <= s.RecentFiles.size()) WriteString(r, name, s.RecentFiles[i - 1]);
-            else Delete(r, name);
+            if (i <= s.RecentFiles.size())
+                WriteString(r, name, s.RecentFiles[i - 1]);
+            else
+                Delete(r, name);
         }
     }
 
@@ -187,7 +192,10 @@ QString SaveSettingsFile(const SettingsRecord &s, const QString &path)
     }
 }
 
-uint8_t ReadLanguage(const QString &path) { return SettingsFileContents(path).Language(); }
+uint8_t ReadLanguage(const QString &path)
+{
+    return SettingsFileContents(path).Language();
+}
 
 SettingsFileContents::SettingsFileContents(const QString &path)
 {

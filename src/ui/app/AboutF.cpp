@@ -34,11 +34,26 @@ QIcon AppIcon(const char *name)
     return DeferredIcon(QStringLiteral(":/app/%1.svg").arg(QLatin1String(name)));
 }
 
-QString ProductName() { return QStringLiteral("Kruhomer"); }
-QString ProductVersion() { return QStringLiteral(KRUHOMER_VERSION); }
-QString SupportMailAddress() { return QStringLiteral("kruhomer@velmora.example"); }
-QString WebAddress() { return QStringLiteral("https://www.velmora.example/kruhomer/"); }
-QString MailSubject() { return ProductName() + QStringLiteral(" v.") + ProductVersion(); }
+QString ProductName()
+{
+    return QStringLiteral("Kruhomer");
+}
+QString ProductVersion()
+{
+    return QStringLiteral(KRUHOMER_VERSION);
+}
+QString SupportMailAddress()
+{
+    return QStringLiteral("kruhomer@velmora.example");
+}
+QString WebAddress()
+{
+    return QStringLiteral("https://www.velmora.example/kruhomer/");
+}
+QString MailSubject()
+{
+    return ProductName() + QStringLiteral(" v.") + ProductVersion();
+}
 
 namespace {
 QLabel *Label(QWidget *parent, const char *name, const QString &text, int tag = 0)
@@ -77,10 +92,11 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     lblText = Label(this, "lblText", BuiltinText(textid::AboutText), textid::AboutText);
     lblText->setWordWrap(true);
     lblVyrobce = Label(this, "lblVyrobce", QStringLiteral("© Velmora"));
-    lblEmail = Label(this, "lblEmail",
-                     Link(QStringLiteral("mailto:") + SupportMailAddress() + QStringLiteral("?subject=") +
-                              QString::fromLatin1(QUrl::toPercentEncoding(MailSubject())),
-                          SupportMailAddress()));
+    lblEmail =
+        Label(this, "lblEmail",
+              Link(QStringLiteral("mailto:") + SupportMailAddress() + QStringLiteral("?subject=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(MailSubject())),
+                   SupportMailAddress()));
     lblWeb = Label(this, "lblWeb", Link(WebAddress(), WebAddress()));
     for (QLabel *l : {lblEmail, lblWeb}) {
         l->setTextFormat(Qt::RichText);
@@ -89,8 +105,10 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     }
 
     lblSystem = Label(this, "lblSystem", BuiltinText(textid::AboutSystem), textid::AboutSystem);
-    lblPamet = Label(this, "lblPamet", BuiltinText(textid::AboutTotalMemory), textid::AboutTotalMemory);
-    lblVolna = Label(this, "lblVolna", BuiltinText(textid::AboutFreeMemory), textid::AboutFreeMemory);
+    lblPamet =
+        Label(this, "lblPamet", BuiltinText(textid::AboutTotalMemory), textid::AboutTotalMemory);
+    lblVolna =
+        Label(this, "lblVolna", BuiltinText(textid::AboutFreeMemory), textid::AboutFreeMemory);
     lblData = Label(this, "lblData", BuiltinText(textid::AboutDataFolder), textid::AboutDataFolder);
     lblSystemValue = Label(this, "lblSystemValue", QString());
     lblSystemValue->setWordWrap(true);
@@ -143,7 +161,8 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
 
     TranslateForm(this);
-    for (QLabel *l : {lblSystem, lblPamet, lblVolna, lblData}) l->setText(l->text() + QLatin1Char(':'));
+    for (QLabel *l : {lblSystem, lblPamet, lblVolna, lblData})
+        l->setText(l->text() + QLatin1Char(':'));
     lblText->setVisible(!lblText->text().isEmpty());
     setMinimumWidth(360);
 }

@@ -22,7 +22,8 @@ THelpForm::THelpForm(QWidget *parent) : QWidget(parent, Qt::Window)
     Browser->setOpenExternalLinks(true);
 
     // Back and the page's beginning, as any help or web page has them
-    auto button = [this](const char *name, int tag, QStyle::StandardPixmap icon, const QKeySequence &key) {
+    auto button = [this](const char *name, int tag, QStyle::StandardPixmap icon,
+                         const QKeySequence &key) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setText(LangText(tag));
@@ -30,11 +31,14 @@ THelpForm::THelpForm(QWidget *parent) : QWidget(parent, Qt::Window)
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setShortcut(key);
-        b->setToolTip(LangText(tag) + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        b->setToolTip(LangText(tag) + QStringLiteral(" (") +
+                      key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         return b;
     };
-    btnZpet = button("btnZpet", textid::HelpBack, QStyle::SP_ArrowBack, QKeySequence(Qt::ALT | Qt::Key_Left));
-    btnObsah = button("btnObsah", textid::HelpContents, QStyle::SP_DirHomeIcon, QKeySequence(Qt::ALT | Qt::Key_Home));
+    btnZpet = button("btnZpet", textid::HelpBack, QStyle::SP_ArrowBack,
+                     QKeySequence(Qt::ALT | Qt::Key_Left));
+    btnObsah = button("btnObsah", textid::HelpContents, QStyle::SP_DirHomeIcon,
+                      QKeySequence(Qt::ALT | Qt::Key_Home));
     btnZpet->setEnabled(false);
     connect(btnZpet, &QToolButton::clicked, Browser, &QTextBrowser::backward);
     connect(btnObsah, &QToolButton::clicked, this, [this] {

@@ -72,7 +72,10 @@
 
 namespace {
 
-QString Text(int number) { return BuiltinText(number); }
+QString Text(int number)
+{
+    return BuiltinText(number);
+}
 
 // Makes the main window's shortcuts win over the editing keys of the focused field; the edit
 // commands among them act on that field themselves.
@@ -157,8 +160,10 @@ TMainForm::TMainForm(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m
     FormCreate();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
-
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -168,7 +173,7 @@ void TMainForm::BuildActions()
     // The windows of the commands without a handler come with the file, export, printing, CNC
     // and options parts of the program; until then the commands are shown but cannot be chosen.
     auto make = [this](const char *name, int tag, const char *icon, QKeySequence key = {},
-                       void (TMainForm::*execute)() = nullptr) {
+                       void(TMainForm::*execute)() = nullptr) {
         QAction *a = MakeAction(this, name, tag, AppIcon(icon), key);
         if (execute)
             connect(a, &QAction::triggered, this, execute);
@@ -182,7 +187,8 @@ void TMainForm::BuildActions()
     aUlozit = make("aUlozit", ActSave, "save", Qt::CTRL | Qt::Key_S, &TMainForm::aUlozitExecute);
     aUlozitJako = make("aUlozitJako", ActSaveAs, "saveas", {}, &TMainForm::aUlozitJakoExecute);
     aVypocet = make("aVypocet", ActCompute, "compute", Qt::Key_F9, &TMainForm::aVypocetExecute);
-    aExport = make("aExport", ActExport, "export", Qt::CTRL | Qt::Key_E, &TMainForm::aExportExecute);
+    aExport =
+        make("aExport", ActExport, "export", Qt::CTRL | Qt::Key_E, &TMainForm::aExportExecute);
     aNastaveni = make("aNastaveni", ActPageSetup, "pagesetup", {}, &TMainForm::aNastaveniExecute);
     aNahled = make("aNahled", ActPreview, "preview", {}, &TMainForm::aNahledExecute);
     aTisk = make("aTisk", ActPrint, "print", Qt::CTRL | Qt::Key_P, &TMainForm::aTiskExecute);
@@ -220,7 +226,8 @@ void TMainForm::BuildActions()
     aDefinice = make("aDefinice", ActCncDefinition, "cncdef", {}, &TMainForm::aDefiniceExecute);
     aStroje = make("aStroje", ActMachines, "machines", {}, &TMainForm::aStrojeExecute);
     aNastroje = make("aNastroje", ActTools, "tools", {}, &TMainForm::aNastrojeExecute);
-    aGenerovat = make("aGenerovat", ActGenerate, "generate", Qt::CTRL | Qt::Key_F9, &TMainForm::aGenerovatExecute);
+    aGenerovat = make("aGenerovat", ActGenerate, "generate", Qt::CTRL | Qt::Key_F9,
+                      &TMainForm::aGenerovatExecute);
     aMoznosti = make("aMoznosti", ActOptions, "options", Qt::Key_F10, &TMainForm::aMoznostiExecute);
     aTemata = make("aTemata", ActHelpTopics, "help", {}, &TMainForm::aTemataExecute);
     aNovinky = make("aNovinky", ActWhatsNew, "news", {}, &TMainForm::aNovinkyExecute);
@@ -232,12 +239,12 @@ void TMainForm::BuildActions()
         a->setCheckable(true);
     AlignGroup = new QActionGroup(this);
     AlignGroup->setExclusive(true);
-    for (QAction *a : {aVlevo, aNaStred, aVpravo})
-        AlignGroup->addAction(a);
+    for (QAction *a : {aVlevo, aNaStred, aVpravo}) AlignGroup->addAction(a);
     aVlevo->setChecked(true);
 }
 
-void TMainForm::BuildMenus() {
+void TMainForm::BuildMenus()
+{
     using namespace textid;
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -255,7 +262,8 @@ void TMainForm::BuildMenus() {
     mnuSoubor->addSeparator();
     mnuSoubor->addActions({aNastaveni, aNahled, aTisk, aTiskPdf});
     MakeShopMenu(this, mnuSoubor, [this](ShopLayout layout, ShopAction action) {
-        RunShopPrint(this, m_dialogs, *PrintPreview1, {Document, Results, m_cncOutput.File}, layout, action);
+        RunShopPrint(this, m_dialogs, *PrintPreview1, {Document, Results, m_cncOutput.File}, layout,
+                     action);
     });
     mnuSoubor->addSeparator();
     mnuPosledni = mnuSoubor->addMenu(Text(MenuRecent));
@@ -404,19 +412,20 @@ void TMainForm::ConnectHandlers()
     connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
             &TMainForm::RichEdit1SelectionChange);
     connect(RichEdit1, &QTextEdit::selectionChanged, this, &TMainForm::RichEdit1SelectionChange);
-    connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
-        PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos));
-    });
+    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (PageControl1->widget(index) == tsKruhomer) tsKruhomerShow();
-        else if (PageControl1->widget(index) == tsObrazek) tsObrazekShow();
+        if (PageControl1->widget(index) == tsKruhomer)
+            tsKruhomerShow();
+        else if (PageControl1->widget(index) == tsObrazek)
+            tsObrazekShow();
     });
     connect(ScrollBox1, &TPictureBox::FitRequested, this, &TMainForm::aCelyObrazekExecute);
     connect(ScrollBox1, &TPictureBox::NormalRequested, this, &TMainForm::aNormalniExecute);
     connect(ScrollBox1, &TPictureBox::ZoomTextChanged, this, [this](const QString &text) {
-        if (PageControl1->currentWidget() == tsObrazek) StatusBar1->Set(StatusPanel::Position, text);
+        if (PageControl1->currentWidget() == tsObrazek)
+            StatusBar1->Set(StatusPanel::Position, text);
     });
-
 
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this,
@@ -450,8 +459,8 @@ void TMainForm::FormCreate()
     for (QToolButton *b : {Panel1->sbVybrat, Panel1->sbZrusit, Panel1->sbUhel})
         b->setToolTip(WithShortcut(b->statusTip(), b->shortcut()));
     for (QAction *a : actions()) a->setToolTip(WithShortcut(a->toolTip(), a->shortcut()));
-    AssignMnemonics(this, {mnuSoubor, mnuUpravy, mnuFormat, mnuZobrazit, mnuObrabeni,
-                           mnuNastroje, mnuNapoveda});
+    AssignMnemonics(this, {mnuSoubor, mnuUpravy, mnuFormat, mnuZobrazit, mnuObrabeni, mnuNastroje,
+                           mnuNapoveda});
     HelpFile = HelpFileName(s.Language);
     m_textReady = LangText(textid::Ready);
     m_textModified = LangText(textid::Modified);
@@ -551,9 +560,15 @@ void TMainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-bool TMainForm::FormCloseQuery() { return CheckSave(); }
+bool TMainForm::FormCloseQuery()
+{
+    return CheckSave();
+}
 
-void TMainForm::FormClose() { RecordToolBars(); }
+void TMainForm::FormClose()
+{
+    RecordToolBars();
+}
 
 void TMainForm::RecordToolBars()
 {
@@ -642,7 +657,10 @@ void TMainForm::sbVybratClick()
     Document.Changed = true;
 }
 
-void TMainForm::sbZrusitClick() { Document.job.LeftOutActive = false; }
+void TMainForm::sbZrusitClick()
+{
+    Document.job.LeftOutActive = false;
+}
 
 void TMainForm::sbUhelClick()
 {
@@ -670,9 +688,8 @@ void TMainForm::imgNahledClick()
     if (!ScrollBox1->PictureValid()) return;
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        m_dialogs.Error(LangText(textid::Error),
-                        LibText(Settings().Language, printid::NoPrinters,
-                                BuiltinPrintText(printid::NoPrinters)));
+        m_dialogs.Error(LangText(textid::Error), LibText(Settings().Language, printid::NoPrinters,
+                                                         BuiltinPrintText(printid::NoPrinters)));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -713,9 +730,12 @@ void TMainForm::RichEdit1SelectionChange()
     aKurziva->setChecked(m.Italic);
     aPodtrzene->setChecked(m.Underline);
     aPreskrtnute->setChecked(m.StrikeOut);
-    if (m.Alignment == 1) aVpravo->setChecked(true);
-    else if (m.Alignment == 2) aNaStred->setChecked(true);
-    else if (m.Alignment == 0) aVlevo->setChecked(true);
+    if (m.Alignment == 1)
+        aVpravo->setChecked(true);
+    else if (m.Alignment == 2)
+        aNaStred->setChecked(true);
+    else if (m.Alignment == 0)
+        aVlevo->setChecked(true);
 }
 
 void TMainForm::tsKruhomerShow()
@@ -762,7 +782,10 @@ void TMainForm::aNastaveniExecute()
     }
 }
 
-void TMainForm::aNahledExecute() { RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Preview); }
+void TMainForm::aNahledExecute()
+{
+    RunReport(this, m_dialogs, *PrintPreview1, CurrentReportInput(), ReportAction::Preview);
+}
 
 void TMainForm::aTiskExecute()
 {
@@ -816,7 +839,10 @@ void TMainForm::ShowDocument(const JobDocument &doc)
     Document.Changed = doc.Changed; // clearing the listing counted as a change
 }
 
-void TMainForm::SetCaption() { setWindowTitle(DocumentCaption(Document.Path, ProductName())); }
+void TMainForm::SetCaption()
+{
+    setWindowTitle(DocumentCaption(Document.Path, ProductName()));
+}
 
 bool TMainForm::CheckSave()
 {
@@ -831,7 +857,8 @@ bool TMainForm::CheckSave()
 
 TMainForm::SaveOutcome TMainForm::SaveDocument(const QString &path)
 {
-    if (path.isEmpty()) return SaveDocumentAs(QString()) ? SaveOutcome::Saved : SaveOutcome::Aborted;
+    if (path.isEmpty())
+        return SaveDocumentAs(QString()) ? SaveOutcome::Saved : SaveOutcome::Aborted;
     try {
         SaveJobDocument(Document, path, DecimalSeparator());
     } catch (const Error &e) {
@@ -978,7 +1005,8 @@ void TMainForm::aVypocetExecute()
     const PictureInputs pictureInputs = CurrentPictureInputs();
     Panel1->imgNahled->SetPicture(pictureInputs);
     ScrollBox1->ShowNormal(pictureInputs);
-    if (PageControl1->currentWidget() == tsObrazek) StatusBar1->Set(StatusPanel::Position, ZoomText(ZoomPercent()));
+    if (PageControl1->currentWidget() == tsObrazek)
+        StatusBar1->Set(StatusPanel::Position, ZoomText(ZoomPercent()));
 }
 
 // The listing tab runs the export wizard, the picture tab saves the picture.
@@ -987,7 +1015,8 @@ void TMainForm::aExportExecute()
     const QString listing = RichEdit1->toPlainText();
     const bool onPicture = PageControl1->currentWidget() == tsObrazek;
     if (listing.isEmpty() || (onPicture && !ScrollBox1->PictureValid())) {
-        m_dialogs.Warning(LangText(textid::Warning), LangText(textid::NothingToExport) + QLatin1Char('!'));
+        m_dialogs.Warning(LangText(textid::Warning),
+                          LangText(textid::NothingToExport) + QLatin1Char('!'));
         return;
     }
     ExportData data = MakeExportData(Document, Results, Settings().Precision, DecimalSeparator());
@@ -1000,7 +1029,8 @@ void TMainForm::aExportExecute()
     data.Picture->Size = ScrollBox1->Image()->size();
     data.Picture->Circle = ScrollBox1->CircleSize();
     data.Picture->Hole = ScrollBox1->HoleSize();
-    if (!QApplication::applicationDisplayName().isEmpty()) data.SheetName = QApplication::applicationDisplayName();
+    if (!QApplication::applicationDisplayName().isEmpty())
+        data.SheetName = QApplication::applicationDisplayName();
     data.DefaultName = Settings().ExportFile;
     if (!onPicture) {
         if (!m_export) {
@@ -1014,8 +1044,7 @@ void TMainForm::aExportExecute()
     const QString folder = Settings().ExportPath;
     MakeDefaultExportFolder(folder);
     QString proposal = Settings().ExportFile;
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        proposal = QDir(folder).filePath(proposal);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) proposal = QDir(folder).filePath(proposal);
     try {
         ExportPicture(this, m_dialogs, *data.Picture, proposal, Settings().JpgQuality);
     } catch (const Error &e) {
@@ -1023,7 +1052,10 @@ void TMainForm::aExportExecute()
     }
 }
 
-void TMainForm::aKonecExecute() { close(); }
+void TMainForm::aKonecExecute()
+{
+    close();
+}
 
 // The CNC commands need a computed job: each time the menu opens they follow the listing.
 void TMainForm::mnuObrabeniPopup()
@@ -1034,19 +1066,27 @@ void TMainForm::mnuObrabeniPopup()
 
 void TMainForm::aDefiniceExecute()
 {
-    const CncDefinitionResult r =
-        EditCncDefinition(this, m_dialogs, Document.Definition, [this](int context) { ShowHelp(context); });
+    const CncDefinitionResult r = EditCncDefinition(this, m_dialogs, Document.Definition,
+                                                    [this](int context) { ShowHelp(context); });
     Document.Definition = r.Definition; // Storno keeps what was typed as well
     if (r.Accepted) Document.Changed = true;
 }
 
-void TMainForm::aStrojeExecute() { EditList(this, m_dialogs, TListEditForm::Machines); }
-void TMainForm::aNastrojeExecute() { EditList(this, m_dialogs, TListEditForm::Tools); }
+void TMainForm::aStrojeExecute()
+{
+    EditList(this, m_dialogs, TListEditForm::Machines);
+}
+void TMainForm::aNastrojeExecute()
+{
+    EditList(this, m_dialogs, TListEditForm::Tools);
+}
 
 void TMainForm::aGenerovatExecute()
 {
-    const GeneratorInput in = ProgramInput(Document, Results, Settings().SaveDist, DecimalSeparator());
-    CncOutputCommand(this, m_dialogs, in, m_cncOutput, registry::DefaultPath(), Settings().ExtEditor);
+    const GeneratorInput in =
+        ProgramInput(Document, Results, Settings().SaveDist, DecimalSeparator());
+    CncOutputCommand(this, m_dialogs, in, m_cncOutput, registry::DefaultPath(),
+                     Settings().ExtEditor);
 }
 
 // The edit commands act on the input field that has the focus; anywhere else on the listing.
@@ -1059,20 +1099,26 @@ QLineEdit *TMainForm::EditField() const
 
 void TMainForm::aZpetExecute()
 {
-    if (QLineEdit *field = EditField()) field->undo();
-    else RichEdit1->undo();
+    if (QLineEdit *field = EditField())
+        field->undo();
+    else
+        RichEdit1->undo();
 }
 
 void TMainForm::aVyjmoutExecute()
 {
-    if (QLineEdit *field = EditField()) field->cut();
-    else RichEdit1->cut();
+    if (QLineEdit *field = EditField())
+        field->cut();
+    else
+        RichEdit1->cut();
 }
 
 void TMainForm::aKopirovatExecute()
 {
-    if (QLineEdit *field = EditField()) field->copy();
-    else RichEdit1->copy();
+    if (QLineEdit *field = EditField())
+        field->copy();
+    else
+        RichEdit1->copy();
 }
 
 void TMainForm::aVlozitExecute()
@@ -1100,8 +1146,10 @@ void TMainForm::aSmazatExecute()
 
 void TMainForm::aOznacitVseExecute()
 {
-    if (QLineEdit *field = EditField()) field->selectAll();
-    else RichEdit1->selectAll();
+    if (QLineEdit *field = EditField())
+        field->selectAll();
+    else
+        RichEdit1->selectAll();
 }
 
 void TMainForm::aPismoExecute()
@@ -1119,10 +1167,22 @@ void TMainForm::StyleCommand(QAction *action, int style)
     RichEdit1->StyleCommand(TListing::Style(style), action->isChecked());
 }
 
-void TMainForm::aTucneExecute() { StyleCommand(aTucne, TListing::Bold); }
-void TMainForm::aKurzivaExecute() { StyleCommand(aKurziva, TListing::Italic); }
-void TMainForm::aPodtrzeneExecute() { StyleCommand(aPodtrzene, TListing::Underline); }
-void TMainForm::aPreskrtnuteExecute() { StyleCommand(aPreskrtnute, TListing::StrikeOut); }
+void TMainForm::aTucneExecute()
+{
+    StyleCommand(aTucne, TListing::Bold);
+}
+void TMainForm::aKurzivaExecute()
+{
+    StyleCommand(aKurziva, TListing::Italic);
+}
+void TMainForm::aPodtrzeneExecute()
+{
+    StyleCommand(aPodtrzene, TListing::Underline);
+}
+void TMainForm::aPreskrtnuteExecute()
+{
+    StyleCommand(aPreskrtnute, TListing::StrikeOut);
+}
 
 void TMainForm::AlignCommand(QAction *action, int alignment)
 {
@@ -1130,26 +1190,51 @@ void TMainForm::AlignCommand(QAction *action, int alignment)
     RichEdit1->AlignCommand(alignment);
 }
 
-void TMainForm::aVlevoExecute() { AlignCommand(aVlevo, 0); }
-void TMainForm::aNaStredExecute() { AlignCommand(aNaStred, 2); }
-void TMainForm::aVpravoExecute() { AlignCommand(aVpravo, 1); }
+void TMainForm::aVlevoExecute()
+{
+    AlignCommand(aVlevo, 0);
+}
+void TMainForm::aNaStredExecute()
+{
+    AlignCommand(aNaStred, 2);
+}
+void TMainForm::aVpravoExecute()
+{
+    AlignCommand(aVpravo, 1);
+}
 
-bool TMainForm::PictureValid() const { return ScrollBox1->PictureValid(); }
-int TMainForm::ZoomPercent() const { return ScrollBox1->ZoomPercent(); }
+bool TMainForm::PictureValid() const
+{
+    return ScrollBox1->PictureValid();
+}
+int TMainForm::ZoomPercent() const
+{
+    return ScrollBox1->ZoomPercent();
+}
 
-void TMainForm::aZmensitExecute() { ScrollBox1->ZoomOut(Settings().ScaleStep); }
-void TMainForm::aZvetsitExecute() { ScrollBox1->ZoomIn(Settings().ScaleStep); }
+void TMainForm::aZmensitExecute()
+{
+    ScrollBox1->ZoomOut(Settings().ScaleStep);
+}
+void TMainForm::aZvetsitExecute()
+{
+    ScrollBox1->ZoomIn(Settings().ScaleStep);
+}
 
 void TMainForm::aNormalniExecute()
 {
     if (PictureValid()) aVypocetExecute();
 }
 
-void TMainForm::aCelyObrazekExecute() { ScrollBox1->ZoomFit(); }
+void TMainForm::aCelyObrazekExecute()
+{
+    ScrollBox1->ZoomFit();
+}
 
 void TMainForm::aMoznostiExecute()
 {
-    const OptionsResult r = EditOptions(this, m_dialogs, Settings(), [this](int context) { ShowHelp(context); });
+    const OptionsResult r =
+        EditOptions(this, m_dialogs, Settings(), [this](int context) { ShowHelp(context); });
     const uint8_t language = Settings().PendingLanguage;
     Settings() = r.Settings; // after Storno too: it carries the language chosen
     if (r.Accepted) OptionsAccepted();
@@ -1192,8 +1277,14 @@ void TMainForm::ShowHelp(int context)
                                   QStringLiteral("%1: No such file").arg(HelpFile)));
 }
 
-void TMainForm::aTemataExecute() { ShowHelp(0); }
-void TMainForm::aNovinkyExecute() { ShowHelp(HelpWhatsNew); }
+void TMainForm::aTemataExecute()
+{
+    ShowHelp(0);
+}
+void TMainForm::aNovinkyExecute()
+{
+    ShowHelp(HelpWhatsNew);
+}
 
 void TMainForm::aEmailExecute()
 {
@@ -1203,7 +1294,10 @@ void TMainForm::aEmailExecute()
     QDesktopServices::openUrl(mail);
 }
 
-void TMainForm::aURLExecute() { QDesktopServices::openUrl(QUrl(WebAddress())); }
+void TMainForm::aURLExecute()
+{
+    QDesktopServices::openUrl(QUrl(WebAddress()));
+}
 
 void TMainForm::aOAplikaciExecute()
 {

@@ -57,14 +57,13 @@ public:
     QMenu *mnuSoubor, *mnuUpravy, *mnuFormat, *mnuZobrazit, *mnuObrabeni, *mnuNastroje,
         *mnuNapoveda;
     QMenu *mnuPosledni; // the job documents last opened or saved
-    QMenu *PopupMenu1; // the listing's context menu
+    QMenu *PopupMenu1;  // the listing's context menu
 
     // --- commands ---
-    QAction *aNovy, *aOtevrit, *aUlozit, *aUlozitJako, *aVypocet, *aExport, *aNastaveni,
-        *aNahled, *aTisk, *aTiskPdf, *aKonec;
+    QAction *aNovy, *aOtevrit, *aUlozit, *aUlozitJako, *aVypocet, *aExport, *aNastaveni, *aNahled,
+        *aTisk, *aTiskPdf, *aKonec;
     QAction *aZpet, *aVyjmout, *aKopirovat, *aVlozit, *aSmazat, *aOznacitVse;
-    QAction *aPismo, *aTucne, *aKurziva, *aPodtrzene, *aPreskrtnute, *aVlevo, *aNaStred,
-        *aVpravo;
+    QAction *aPismo, *aTucne, *aKurziva, *aPodtrzene, *aPreskrtnute, *aVlevo, *aNaStred, *aVpravo;
     QActionGroup *AlignGroup;
     QAction *aZmensit, *aZvetsit, *aNormalni, *aCelyObrazek;
     QAction *aDefinice, *aStroje, *aNastroje, *aGenerovat;
@@ -74,9 +73,9 @@ public:
     // --- state ---
     // The job: Inputs follow the input panel's fields as they change.
     JobDocument Document;
-    JobResults Results; // of the last computation
+    JobResults Results;                           // of the last computation
     std::unique_ptr<TPrintPreview> PrintPreview1; // the print engine, for the whole run
-    QString HelpFile;     // the help page of the language
+    QString HelpFile;                             // the help page of the language
     CncOutputChoice m_cncOutput; // the output window's values, kept between its showings
 
     bool PictureValid() const;
@@ -201,10 +200,10 @@ private:
     QPointer<TAboutForm> m_about;
     QPointer<THelpForm> m_help;
     QPointer<TExportForm> m_export; // made at the first export and kept
-    QString m_hint;              // the status hint under the mouse
-    QString m_textReady;         // text 1040
-    QString m_textModified;      // text 1042
-    QString m_textLeftOut;       // shown while holes are left out
+    QString m_hint;                 // the status hint under the mouse
+    QString m_textReady;            // text 1040
+    QString m_textModified;         // text 1042
+    QString m_textLeftOut;          // shown while holes are left out
     bool m_shown = false;
     bool m_settingsLoaded = false;
     // Read once at creation for the language, applied whole when the window is first shown.

@@ -24,8 +24,8 @@ QPixmap SplashPixmap(const QString &image, int side)
         const QResource drawn(QStringLiteral(":/splash/%1-%2.argb").arg(image).arg(pixels));
         if (drawn.isValid() && drawn.compressionAlgorithm() == QResource::NoCompression &&
             drawn.size() == qint64(pixels) * pixels * 4) {
-            QPixmap p = QPixmap::fromImage(
-                QImage(drawn.data(), pixels, pixels, pixels * 4, QImage::Format_ARGB32_Premultiplied));
+            QPixmap p = QPixmap::fromImage(QImage(drawn.data(), pixels, pixels, pixels * 4,
+                                                  QImage::Format_ARGB32_Premultiplied));
             p.setDevicePixelRatio(ratio);
             return p;
         }

@@ -23,7 +23,10 @@ void SetApplicationNames(const QString &version, const QString &desktopFileName)
     // the windows' captions are their own texts. The application's name stands in for it.
 }
 
-QString ApplicationTitle() { return QStringLiteral("Kruhomer"); }
+QString ApplicationTitle()
+{
+    return QStringLiteral("Kruhomer");
+}
 
 void ShowUncaughtError(const QString &text)
 {

@@ -223,7 +223,10 @@ QSize TControlBar::sizeHint() const
     return {width, Top + rows * RowHeight() + 2};
 }
 
-QSize TControlBar::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize TControlBar::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
 
 QRect TControlBar::gripRect(const Band &b) const
 {

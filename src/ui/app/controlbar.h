@@ -53,7 +53,7 @@ protected:
 private:
     struct Band {
         QToolBar *bar = nullptr;
-        QPoint pos;             // docked place (kept while floating, for docking back)
+        QPoint pos;               // docked place (kept while floating, for docking back)
         QPointer<QWidget> window; // the floating window
         bool visible = true;
     };

@@ -155,7 +155,8 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     connect(cbOtvor, &QComboBox::activated, this, &TInputPanel::cbOtvorClick);
     cbOtvor->view()->installEventFilter(this);
 
-    for (QLineEdit *e : {edtPrumer, edtOtvor, edtUhel}) InstallKeyFilter(e, KeyFilter::DecimalNumber);
+    for (QLineEdit *e : {edtPrumer, edtOtvor, edtUhel})
+        InstallKeyFilter(e, KeyFilter::DecimalNumber);
     InstallKeyFilter(sePocet, KeyFilter::SignedWholeNumber);
     for (QWidget *w : Fields()) InstallFocusColors(w);
 }
@@ -211,7 +212,8 @@ bool TInputPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == cbOtvor->view()) {
         if (event->type() == QEvent::Show) m_fromList = true;
         // the choice is reported just after the list hides; a list closed without one is over
-        else if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { m_fromList = false; });
+        else if (event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] { m_fromList = false; });
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -10,7 +10,10 @@
 
 namespace {
 
-QFont::Weight WeightOf(bool bold) { return bold ? QFont::Bold : QFont::Normal; }
+QFont::Weight WeightOf(bool bold)
+{
+    return bold ? QFont::Bold : QFont::Normal;
+}
 
 // The style bits a font descriptor keeps, taken from a font.
 void TakeStyle(FontDescriptor &d, const QFont &f)
@@ -24,24 +27,43 @@ void TakeStyle(FontDescriptor &d, const QFont &f)
 void SetStyle(QTextCharFormat &f, TListing::Style style, bool on)
 {
     switch (style) {
-    case TListing::Bold: f.setFontWeight(WeightOf(on)); break;
-    case TListing::Italic: f.setFontItalic(on); break;
-    case TListing::Underline: f.setFontUnderline(on); break;
-    case TListing::StrikeOut: f.setFontStrikeOut(on); break;
+    case TListing::Bold:
+        f.setFontWeight(WeightOf(on));
+        break;
+    case TListing::Italic:
+        f.setFontItalic(on);
+        break;
+    case TListing::Underline:
+        f.setFontUnderline(on);
+        break;
+    case TListing::StrikeOut:
+        f.setFontStrikeOut(on);
+        break;
     }
 }
 
 void SetStyle(QFont &f, TListing::Style style, bool on)
 {
     switch (style) {
-    case TListing::Bold: f.setWeight(WeightOf(on)); break;
-    case TListing::Italic: f.setItalic(on); break;
-    case TListing::Underline: f.setUnderline(on); break;
-    case TListing::StrikeOut: f.setStrikeOut(on); break;
+    case TListing::Bold:
+        f.setWeight(WeightOf(on));
+        break;
+    case TListing::Italic:
+        f.setItalic(on);
+        break;
+    case TListing::Underline:
+        f.setUnderline(on);
+        break;
+    case TListing::StrikeOut:
+        f.setStrikeOut(on);
+        break;
     }
 }
 
-Qt::Alignment HorizontalOf(Qt::Alignment a) { return a & Qt::AlignHorizontal_Mask; }
+Qt::Alignment HorizontalOf(Qt::Alignment a)
+{
+    return a & Qt::AlignHorizontal_Mask;
+}
 
 } // namespace
 
@@ -90,7 +112,8 @@ void TListing::ApplyListingFont(const FontDescriptor &d)
     document()->setDefaultFont(f);
     QPalette p = palette();
     const QColor color = ToQColor(d.Color, QApplication::palette(this));
-    p.setColor(QPalette::Text, color.isValid() ? color : QApplication::palette().color(QPalette::Text));
+    p.setColor(QPalette::Text,
+               color.isValid() ? color : QApplication::palette().color(QPalette::Text));
     setPalette(p);
 }
 
@@ -105,8 +128,8 @@ void TListing::ApplyDialogFont(const QFont &f)
 {
     FontDescriptor d = m_outputFont;
     d.Name = f.family();
-    const int points = f.pointSize() > 0 ? f.pointSize()
-                                         : int(numbers::RoundEven(f.pixelSize() * 72.0 / 96.0));
+    const int points =
+        f.pointSize() > 0 ? f.pointSize() : int(numbers::RoundEven(f.pixelSize() * 72.0 / 96.0));
     d.SetSize(std::max(1, points));
     TakeStyle(d, f);
     ApplyListingFont(d);
@@ -187,9 +210,13 @@ TListing::Marks TListing::SelectionMarks() const
     const Qt::Alignment a = HorizontalOf(block.hasProperty(QTextFormat::BlockAlignment)
                                              ? block.alignment()
                                              : document()->defaultTextOption().alignment());
-    if (a & Qt::AlignRight) m.Alignment = 1;
-    else if (a & Qt::AlignHCenter) m.Alignment = 2;
-    else if (!a || (a & (Qt::AlignLeft | Qt::AlignLeading))) m.Alignment = 0;
-    else m.Alignment = -1;
+    if (a & Qt::AlignRight)
+        m.Alignment = 1;
+    else if (a & Qt::AlignHCenter)
+        m.Alignment = 2;
+    else if (!a || (a & (Qt::AlignLeft | Qt::AlignLeading)))
+        m.Alignment = 0;
+    else
+        m.Alignment = -1;
     return m;
 }

@@ -22,7 +22,8 @@ struct XkbIndicators {
     XkbIndicators()
     {
 #if QT_CONFIG(xcb)
-        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        auto *x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!x11 || !x11->display()) return;
         void *lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (!lib) lib = dlopen("libX11.so.6", RTLD_LAZY);

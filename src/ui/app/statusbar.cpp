@@ -6,8 +6,8 @@
 namespace {
 constexpr int kWidths[TStatusBar::Count] = {0, 70, 50, 50, 50, 50, 40, 120, 110};
 constexpr Qt::Alignment kAlignment[TStatusBar::Count] = {
-    Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignHCenter,
-    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
+    Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,    Qt::AlignHCenter};
 } // namespace
 
 TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent)
@@ -45,5 +45,11 @@ void TStatusBar::Set(StatusPanel panel, const QString &text)
     if (panel == StatusPanel::LeftOut) p->setVisible(!text.isEmpty());
 }
 
-QString TStatusBar::Text(StatusPanel panel) const { return m_panels[int(panel)]->text(); }
-QLabel *TStatusBar::Panel(StatusPanel panel) const { return m_panels[int(panel)]; }
+QString TStatusBar::Text(StatusPanel panel) const
+{
+    return m_panels[int(panel)]->text();
+}
+QLabel *TStatusBar::Panel(StatusPanel panel) const
+{
+    return m_panels[int(panel)];
+}

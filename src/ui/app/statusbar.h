@@ -7,10 +7,10 @@ class QLabel;
 // The main window's status bar: eight panels side by side with nothing between them, and a
 // ninth shown only while it has a text.
 enum class StatusPanel {
-    Hint,        // the hint under the mouse, else "Připraven"; takes the width the others leave
-    Modified,    // "Změněno" while the job has changes not yet saved
-    Position,    // the caret's line and column, or the picture's scale
-    Caps,        // lock keys
+    Hint,     // the hint under the mouse, else "Připraven"; takes the width the others leave
+    Modified, // "Změněno" while the job has changes not yet saved
+    Position, // the caret's line and column, or the picture's scale
+    Caps,     // lock keys
     Num,
     Scroll,
     CoordSystem, // the coordinate system's name

@@ -18,9 +18,12 @@ MemoryInfo ParseMemInfo(const QByteArray &text)
         const qlonglong value = parts[0].toLongLong(&ok);
         if (!ok || value < 0) continue;
         if (parts.size() > 1 && parts[1] != "kB") continue;
-        if (key == "MemTotal") m.totalKb = value;
-        else if (key == "MemAvailable") m.freeKb = value;
-        else if (key == "MemFree") memFree = value;
+        if (key == "MemTotal")
+            m.totalKb = value;
+        else if (key == "MemAvailable")
+            m.freeKb = value;
+        else if (key == "MemFree")
+            memFree = value;
     }
     if (m.freeKb < 0) m.freeKb = memFree;
     return m;

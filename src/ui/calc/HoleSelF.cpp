@@ -20,8 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-THoleSelForm::THoleSelForm(Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs)
+THoleSelForm::THoleSelForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("HoleSelForm"));
     setProperty("tag", textid::HoleSelTitle);
@@ -137,8 +136,7 @@ void THoleSelForm::Setup(const PictureInputs &job)
         CheckListBox1->addItem(item);
     }
     if (n > 0) CheckListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    for (QCheckBox *box : {chkPrvni, chkDruhy, chkTreti, chkCtvrty})
-        box->setChecked(true);
+    for (QCheckBox *box : {chkPrvni, chkDruhy, chkTreti, chkCtvrty}) box->setChecked(true);
     for (SpinField *f : {sePrvni, sePosledni}) {
         f->setRange(0, n);
         f->setText(QStringLiteral("0"));
@@ -164,8 +162,8 @@ void THoleSelForm::CheckClick(QCheckBox *box)
     sePosledni->setText(QStringLiteral("0"));
     m_setting = false;
     const int n = CheckListBox1->count();
-    SetTicks(SelectQuadrants(n, chkPrvni->isChecked(), chkDruhy->isChecked(),
-                             chkTreti->isChecked(), chkCtvrty->isChecked()));
+    SetTicks(SelectQuadrants(n, chkPrvni->isChecked(), chkDruhy->isChecked(), chkTreti->isChecked(),
+                             chkCtvrty->isChecked()));
     Redraw();
     if (!QuadrantsExist(n) && !box->isChecked())
         m_dialogs.Warning(LangText(textid::Warning), QuadrantWarningText());
@@ -180,7 +178,10 @@ void THoleSelForm::SpinEditChange()
     Redraw();
 }
 
-void THoleSelForm::CheckListBox1ClickCheck() { Redraw(); }
+void THoleSelForm::CheckListBox1ClickCheck()
+{
+    Redraw();
+}
 
 void THoleSelForm::SetTicks(const QList<bool> &ticks)
 {

@@ -38,8 +38,8 @@ void DropCursors()
 QCursor LoadCursor(const CursorImage &c)
 {
     const bool sharp = qGuiApp && qGuiApp->devicePixelRatio() > 1;
-    const QString path = QStringLiteral(":/cursors/") + QLatin1String(c.Name)
-                         + (sharp ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+    const QString path = QStringLiteral(":/cursors/") + QLatin1String(c.Name) +
+                         (sharp ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
     QPixmap pixmap(path);
     if (pixmap.isNull()) return QCursor(Qt::ArrowCursor);
     if (sharp) pixmap.setDevicePixelRatio(2);
@@ -200,7 +200,8 @@ void TPictureBox::SetPictureCursor(int number)
 
 bool TPictureBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_image && watched != viewport()) return QScrollArea::eventFilter(watched, event);
+    if (watched != m_image && watched != viewport())
+        return QScrollArea::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -279,8 +280,8 @@ void TPreview::mousePressEvent(QMouseEvent *event)
 
 void TPreview::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click) emit Clicked();
 }

@@ -63,7 +63,7 @@ public:
 
     bool PictureValid() const { return m_valid; }
     int ZoomPercent() const { return m_zoomPercent; }
-    QString ZoomText() const; // "100%"
+    QString ZoomText() const;                      // "100%"
     double CircleSize() const { return m_circle; } // the circle's diameter in pixels
     double HoleSize() const { return m_hole; }     // the marks' diameter in pixels
     const PictureInputs &Inputs() const { return m_in; }

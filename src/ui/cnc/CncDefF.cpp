@@ -39,7 +39,8 @@ QLabel *Label(QWidget *parent, const QString &name, int tag)
     return MakeLabel(parent, name.toLatin1().constData(), tag);
 }
 
-QLineEdit *Edit(QWidget *parent, const QString &name, std::optional<KeyFilter> filter, int maxLength = 32767)
+QLineEdit *Edit(QWidget *parent, const QString &name, std::optional<KeyFilter> filter,
+                int maxLength = 32767)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -139,7 +140,10 @@ void ShowOperation(const TOperationControls &c, const CncOperation &op)
 // field is left, as a spin field does with its range.
 class SubprogramLimit : public QObject {
 public:
-    explicit SubprogramLimit(QLineEdit *field) : QObject(field), m_field(field) { field->installEventFilter(this); }
+    explicit SubprogramLimit(QLineEdit *field) : QObject(field), m_field(field)
+    {
+        field->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -163,8 +167,10 @@ TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     setProperty("tag", int(textid::CncDefTitle));
     setWindowTitle(BuiltinText(textid::CncDefTitle));
 
-    seCisloProgramu = Spin(this, QStringLiteral("seCisloProgramu"), 1, 9999, KeyFilter::WholeNumber);
-    seCisloProgramu->setMaximumWidth(seCisloProgramu->fontMetrics().horizontalAdvance(QStringLiteral("99999")) * 3);
+    seCisloProgramu =
+        Spin(this, QStringLiteral("seCisloProgramu"), 1, 9999, KeyFilter::WholeNumber);
+    seCisloProgramu->setMaximumWidth(
+        seCisloProgramu->fontMetrics().horizontalAdvance(QStringLiteral("99999")) * 3);
     edtStroj = new QLineEdit(this);
     edtStroj->setObjectName(QStringLiteral("edtStroj"));
     edtStroj->setReadOnly(true); // picked, never typed
@@ -176,7 +182,8 @@ TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     lblSystem->setMinimumWidth(120);
 
     auto *top = new QGridLayout;
-    Row(top, Label(this, QStringLiteral("lblCisloProgramu"), textid::CncProgramNumber), seCisloProgramu);
+    Row(top, Label(this, QStringLiteral("lblCisloProgramu"), textid::CncProgramNumber),
+        seCisloProgramu);
     Row(top, Label(this, QStringLiteral("lblStroj"), textid::CncMachine), edtStroj, btnStroj);
     auto *lblSystemTitle = Label(this, QStringLiteral("lblSystemTitle"), textid::CncControlSystem);
     const int systemRow = top->rowCount();
@@ -218,7 +225,8 @@ QWidget *TCncDefForm::BuildOperation(TOperationControls &c, QChar letter, bool d
     auto *page = new QWidget;
     page->setObjectName(Name(drilling ? "tsVrtani" : "tsZavitovani", letter));
     page->setProperty("tag", int(drilling ? textid::CncPageDrilling : textid::CncPageTapping));
-    auto *check = new QCheckBox(BuiltinText(drilling ? textid::CncUseDrilling : textid::CncUseTapping), page);
+    auto *check =
+        new QCheckBox(BuiltinText(drilling ? textid::CncUseDrilling : textid::CncUseTapping), page);
     check->setObjectName(QLatin1String(drilling ? "chkVrtat" : "chkZavitovat"));
     check->setProperty("tag", int(drilling ? textid::CncUseDrilling : textid::CncUseTapping));
     c.chkPouzit = check;
@@ -231,7 +239,8 @@ QWidget *TCncDefForm::BuildOperation(TOperationControls &c, QChar letter, bool d
     c.sePozice = Spin(page, Name("se#Pozice", letter), min, max, KeyFilter::SignedWholeNumber);
     c.seTabulka = Spin(page, Name("se#Tabulka", letter), min, max, KeyFilter::SignedWholeNumber);
     c.edtRychlost = Edit(page, Name("edt#Rychlost", letter), KeyFilter::DecimalNumber);
-    c.edtPosuv = Edit(page, QLatin1String(drilling ? "edtVPosuv" : "edtZStoupani"), KeyFilter::DecimalNumber);
+    c.edtPosuv = Edit(page, QLatin1String(drilling ? "edtVPosuv" : "edtZStoupani"),
+                      KeyFilter::DecimalNumber);
     c.rgDruh = drilling ? Choices(page, QStringLiteral("rgVrtani"), textid::CncDrillCycle, 2)
                         : Choices(page, QStringLiteral("rgZavitovani"), textid::CncTapCycle, 3);
     c.edtPodprogram = Edit(page, Name("edt#Podprogram", letter), KeyFilter::WholeNumber);
@@ -248,8 +257,10 @@ QWidget *TCncDefForm::BuildOperation(TOperationControls &c, QChar letter, bool d
     Row(tool, label("lbl#Pozice", textid::CncMagazinePos), c.sePozice);
     Row(tool, label("lbl#Tabulka", textid::CncOffsetTable), c.seTabulka);
     Row(tool, label("lbl#Rychlost", textid::CncCuttingSpeed), c.edtRychlost, Unit(page, "m/min"));
-    Row(tool, drilling ? label("lblVPosuv", textid::CncFeedPerRev) : label("lblZStoupani", textid::CncPitch), c.edtPosuv,
-        Unit(page, "mm"));
+    Row(tool,
+        drilling ? label("lblVPosuv", textid::CncFeedPerRev)
+                 : label("lblZStoupani", textid::CncPitch),
+        c.edtPosuv, Unit(page, "mm"));
     tool->setColumnStretch(1, 1);
 
     auto *cycle = new QGridLayout;
@@ -257,15 +268,19 @@ QWidget *TCncDefForm::BuildOperation(TOperationControls &c, QChar letter, bool d
     Row(cycle, label("lbl#Najezd", textid::CncApproach), c.edtNajezd, Unit(page, "mm"));
     Row(cycle, label("lbl#Hloubka", textid::CncDepth), c.edtHloubka, Unit(page, "mm"));
     Row(cycle, label("lbl#Prejezd", textid::CncRetract), c.edtPrejezd, Unit(page, "mm"));
-    QList<QWidget *> order = {c.chkPouzit,    c.edtNastroj, c.btnNastroj, c.edtPrumer, c.sePozice,
-                              c.seTabulka,    c.edtRychlost, c.edtPosuv,  c.rgDruh,    c.edtPodprogram,
-                              c.edtNajezd,    c.edtHloubka, c.edtPrejezd};
+    QList<QWidget *> order = {c.chkPouzit, c.edtNastroj,    c.btnNastroj,  c.edtPrumer,
+                              c.sePozice,  c.seTabulka,     c.edtRychlost, c.edtPosuv,
+                              c.rgDruh,    c.edtPodprogram, c.edtNajezd,   c.edtHloubka,
+                              c.edtPrejezd};
     if (drilling) {
-        edtVProdlevaStart = Edit(page, QStringLiteral("edtVProdlevaStart"), KeyFilter::DecimalNumber);
-        Row(cycle, label("lblVProdlevaStart", textid::CncDwellStart), edtVProdlevaStart, Unit(page, "s"));
+        edtVProdlevaStart =
+            Edit(page, QStringLiteral("edtVProdlevaStart"), KeyFilter::DecimalNumber);
+        Row(cycle, label("lblVProdlevaStart", textid::CncDwellStart), edtVProdlevaStart,
+            Unit(page, "s"));
         order.append(edtVProdlevaStart);
     }
-    Row(cycle, label("lbl#ProdlevaKonec", textid::CncDwellBottom), c.edtProdlevaKonec, Unit(page, "s"));
+    Row(cycle, label("lbl#ProdlevaKonec", textid::CncDwellBottom), c.edtProdlevaKonec,
+        Unit(page, "s"));
     order.append(c.edtProdlevaKonec);
     if (drilling) {
         edtVPrvni = Edit(page, QStringLiteral("edtVPrvni"), KeyFilter::DecimalNumber);
@@ -357,7 +372,8 @@ void TCncDefForm::edtStrojChange()
 void TCncDefForm::btnStrojClick()
 {
     try {
-        edtStroj->setText(PickItem(this, MachinesPath(), textid::PickMachineTitle, edtStroj->text()));
+        edtStroj->setText(
+            PickItem(this, MachinesPath(), textid::PickMachineTitle, edtStroj->text()));
     } catch (const Error &e) {
         m_dialogs.Error(LangText(textid::Error), ReadErrorText(e.text()));
     }
@@ -369,14 +385,14 @@ void TCncDefForm::PickTool(TOperationControls &c)
     try {
         // each tool with its diameter, so a drill and a tap of one size are told apart at a glance
         const QString path = ToolsPath();
-        c.edtNastroj->setText(PickItem(this, path, textid::PickToolTitle, c.edtNastroj->text(),
-                                       [&path](const QString &name) {
-                                           try {
-                                               return QStringLiteral("\u00D8 ") + ReadTool(name, Tool(), path).Diameter;
-                                           } catch (const Error &) {
-                                               return QString(); // the pick itself reports the file
-                                           }
-                                       }));
+        c.edtNastroj->setText(PickItem(
+            this, path, textid::PickToolTitle, c.edtNastroj->text(), [&path](const QString &name) {
+                try {
+                    return QStringLiteral("\u00D8 ") + ReadTool(name, Tool(), path).Diameter;
+                } catch (const Error &) {
+                    return QString(); // the pick itself reports the file
+                }
+            }));
         // picked or not, the named tool's values replace what was typed
         CncOperation op;
         TakeTool(op, ReadTool(c.edtNastroj->text()), DecimalSeparator());
@@ -386,8 +402,14 @@ void TCncDefForm::PickTool(TOperationControls &c)
     }
 }
 
-void TCncDefForm::btnVNastrojClick() { PickTool(Vrtani); }
-void TCncDefForm::btnZNastrojClick() { PickTool(Zavitovani); }
+void TCncDefForm::btnVNastrojClick()
+{
+    PickTool(Vrtani);
+}
+void TCncDefForm::btnZNastrojClick()
+{
+    PickTool(Zavitovani);
+}
 
 void TCncDefForm::btnOKClick()
 {

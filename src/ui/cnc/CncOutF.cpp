@@ -89,25 +89,34 @@ void TCncOutForm::SetChoice(const CncOutputChoice &c)
 
 void TCncOutForm::SetPlaneWarning(const QString &text)
 {
-    lblRovina->setText(text.isEmpty() ? text : text + QLatin1Char('.')); // a sentence, like the boxes
+    lblRovina->setText(text.isEmpty() ? text
+                                      : text + QLatin1Char('.')); // a sentence, like the boxes
     lblRovina->setVisible(!text.isEmpty());
     // taller, as wide as before: the warning wraps
     if (!text.isEmpty() && layout()->hasHeightForWidth())
         resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
 }
 
-CncOutputChoice TCncOutForm::Choice() const { return {edtSoubor->text(), chkExterniEditor->isChecked()}; }
+CncOutputChoice TCncOutForm::Choice() const
+{
+    return {edtSoubor->text(), chkExterniEditor->isChecked()};
+}
 
-void TCncOutForm::edtSouborChange() { btnOK->setEnabled(CncOutputOkEnabled(edtSoubor->text())); }
+void TCncOutForm::edtSouborChange()
+{
+    btnOK->setEnabled(CncOutputOkEnabled(edtSoubor->text()));
+}
 
 void TCncOutForm::btnUlozitClick()
 {
     const QString filter = LangText(textid::CncOutAllFiles) + QStringLiteral(" (*)");
-    const QString path = m_dialogs.SaveFileName(this, windowTitle(), edtSoubor->text(), filter, QString());
+    const QString path =
+        m_dialogs.SaveFileName(this, windowTitle(), edtSoubor->text(), filter, QString());
     if (!path.isEmpty()) edtSoubor->setText(path);
 }
 
-std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current,
+std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs,
+                                            const CncOutputChoice &current,
                                             const QString &planeWarning)
 {
     TCncOutForm form(parent, dialogs);
@@ -117,7 +126,8 @@ std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, c
     return form.Choice();
 }
 
-bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor)
+bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice,
+                       const QString &editor)
 {
     // An error ends the run with its message alone: nothing is written, nothing said finished.
     // the machine and its template read once: the program is made from the files checked
@@ -128,35 +138,42 @@ bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutp
         return false;
     }
     if (!check.Warnings.isEmpty()) {
-        const QString text = LangText(textid::ChkWarnings) + QLatin1Char('\r') + check.Warnings.join(QLatin1Char('\r')) +
-                             QStringLiteral("\r\r") + LangText(textid::ChkGoOn);
-        if (dialogs.Question(LangText(textid::Warning), text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        const QString text = LangText(textid::ChkWarnings) + QLatin1Char('\r') +
+                             check.Warnings.join(QLatin1Char('\r')) + QStringLiteral("\r\r") +
+                             LangText(textid::ChkGoOn);
+        if (dialogs.Question(LangText(textid::Warning), text, QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes)
             return false;
     }
     const QStringList messages = Generate(choice.File, in, files);
     for (const QString &message : messages) dialogs.Error(LangText(textid::Error), message);
     if (!messages.isEmpty()) return false; // the old file, if any, is not opened as if it were new
-    dialogs.Information(LangText(textid::Information), LangText(textid::CncOutputDone) + QStringLiteral(".\r") +
-                                                           LangText(textid::CncWrittenTo).arg(choice.File) + QLatin1Char('.'));
+    dialogs.Information(LangText(textid::Information),
+                        LangText(textid::CncOutputDone) + QStringLiteral(".\r") +
+                            LangText(textid::CncWrittenTo).arg(choice.File) + QLatin1Char('.'));
     // a failure to start the editor is not reported: the file is written all the same
-    return choice.OpensEditor && !editor.isEmpty() && QProcess::startDetached(editor, {choice.File});
+    return choice.OpensEditor && !editor.isEmpty() &&
+           QProcess::startDetached(editor, {choice.File});
 }
 
-void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in, CncOutputChoice &last,
-                      const QString &settingsPath, const QString &editor)
+void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in,
+                      CncOutputChoice &last, const QString &settingsPath, const QString &editor)
 {
     try {
         last = ReadCncOutputChoice(settingsPath, last);
     } catch (const Error &e) {
-        dialogs.Error(LangText(textid::Error), ErrorText(LangText(textid::SettingsReadFailed), e.text()));
+        dialogs.Error(LangText(textid::Error),
+                      ErrorText(LangText(textid::SettingsReadFailed), e.text()));
     }
-    const std::optional<CncOutputChoice> choice = AskCncOutput(parent, dialogs, last, PlaneWarning(in));
+    const std::optional<CncOutputChoice> choice =
+        AskCncOutput(parent, dialogs, last, PlaneWarning(in));
     if (!choice) return;
     last = *choice;
     try {
         WriteCncOutputChoice(settingsPath, last);
     } catch (const Error &e) {
-        dialogs.Error(LangText(textid::Error), ErrorText(LangText(textid::SettingsWriteFailed), e.text()));
+        dialogs.Error(LangText(textid::Error),
+                      ErrorText(LangText(textid::SettingsWriteFailed), e.text()));
     }
     GenerateCncOutput(dialogs, in, last, editor);
 }

@@ -39,7 +39,8 @@ private:
 
 // Shows the output window on `current`, with the plane warning when there is one; the choice
 // confirmed with OK, or nothing.
-std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, const CncOutputChoice &current,
+std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs,
+                                            const CncOutputChoice &current,
                                             const QString &planeWarning = QString());
 
 // "Generovat..." after the window: checks the definition (CheckProgram: an error is shown alone
@@ -48,10 +49,11 @@ std::optional<CncOutputChoice> AskCncOutput(QWidget *parent, Dialogs &dialogs, c
 // "Generování CNC výstupu skončilo." and the file's name, and then, with the switch on, starts
 // `editor` with the output path as its one argument, without a shell and without waiting.
 // Returns whether the editor was started.
-bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice, const QString &editor);
+bool GenerateCncOutput(Dialogs &dialogs, const GeneratorInput &in, const CncOutputChoice &choice,
+                       const QString &editor);
 
 // The whole command: the stored choice over `last` (which keeps the window's values between
 // uses), the window (warning of a job outside the XY plane), the stored values written on OK,
 // the run.
-void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in, CncOutputChoice &last,
-                      const QString &settingsPath, const QString &editor);
+void CncOutputCommand(QWidget *parent, Dialogs &dialogs, const GeneratorInput &in,
+                      CncOutputChoice &last, const QString &settingsPath, const QString &editor);

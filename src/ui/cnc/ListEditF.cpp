@@ -44,7 +44,8 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
         if (!line) return;
@@ -109,12 +110,19 @@ QLabel *Label(QWidget *parent, const char *name, int tag, QWidget *buddy)
 }
 
 // The key a field of either page is written under.
-QString KeyOf(const QWidget *field) { return field->property("key").toString(); }
-void SetKey(QWidget *field, const QString &key) { field->setProperty("key", key); }
+QString KeyOf(const QWidget *field)
+{
+    return field->property("key").toString();
+}
+void SetKey(QWidget *field, const QString &key)
+{
+    field->setProperty("key", key);
+}
 
 } // namespace
 
-TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m_dialogs(dialogs)
+TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs)
+    : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ListEditF"));
     setWindowTitle(BuiltinText(textid::EditorTitle));
@@ -122,8 +130,10 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     tbNastroje = new QToolBar(this);
     tbNastroje->setObjectName(QStringLiteral("tbNastroje"));
     tbNastroje->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto action = [this](const char *name, int tag, const char *icon, void (TListEditForm::*handler)()) {
-        QAction *a = MakeAction(this, name, tag, DeferredIcon(QStringLiteral(":/app/%1.svg").arg(QLatin1String(icon))));
+    auto action = [this](const char *name, int tag, const char *icon,
+                         void (TListEditForm::*handler)()) {
+        QAction *a = MakeAction(
+            this, name, tag, DeferredIcon(QStringLiteral(":/app/%1.svg").arg(QLatin1String(icon))));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
@@ -144,7 +154,8 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
 
     tvSeznam = new QListWidget(this);
     tvSeznam->setObjectName(QStringLiteral("tvSeznam"));
-    tvSeznam->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    tvSeznam->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::SelectedClicked);
     tvSeznam->setItemDelegate(new NameDelegate(this));
     tvSeznam->setMinimumWidth(150);
     tvSeznam->addAction(aSmazat);
@@ -160,7 +171,8 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     edtBlok = Edit(tsStroj, "edtBlok", 1);
     sePrvniBlok = Spin(tsStroj, "sePrvniBlok", 1, 9999);
     sePrirustek = Spin(tsStroj, "sePrirustek", 1, 9999);
-    sePosledniBlok = Spin(tsStroj, "sePosledniBlok", 1, 99999); // five digits, as Fanuc and Sinumerik read them
+    sePosledniBlok =
+        Spin(tsStroj, "sePosledniBlok", 1, 99999); // five digits, as Fanuc and Sinumerik read them
     auto check = [this](const char *name, int tag) {
         auto *c = new QCheckBox(BuiltinText(tag), tsStroj);
         c->setObjectName(QLatin1String(name));
@@ -184,12 +196,17 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     SetKey(chkJenOznacene, BlockMarkedOnly);
     auto *machine = new QFormLayout(tsStroj);
     machine->addRow(Label(tsStroj, "lblSystem", textid::EdControlSystem, edtSystem), edtSystem);
-    machine->addRow(Label(tsStroj, "lblZacatekKomentare", textid::EdCommentBegin, edtZacatekKomentare), edtZacatekKomentare);
-    machine->addRow(Label(tsStroj, "lblKonecKomentare", textid::EdCommentEnd, edtKonecKomentare), edtKonecKomentare);
+    machine->addRow(
+        Label(tsStroj, "lblZacatekKomentare", textid::EdCommentBegin, edtZacatekKomentare),
+        edtZacatekKomentare);
+    machine->addRow(Label(tsStroj, "lblKonecKomentare", textid::EdCommentEnd, edtKonecKomentare),
+                    edtKonecKomentare);
     machine->addRow(Label(tsStroj, "lblBlok", textid::EdBlockLetter, edtBlok), edtBlok);
     machine->addRow(Label(tsStroj, "lblPrvniBlok", textid::EdBlockFirst, sePrvniBlok), sePrvniBlok);
-    machine->addRow(Label(tsStroj, "lblPrirustek", textid::EdBlockIncrement, sePrirustek), sePrirustek);
-    machine->addRow(Label(tsStroj, "lblPosledniBlok", textid::EdBlockLast, sePosledniBlok), sePosledniBlok);
+    machine->addRow(Label(tsStroj, "lblPrirustek", textid::EdBlockIncrement, sePrirustek),
+                    sePrirustek);
+    machine->addRow(Label(tsStroj, "lblPosledniBlok", textid::EdBlockLast, sePosledniBlok),
+                    sePosledniBlok);
     machine->addRow(chkPrekroceni);
     machine->addRow(chkDesetinnaTecka);
     machine->addRow(chkZnamenko);
@@ -214,15 +231,18 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
         return box;
     };
     auto *tool = new QFormLayout(tsNastroj);
-    tool->addRow(Label(tsNastroj, "lblPrumer", textid::EdToolDiameter, edtPrumer), withUnit(edtPrumer, "mm"));
+    tool->addRow(Label(tsNastroj, "lblPrumer", textid::EdToolDiameter, edtPrumer),
+                 withUnit(edtPrumer, "mm"));
     tool->addRow(Label(tsNastroj, "lblPozice", textid::EdMagazinePos, sePozice), sePozice);
     tool->addRow(Label(tsNastroj, "lblTabulka", textid::EdOffsetTable, seTabulka), seTabulka);
-    tool->addRow(Label(tsNastroj, "lblRychlost", textid::EdCuttingSpeed, edtRychlost), withUnit(edtRychlost, "m/min"));
-    tool->addRow(Label(tsNastroj, "lblPosuv", textid::EdFeedOrPitch, edtPosuv), withUnit(edtPosuv, "mm"));
+    tool->addRow(Label(tsNastroj, "lblRychlost", textid::EdCuttingSpeed, edtRychlost),
+                 withUnit(edtRychlost, "m/min"));
+    tool->addRow(Label(tsNastroj, "lblPosuv", textid::EdFeedOrPitch, edtPosuv),
+                 withUnit(edtPosuv, "mm"));
 
-    for (QWidget *f : std::initializer_list<QWidget *>{edtSystem, edtZacatekKomentare, edtKonecKomentare, edtBlok,
-                                                       sePrvniBlok, sePrirustek, sePosledniBlok, edtPrumer,
-                                                       sePozice, seTabulka, edtRychlost, edtPosuv})
+    for (QWidget *f : std::initializer_list<QWidget *>{
+             edtSystem, edtZacatekKomentare, edtKonecKomentare, edtBlok, sePrvniBlok, sePrirustek,
+             sePosledniBlok, edtPrumer, sePozice, seTabulka, edtRychlost, edtPosuv})
         f->installEventFilter(this);
     for (QCheckBox *c : {chkPrekroceni, chkDesetinnaTecka, chkZnamenko, chkJenOznacene})
         connect(c, &QCheckBox::clicked, this, [this, c] { WriteField(c); });
@@ -244,13 +264,17 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent
     resize(560, 400);
 }
 
-QString TListEditForm::Path() const { return m_page == Machines ? MachinesPath() : ToolsPath(); }
+QString TListEditForm::Path() const
+{
+    return m_page == Machines ? MachinesPath() : ToolsPath();
+}
 
 QList<QWidget *> TListEditForm::PageFields() const
 {
     if (m_page == Machines)
-        return {edtSystem,     edtZacatekKomentare, edtKonecKomentare, edtBlok, sePrvniBlok,   sePrirustek,
-                sePosledniBlok, chkPrekroceni,     chkDesetinnaTecka, chkZnamenko, chkJenOznacene};
+        return {edtSystem,         edtZacatekKomentare, edtKonecKomentare, edtBlok,
+                sePrvniBlok,       sePrirustek,         sePosledniBlok,    chkPrekroceni,
+                chkDesetinnaTecka, chkZnamenko,         chkJenOznacene};
     return {edtPrumer, sePozice, seTabulka, edtRychlost, edtPosuv};
 }
 
@@ -336,8 +360,10 @@ void TListEditForm::SelectionChanged(QListWidgetItem *current)
     // A field still being edited belongs to the entry selected until now.
     if (QWidget *f = focusWidget(); f && PageFields().contains(f)) WriteField(f);
     m_name = current ? current->text() : QString();
-    if (current) ShowEntry(m_name);
-    else ShowNewEntry();
+    if (current)
+        ShowEntry(m_name);
+    else
+        ShowNewEntry();
 }
 
 void TListEditForm::WriteFailed(const QString &reason)
@@ -419,7 +445,8 @@ void TListEditForm::aPridatExecute()
     QStringList names;
     for (int i = 0; i < tvSeznam->count(); ++i) names.append(tvSeznam->item(i)->text());
     for (int n = 2; NameTaken(names, -1, name); ++n)
-        name = LangText(m_page == Machines ? textid::NewMachine : textid::NewTool) + QLatin1Char(' ') + QString::number(n);
+        name = LangText(m_page == Machines ? textid::NewMachine : textid::NewTool) +
+               QLatin1Char(' ') + QString::number(n);
     auto *item = new QListWidgetItem(name);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     tvSeznam->addItem(item);
@@ -442,8 +469,8 @@ void TListEditForm::aSmazatExecute()
     if (!item) return;
     // a machine or tool with all its values is gone for good: asked first, No by default
     if (m_dialogs.Question(LangText(textid::Confirmation),
-                           LangText(textid::DeleteEntryQuestion) + QStringLiteral(" \"") + item->text() +
-                               QStringLiteral("\"?"),
+                           LangText(textid::DeleteEntryQuestion) + QStringLiteral(" \"") +
+                               item->text() + QStringLiteral("\"?"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     try {
@@ -468,7 +495,10 @@ void TListEditForm::aZavritExecute()
     done(QDialog::Accepted);
 }
 
-void TListEditForm::reject() { aZavritExecute(); }
+void TListEditForm::reject()
+{
+    aZavritExecute();
+}
 
 void TListEditForm::closeEvent(QCloseEvent *event)
 {

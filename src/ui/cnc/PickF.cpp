@@ -19,15 +19,18 @@ namespace {
 class DetailDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
         const QString detail = index.data(TPickForm::DetailRole).toString();
         if (detail.isEmpty()) return;
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
-        painter->drawText(option.rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, detail);
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(option.rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          detail);
         painter->restore();
     }
 };
@@ -68,7 +71,8 @@ void TPickForm::Prepare(const QStringList &names, int captionTag, const QString 
     const QList<QListWidgetItem *> found = lbSeznam->findItems(current, Qt::MatchExactly);
     if (!current.isEmpty() && !found.isEmpty()) lbSeznam->setCurrentItem(found.first());
     // else the first row, selected and not merely outlined: Enter takes it, Down goes to row 2
-    else lbSeznam->setCurrentRow(names.isEmpty() ? -1 : 0);
+    else
+        lbSeznam->setCurrentRow(names.isEmpty() ? -1 : 0);
 }
 
 void TPickForm::SetDetails(const std::function<QString(const QString &name)> &detail)

@@ -53,9 +53,10 @@ QAction *MakeAction(QWidget *window, const char *name, int tag, const QIcon &ico
 QDialogButtonBox *MakeOkCancel(QWidget *parent, QPushButton *&ok, QPushButton *&storno)
 {
     auto *buttons = new QDialogButtonBox(parent);
-    ok = Named(buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole), "btnOK", textid::Ok);
+    ok = Named(buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole), "btnOK",
+               textid::Ok);
     ok->setDefault(true);
-    storno = Named(buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole), "btnStorno",
-                   textid::Cancel);
+    storno = Named(buttons->addButton(BuiltinText(textid::Cancel), QDialogButtonBox::RejectRole),
+                   "btnStorno", textid::Cancel);
     return buttons;
 }

@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QFontDialog>
 
-void SystemDialogs::Error(const QString &caption, const QString &text) { ErrorBox(caption, text); }
+void SystemDialogs::Error(const QString &caption, const QString &text)
+{
+    ErrorBox(caption, text);
+}
 
 void SystemDialogs::Warning(const QString &caption, const QString &text)
 {

@@ -10,8 +10,7 @@ class HelpKey : public QObject {
 public:
     HelpKey(QDialog *dialog, int context, std::function<void(int)> showHelp)
         : QObject(dialog), m_context(context), m_showHelp(std::move(showHelp))
-    {
-    }
+    {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {

@@ -48,4 +48,7 @@ private:
 
 } // namespace
 
-QIcon DeferredIcon(const QString &path) { return QIcon(new DeferredIconEngine(path)); }
+QIcon DeferredIcon(const QString &path)
+{
+    return QIcon(new DeferredIconEngine(path));
+}

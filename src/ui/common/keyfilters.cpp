@@ -58,8 +58,7 @@ bool KeyAccepted(KeyFilter filter, QChar c, const QString &text, QChar decimalSe
 
 KeyFilterObject::KeyFilterObject(KeyFilter filter, QObject *parent)
     : QObject(parent), m_filter(filter)
-{
-}
+{}
 
 bool KeyFilterObject::eventFilter(QObject *watched, QEvent *event)
 {

@@ -6,12 +6,13 @@
 QString BoxText(const QString &text)
 {
     QString t = text;
-    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 namespace {
-QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &caption, const QString &text,
-                                 QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &caption,
+                                 const QString &text, QMessageBox::StandardButtons buttons)
 {
     // owned by the window in front, so the box opens centred on it rather than on the screen
     QWidget *owner = QApplication::activeModalWidget();
@@ -19,7 +20,8 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &caption,
     // between two windows (one closed, the next not yet active) the program's window stays
     if (!owner)
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+            if (w->isVisible() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
                 owner = w;
                 if (qobject_cast<QMainWindow *>(w)) break;
             }
@@ -28,10 +30,20 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &caption,
 }
 } // namespace
 
-void ErrorBox(const QString &caption, const QString &text) { Show(QMessageBox::Critical, caption, text, QMessageBox::Ok); }
-void WarningBox(const QString &caption, const QString &text) { Show(QMessageBox::Warning, caption, text, QMessageBox::Ok); }
-void InfoBox(const QString &caption, const QString &text) { Show(QMessageBox::Information, caption, text, QMessageBox::Ok); }
-QMessageBox::StandardButton QuestionBox(const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)
+void ErrorBox(const QString &caption, const QString &text)
+{
+    Show(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+}
+void WarningBox(const QString &caption, const QString &text)
+{
+    Show(QMessageBox::Warning, caption, text, QMessageBox::Ok);
+}
+void InfoBox(const QString &caption, const QString &text)
+{
+    Show(QMessageBox::Information, caption, text, QMessageBox::Ok);
+}
+QMessageBox::StandardButton QuestionBox(const QString &caption, const QString &text,
+                                        QMessageBox::StandardButtons buttons)
 {
     return Show(QMessageBox::Question, caption, text, buttons);
 }

@@ -7,6 +7,7 @@ void ErrorBox(const QString &caption, const QString &text);
 void WarningBox(const QString &caption, const QString &text);
 void InfoBox(const QString &caption, const QString &text);
 QMessageBox::StandardButton QuestionBox(const QString &caption, const QString &text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                               QMessageBox::No);
 // The box shows a carriage return as a line break.
 QString BoxText(const QString &text);

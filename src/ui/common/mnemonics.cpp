@@ -26,7 +26,10 @@ QChar KeyOf(QChar c)
     return (decomposed.isEmpty() ? c : decomposed[0]).toLower();
 }
 
-bool Plain(QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }
+bool Plain(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
 } // namespace
 
 QString WithMnemonic(const QString &text, QSet<QChar> &taken)

@@ -44,12 +44,14 @@ void RadioGroup::setItems(const QStringList &items)
 QStringList RadioGroup::items() const
 {
     QStringList out;
-    for (const QRadioButton *b : m_items)
-        out << b->text();
+    for (const QRadioButton *b : m_items) out << b->text();
     return out;
 }
 
-int RadioGroup::count() const { return int(m_items.size()); }
+int RadioGroup::count() const
+{
+    return int(m_items.size());
+}
 
 QRadioButton *RadioGroup::item(int index) const
 {
@@ -62,7 +64,10 @@ void RadioGroup::setColumns(int columns)
     relayout();
 }
 
-int RadioGroup::itemIndex() const { return m_index; }
+int RadioGroup::itemIndex() const
+{
+    return m_index;
+}
 
 void RadioGroup::setItemIndex(int index)
 {
@@ -94,8 +99,7 @@ void RadioGroup::relayout()
 {
     const int n = int(m_items.size());
     const int rows = (n + m_columns - 1) / m_columns;
-    for (QRadioButton *b : m_items)
-        m_layout->removeWidget(b);
+    for (QRadioButton *b : m_items) m_layout->removeWidget(b);
     for (int i = 0; i < n; ++i)
         m_layout->addWidget(m_items[i], rows ? i % rows : 0, rows ? i / rows : 0);
 }

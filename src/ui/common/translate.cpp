@@ -95,8 +95,7 @@ void TranslateColumns(QAbstractItemView *view, const Lookup &text)
 void TranslateRadioItems(QGroupBox *box, int tag, const Lookup &text)
 {
     const QList<QRadioButton *> items = RadioItems(box);
-    for (int i = 0; i < items.size(); ++i)
-        items[i]->setText(text(tag + 1 + i, items[i]->text()));
+    for (int i = 0; i < items.size(); ++i) items[i]->setText(text(tag + 1 + i, items[i]->text()));
 }
 
 // The rules both kinds of window share: the captions of menus, labels, tab pages, check boxes

@@ -31,8 +31,14 @@ namespace {
 constexpr int ProgressPage = 5;
 constexpr int KindCount = 6;
 // The drawings' settings pages came after the progress page.
-int KindPage(int kind) { return kind < ProgressPage ? kind : kind + 1; }
-int PageKind(int page) { return page < ProgressPage ? page : page - 1; }
+int KindPage(int kind)
+{
+    return kind < ProgressPage ? kind : kind + 1;
+}
+int PageKind(int page)
+{
+    return page < ProgressPage ? page : page - 1;
+}
 
 template <class W> W *Named(W *w, const char *name, int tag = 0)
 {
@@ -92,8 +98,7 @@ protected:
 
 } // namespace
 
-TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
-    : QDialog(parent), m_dialogs(dialogs)
+TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ExportForm"));
     setProperty("tag", textid::ExpTitle);
@@ -104,11 +109,12 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     m_pages = Named(new QStackedWidget, "pgcExport");
 
     // page 0: the kind
-    RadioGroup1 = Named(new QGroupBox(BuiltinText(textid::ExpKind)), "RadioGroup1", textid::ExpKind);
+    RadioGroup1 =
+        Named(new QGroupBox(BuiltinText(textid::ExpKind)), "RadioGroup1", textid::ExpKind);
     m_choice = new QButtonGroup(this);
     auto *choiceLayout = new QVBoxLayout(RadioGroup1);
-    const int items[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls, textid::ExpKindDoc,
-                         textid::ExpKindDxf, textid::ExpKindSvg};
+    const int items[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls,
+                         textid::ExpKindDoc, textid::ExpKindDxf,  textid::ExpKindSvg};
     for (int i = 0; i < KindCount; ++i) {
         auto *b = new QRadioButton(BuiltinText(items[i]));
         b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
@@ -146,12 +152,18 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     edtSvgCesta = path("edtSvgCesta");
     edtDxfNazev = fileName("edtDxfNazev");
     edtSvgNazev = fileName("edtSvgNazev");
-    btnDxfCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnDxfCesta", textid::Browse);
-    btnSvgCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnSvgCesta", textid::Browse);
-    btnCsvCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnCsvCesta", textid::Browse);
-    btnTxtCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnTxtCesta", textid::Browse);
-    btnXlsCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnXlsCesta", textid::Browse);
-    btnDocCesta = Named(new QPushButton(BuiltinText(textid::Browse)), "btnDocCesta", textid::Browse);
+    btnDxfCesta =
+        Named(new QPushButton(BuiltinText(textid::Browse)), "btnDxfCesta", textid::Browse);
+    btnSvgCesta =
+        Named(new QPushButton(BuiltinText(textid::Browse)), "btnSvgCesta", textid::Browse);
+    btnCsvCesta =
+        Named(new QPushButton(BuiltinText(textid::Browse)), "btnCsvCesta", textid::Browse);
+    btnTxtCesta =
+        Named(new QPushButton(BuiltinText(textid::Browse)), "btnTxtCesta", textid::Browse);
+    btnXlsCesta =
+        Named(new QPushButton(BuiltinText(textid::Browse)), "btnXlsCesta", textid::Browse);
+    btnDocCesta =
+        Named(new QPushButton(BuiltinText(textid::Browse)), "btnDocCesta", textid::Browse);
     edtCsvZnak = Named(new QLineEdit(QStringLiteral(";")), "edtCsvZnak");
     edtCsvZnak->setMaxLength(1);
     chkCsvHodnoty = Check("chkCsvHodnoty", textid::ExpValuesOnly, false);
@@ -178,7 +190,8 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     for (int kind = 1; kind < ProgressPage; ++kind) m_pages->addWidget(SettingsPage(kind));
 
     // page 5: progress
-    auto *frame = Named(new QGroupBox(BuiltinText(textid::ExpProgress)), "gbPrubeh", textid::ExpProgress);
+    auto *frame =
+        Named(new QGroupBox(BuiltinText(textid::ExpProgress)), "gbPrubeh", textid::ExpProgress);
     lblDruh = Named(new QLabel, "lblDruh");
     lblPocet = Named(new QLabel, "lblPocet");
     lblOtvor = Named(new QLabel, "lblOtvor");
@@ -206,13 +219,15 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     for (int kind = ProgressPage; kind <= KindCount; ++kind) m_pages->addWidget(SettingsPage(kind));
 
     btnStop = Named(new QPushButton(BuiltinText(textid::ExpStop)), "btnStop", textid::ExpStop);
-    btnPredchozi = Named(new QPushButton(BuiltinText(textid::ExpPrevious)), "btnPredchozi", textid::ExpPrevious);
+    btnPredchozi = Named(new QPushButton(BuiltinText(textid::ExpPrevious)), "btnPredchozi",
+                         textid::ExpPrevious);
     btnDalsi = Named(new QPushButton(BuiltinText(textid::Next)), "btnDalsi", textid::Next);
-    btnZavrit = Named(new QPushButton(BuiltinText(textid::ExpClose)), "btnZavrit", textid::ExpClose);
+    btnZavrit =
+        Named(new QPushButton(BuiltinText(textid::ExpClose)), "btnZavrit", textid::ExpClose);
     btnDalsi->setDefault(true);
     btnStop->hide();
-    for (QPushButton *b : {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnDxfCesta, btnSvgCesta, btnStop,
-                           btnPredchozi, btnDalsi, btnZavrit})
+    for (QPushButton *b : {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnDxfCesta,
+                           btnSvgCesta, btnStop, btnPredchozi, btnDalsi, btnZavrit})
         b->setAutoDefault(false);
     btnDalsi->setAutoDefault(true);
     connect(btnDalsi, &QPushButton::clicked, this, [this] { btnDalsiClick(); });
@@ -220,12 +235,15 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs)
     connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
     connect(btnZavrit, &QPushButton::clicked, this, &QDialog::reject);
     const std::pair<QPushButton *, QLineEdit *> browse[] = {
-        {btnCsvCesta, edtCsvCesta}, {btnTxtCesta, edtTxtCesta}, {btnXlsCesta, edtXlsCesta}, {btnDocCesta, edtDocCesta},
-        {btnDxfCesta, edtDxfCesta}, {btnSvgCesta, edtSvgCesta}};
+        {btnCsvCesta, edtCsvCesta}, {btnTxtCesta, edtTxtCesta}, {btnXlsCesta, edtXlsCesta},
+        {btnDocCesta, edtDocCesta}, {btnDxfCesta, edtDxfCesta}, {btnSvgCesta, edtSvgCesta}};
     for (auto [button, field] : browse) {
         connect(button, &QPushButton::clicked, this, [this, field] {
-            const QString folder = m_dialogs.Folder(this, LangText(textid::ChooseExportFolder), field->text());
-            if (!folder.isEmpty()) field->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+            const QString folder =
+                m_dialogs.Folder(this, LangText(textid::ChooseExportFolder), field->text());
+            if (!folder.isEmpty())
+                field->setText(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                 : folder + QLatin1Char('/'));
         });
     }
 
@@ -255,10 +273,13 @@ QWidget *TExportForm::SettingsPage(int kind)
     static const char *const titles[] = {"lblCsvTitulek", "lblTxtTitulek", "lblXlsTitulek",
                                          "lblDocTitulek", "lblDxfTitulek", "lblSvgTitulek"};
     static const int titleTags[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls,
-                                    textid::ExpKindDoc, textid::ExpKindDxf, textid::ExpKindSvg};
-    QLineEdit *folders[] = {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta};
-    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev};
-    QPushButton *browse[] = {btnCsvCesta, btnTxtCesta, btnXlsCesta, btnDocCesta, btnDxfCesta, btnSvgCesta};
+                                    textid::ExpKindDoc, textid::ExpKindDxf,  textid::ExpKindSvg};
+    QLineEdit *folders[] = {edtCsvCesta, edtTxtCesta, edtXlsCesta,
+                            edtDocCesta, edtDxfCesta, edtSvgCesta};
+    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev,
+                          edtDocNazev, edtDxfNazev, edtSvgNazev};
+    QPushButton *browse[] = {btnCsvCesta, btnTxtCesta, btnXlsCesta,
+                             btnDocCesta, btnDxfCesta, btnSvgCesta};
     const int i = kind - 1;
 
     auto *page = new QWidget;
@@ -270,15 +291,20 @@ QWidget *TExportForm::SettingsPage(int kind)
     title->setFont(f);
     int row = 0;
     g->addWidget(title, row++, 0, 1, 2);
-    g->addWidget(Label(QStringLiteral("lblCesta%1").arg(kind).toLatin1().constData(), textid::ExpFolder, folders[i]), row++, 0, 1, 2);
+    g->addWidget(Label(QStringLiteral("lblCesta%1").arg(kind).toLatin1().constData(),
+                       textid::ExpFolder, folders[i]),
+                 row++, 0, 1, 2);
     g->addWidget(folders[i], row, 0);
     g->addWidget(browse[i], row++, 1);
-    g->addWidget(Label(QStringLiteral("lblNazev%1").arg(kind).toLatin1().constData(), textid::ExpFileName, names[i]), row++, 0, 1, 2);
+    g->addWidget(Label(QStringLiteral("lblNazev%1").arg(kind).toLatin1().constData(),
+                       textid::ExpFileName, names[i]),
+                 row++, 0, 1, 2);
     g->addWidget(names[i], row++, 0);
     QList<QWidget *> rest;
     if (kind == 1) {
         g->addWidget(Label("lblCsvZnak", textid::ExpSeparator, edtCsvZnak), row++, 0, 1, 2);
-        edtCsvZnak->setMaximumWidth(edtCsvZnak->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 4);
+        edtCsvZnak->setMaximumWidth(edtCsvZnak->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
+                                    4);
         g->addWidget(edtCsvZnak, row++, 0, Qt::AlignLeft);
         rest = {chkCsvHodnoty};
     } else if (kind == 2) {
@@ -286,7 +312,9 @@ QWidget *TExportForm::SettingsPage(int kind)
     }
     if (kind <= 2) {
         QComboBox *encoding = kind == 1 ? cbCsvKodovani : cbTxtKodovani;
-        g->addWidget(Label(kind == 1 ? "lblCsvKodovani" : "lblTxtKodovani", textid::ExpEncoding, encoding), row++, 0, 1, 2);
+        g->addWidget(
+            Label(kind == 1 ? "lblCsvKodovani" : "lblTxtKodovani", textid::ExpEncoding, encoding),
+            row++, 0, 1, 2);
         g->addWidget(encoding, row++, 0, Qt::AlignLeft);
     } else if (kind == 3) {
         rest = {chkXlsHlavicka, chkXlsZadani, chkXlsPoradi, chkXlsZobrazit};
@@ -304,17 +332,22 @@ QRadioButton *TExportForm::Choice(int item) const
     return qobject_cast<QRadioButton *>(m_choice->button(item));
 }
 
-int TExportForm::Page() const { return m_pages->currentIndex(); }
+int TExportForm::Page() const
+{
+    return m_pages->currentIndex();
+}
 
 void TExportForm::Prepare(const ExportData &data)
 {
     m_data = data;
     if (m_shownFolder != Settings().ExportPath) {
-        for (QLineEdit *e : {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta})
+        for (QLineEdit *e :
+             {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta})
             e->setText(Settings().ExportPath);
         m_shownFolder = Settings().ExportPath;
     }
-    for (QLineEdit *e : {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev})
+    for (QLineEdit *e :
+         {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev})
         e->setText(Settings().ExportFile);
     cbCsvKodovani->setCurrentIndex(Settings().ExportEncoding == 1 ? 1 : 0);
     ShowPage(0);
@@ -339,7 +372,8 @@ void TExportForm::ShowPage(int page)
         m_kind = PageKind(page);
         btnDalsi->setText(LangText(textid::Next));
         btnPredchozi->setEnabled(true);
-        QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev};
+        QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev,
+                              edtDocNazev, edtDxfNazev, edtSvgNazev};
         names[m_kind - 1]->setFocus();
     } else {
         lblDruh->setText(m_choice->checkedButton() ? m_choice->checkedButton()->text() : QString());
@@ -356,17 +390,22 @@ void TExportForm::btnDalsiClick()
 {
     if (m_running) return;
     const int page = Page();
-    if (page == 0) ShowPage(KindPage(std::max(0, m_choice->checkedId()) + 1));
-    else if (page != ProgressPage) ShowPage(ProgressPage);
-    else RunKind(m_kind);
+    if (page == 0)
+        ShowPage(KindPage(std::max(0, m_choice->checkedId()) + 1));
+    else if (page != ProgressPage)
+        ShowPage(ProgressPage);
+    else
+        RunKind(m_kind);
 }
 
 void TExportForm::btnPredchoziClick()
 {
     if (m_running) return;
     const int page = Page();
-    if (page == ProgressPage) ShowPage(KindPage(m_kind));
-    else if (page > 0) ShowPage(0);
+    if (page == ProgressPage)
+        ShowPage(KindPage(m_kind));
+    else if (page > 0)
+        ShowPage(0);
 }
 
 ExportOptions TExportForm::OptionsOf(int kind) const
@@ -417,7 +456,8 @@ ExportOptions TExportForm::OptionsOf(int kind) const
 
 void TExportForm::SetName(int kind, const QString &name)
 {
-    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev};
+    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev,
+                          edtDocNazev, edtDxfNazev, edtSvgNazev};
     if (kind >= 1 && kind <= KindCount) names[kind - 1]->setText(name);
 }
 
@@ -439,7 +479,8 @@ void TExportForm::RunKind(int kind)
     ExportOutcome out;
     bool ran = false;
     if (kind < 1 || kind > KindCount) {
-        m_dialogs.Error(LangText(textid::Error), LangText(textid::UnknownExportKind) + QLatin1Char('.'));
+        m_dialogs.Error(LangText(textid::Error),
+                        LangText(textid::UnknownExportKind) + QLatin1Char('.'));
     } else {
         ExportOptions options = OptionsOf(kind);
         out = RunExport(ExportKind(kind), m_data, options, *this);
@@ -500,7 +541,10 @@ bool TExportForm::ConfirmStop()
     return false;
 }
 
-void TExportForm::ResetProgress() { ProgressBar1->setValue(0); }
+void TExportForm::ResetProgress()
+{
+    ProgressBar1->setValue(0);
+}
 
 QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &source,
                       const QString &exportFile, int jpgQuality)
@@ -508,15 +552,17 @@ QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &so
     QString proposal = exportFile;
     for (;;) {
         int type = 0;
-        const QString chosen =
-            dialogs.SaveFileNameOfType(parent, LangText(textid::ExpTitle), proposal, PictureFilters(), type);
+        const QString chosen = dialogs.SaveFileNameOfType(parent, LangText(textid::ExpTitle),
+                                                          proposal, PictureFilters(), type);
         if (chosen.isEmpty()) return {};
-        const PictureType kind = PictureType(std::clamp(type, 0, int(PictureFilters().size()) - 1) + 1);
+        const PictureType kind =
+            PictureType(std::clamp(type, 0, int(PictureFilters().size()) - 1) + 1);
         const QString path = PicturePath(chosen, kind);
         // The dialog asked about the name as typed; the file written may be another one.
         if (path != chosen && QFileInfo::exists(path) &&
             dialogs.Question(LangText(textid::Confirmation),
-                             path + QLatin1Char('\r') + LangText(textid::ExpReplacePicture) + QLatin1Char('?'),
+                             path + QLatin1Char('\r') + LangText(textid::ExpReplacePicture) +
+                                 QLatin1Char('?'),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             proposal = chosen;
             continue;

@@ -19,9 +19,9 @@ class QRadioButton;
 class QStackedWidget;
 
 // The export wizard: the choice of kind (page 0), one settings page for each kind (1 to 4, the
-// drawings' 6 and 7) and the progress page (5) from which the export runs. Made once and kept, so the switches keep
-// what the user set while the program runs; folders and names start from the settings at every
-// opening.
+// drawings' 6 and 7) and the progress page (5) from which the export runs. Made once and kept, so
+// the switches keep what the user set while the program runs; folders and names start from the
+// settings at every opening.
 class TExportForm : public QDialog, private ExportHost {
     Q_OBJECT
 public:

@@ -87,7 +87,10 @@ void TakeFont(FontDescriptor &d, const QFont &f)
 
 } // namespace
 
-QString FontLabel(const FontDescriptor &font) { return QStringLiteral("%1, %2").arg(font.Name).arg(font.Size); }
+QString FontLabel(const FontDescriptor &font)
+{
+    return QStringLiteral("%1, %2").arg(font.Name).arg(font.Size);
+}
 
 TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int language,
                                const QString &dllFolder, PageSetupHooks hooks, QWidget *parent)
@@ -103,9 +106,12 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
     // General
     auto *tsObecne = Named(new QWidget, "tsObecne", printid::PsPageGeneral);
     btnNastaveniTisku = Button(tsObecne, "btnNastaveniTisku", printid::PsPrinterSetup);
-    rgOJednotky = Named(new QGroupBox(BuiltinPrintText(printid::PsUnits), tsObecne), "rgOJednotky", printid::PsUnits);
-    rbCentimetry = Named(new QRadioButton(BuiltinPrintText(printid::PsUnitsCm), rgOJednotky), "rbCentimetry");
-    rbPalce = Named(new QRadioButton(BuiltinPrintText(printid::PsUnitsInch), rgOJednotky), "rbPalce");
+    rgOJednotky = Named(new QGroupBox(BuiltinPrintText(printid::PsUnits), tsObecne), "rgOJednotky",
+                        printid::PsUnits);
+    rbCentimetry =
+        Named(new QRadioButton(BuiltinPrintText(printid::PsUnitsCm), rgOJednotky), "rbCentimetry");
+    rbPalce =
+        Named(new QRadioButton(BuiltinPrintText(printid::PsUnitsInch), rgOJednotky), "rbPalce");
     MarkItemsTranslated(rgOJednotky);
     auto *unitsLayout = new QVBoxLayout(rgOJednotky);
     unitsLayout->addWidget(rbCentimetry);
@@ -125,8 +131,8 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
     marginGrid->addWidget(edtOOkrajH, 1, 1);
     marginGrid->addWidget(Label(gbOOkraje, printid::PsBottom, edtOOkrajD), 1, 2);
     marginGrid->addWidget(edtOOkrajD, 1, 3);
-    chkOkraje = Named(new QCheckBox(BuiltinPrintText(printid::PsPrinterMargins), gbOOkraje), "chkOkraje",
-                      printid::PsPrinterMargins);
+    chkOkraje = Named(new QCheckBox(BuiltinPrintText(printid::PsPrinterMargins), gbOOkraje),
+                      "chkOkraje", printid::PsPrinterMargins);
     chkOkraje->setChecked(true);
     marginGrid->addWidget(chkOkraje, 2, 0, 1, 4);
     auto *general = new QGridLayout(tsObecne);
@@ -137,9 +143,10 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
 
     // Header, footer, page number: text, margin, alignment, font
     auto textPage = [this](const char *pageName, int pageTag, QCheckBox *print, QLineEdit *&text,
-                           const char *textName, int maxLength, QLineEdit **margin, const char *marginName,
-                           int marginTag, QComboBox *&align, const char *alignName, QPushButton *&font,
-                           const char *fontName, QLabel *&fontLabel, const char *fontLabelName) {
+                           const char *textName, int maxLength, QLineEdit **margin,
+                           const char *marginName, int marginTag, QComboBox *&align,
+                           const char *alignName, QPushButton *&font, const char *fontName,
+                           QLabel *&fontLabel, const char *fontLabelName) {
         auto *page = Named(new QWidget, pageName, pageTag);
         auto *form = new QGridLayout(page);
         int row = 0;
@@ -168,23 +175,30 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
         form->setColumnStretch(2, 1);
         return page;
     };
-    chkHTisk = Named(new QCheckBox(BuiltinPrintText(printid::PsPrintHeader)), "chkHTisk", printid::PsPrintHeader);
+    chkHTisk = Named(new QCheckBox(BuiltinPrintText(printid::PsPrintHeader)), "chkHTisk",
+                     printid::PsPrintHeader);
     chkHTisk->setChecked(true);
-    chkPTisk = Named(new QCheckBox(BuiltinPrintText(printid::PsPrintFooter)), "chkPTisk", printid::PsPrintFooter);
-    QWidget *tsZahlavi = textPage("tsZahlavi", printid::PsPageHeader, chkHTisk, edtHText, "edtHText", 80,
-                                  &edtHOkraj, "edtHOkraj", printid::PsHeaderMargin, cbHZarovnani, "cbHZarovnani",
-                                  btnPismoH, "btnPismoH", lblHPismo, "lblHPismo");
-    QWidget *tsZapati = textPage("tsZapati", printid::PsPageFooter, chkPTisk, edtPText, "edtPText", 80,
-                                 &edtPOkraj, "edtPOkraj", printid::PsFooterMargin, cbPZarovnani, "cbPZarovnani",
-                                 btnPismoP, "btnPismoP", lblPPismo, "lblPPismo");
-    QWidget *tsCisloStranky = textPage("tsCisloStranky", printid::PsPagePageNum, nullptr, edtCSText, "edtCSText", 15,
-                                       nullptr, nullptr, 0, cbCSZarovnani, "cbCSZarovnani", btnPismoCS,
-                                       "btnPismoCS", lblCSPismo, "lblCSPismo");
-    rgCSTisk = Named(new QGroupBox(BuiltinPrintText(printid::PsPrintPageNum), tsCisloStranky), "rgCSTisk",
-                     printid::PsPrintPageNum);
-    rbDole = Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumBottom), rgCSTisk), "rbDole");
-    rbNahore = Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumTop), rgCSTisk), "rbNahore");
-    rbNikde = Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumNone), rgCSTisk), "rbNikde");
+    chkPTisk = Named(new QCheckBox(BuiltinPrintText(printid::PsPrintFooter)), "chkPTisk",
+                     printid::PsPrintFooter);
+    QWidget *tsZahlavi =
+        textPage("tsZahlavi", printid::PsPageHeader, chkHTisk, edtHText, "edtHText", 80, &edtHOkraj,
+                 "edtHOkraj", printid::PsHeaderMargin, cbHZarovnani, "cbHZarovnani", btnPismoH,
+                 "btnPismoH", lblHPismo, "lblHPismo");
+    QWidget *tsZapati = textPage("tsZapati", printid::PsPageFooter, chkPTisk, edtPText, "edtPText",
+                                 80, &edtPOkraj, "edtPOkraj", printid::PsFooterMargin, cbPZarovnani,
+                                 "cbPZarovnani", btnPismoP, "btnPismoP", lblPPismo, "lblPPismo");
+    QWidget *tsCisloStranky =
+        textPage("tsCisloStranky", printid::PsPagePageNum, nullptr, edtCSText, "edtCSText", 15,
+                 nullptr, nullptr, 0, cbCSZarovnani, "cbCSZarovnani", btnPismoCS, "btnPismoCS",
+                 lblCSPismo, "lblCSPismo");
+    rgCSTisk = Named(new QGroupBox(BuiltinPrintText(printid::PsPrintPageNum), tsCisloStranky),
+                     "rgCSTisk", printid::PsPrintPageNum);
+    rbDole =
+        Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumBottom), rgCSTisk), "rbDole");
+    rbNahore =
+        Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumTop), rgCSTisk), "rbNahore");
+    rbNikde =
+        Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumNone), rgCSTisk), "rbNikde");
     MarkItemsTranslated(rgCSTisk);
     auto *posLayout = new QHBoxLayout(rgCSTisk);
     for (QRadioButton *r : {rbDole, rbNahore, rbNikde}) posLayout->addWidget(r);
@@ -213,13 +227,17 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
     connect(btnOK, &QPushButton::clicked, this, &TPageSetupForm::btnOKClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnUlozit, &QPushButton::clicked, this, &TPageSetupForm::btnUlozitClick);
-    connect(btnNastaveniTisku, &QPushButton::clicked, this, &TPageSetupForm::btnNastaveniTiskuClick);
+    connect(btnNastaveniTisku, &QPushButton::clicked, this,
+            &TPageSetupForm::btnNastaveniTiskuClick);
     connect(chkOkraje, &QCheckBox::toggled, this, [this](bool on) {
         if (on) FillMinimums(false);
     });
-    connect(btnPismoH, &QPushButton::clicked, this, [this] { ChooseFont(m_headerFont, lblHPismo); });
-    connect(btnPismoP, &QPushButton::clicked, this, [this] { ChooseFont(m_footerFont, lblPPismo); });
-    connect(btnPismoCS, &QPushButton::clicked, this, [this] { ChooseFont(m_pageNumFont, lblCSPismo); });
+    connect(btnPismoH, &QPushButton::clicked, this,
+            [this] { ChooseFont(m_headerFont, lblHPismo); });
+    connect(btnPismoP, &QPushButton::clicked, this,
+            [this] { ChooseFont(m_footerFont, lblPPismo); });
+    connect(btnPismoCS, &QPushButton::clicked, this,
+            [this] { ChooseFont(m_pageNumFont, lblCSPismo); });
 
     Fill(setup);
     TranslateWindow(language, this, dllFolder);
@@ -346,7 +364,8 @@ int ShowPageSetup(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
 {
     const QChar sep = DecimalSeparator();
     TTextOptions &o = engine.TextOptions;
-    o.PageNumText = engine.LibText(printid::PsPageNumText, BuiltinPrintText(printid::PsPageNumText));
+    o.PageNumText =
+        engine.LibText(printid::PsPageNumText, BuiltinPrintText(printid::PsPageNumText));
     PageSetup defaults;
     defaults.Units = 0;
     defaults.MarginLeft = engine.DefaultMargin(0);
@@ -371,7 +390,8 @@ int ShowPageSetup(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
         QPrinter *printer = CurrentPrinter();
         // said rather than nothing happening; the PDF command needs no printer
         if (!printer)
-            throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) + QLatin1Char('.'));
+            throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
+                        QLatin1Char('.'));
         QPageSetupDialog dialog(printer, owner);
         return dialog.exec() == QDialog::Accepted;
     };
@@ -381,7 +401,9 @@ int ShowPageSetup(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
     if (!result) return QDialog::Rejected;
     ApplyPageSetup(engine, *result);
     if (QPrinter *printer = CurrentPrinter()) {
-        engine.Orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+        engine.Orientation = printer->pageLayout().orientation() == QPageLayout::Landscape
+                                 ? poLandscape
+                                 : poPortrait;
         engine.Copies = printer->copyCount();
     }
     return QDialog::Accepted;

@@ -66,7 +66,8 @@ private:
 
 // Runs the dialog for `setup`; the confirmed setup, or none when cancelled.
 std::optional<PageSetup> EditPageSetup(QWidget *parent, Dialogs &dialogs, const PageSetup &setup,
-                                       int language, const QString &dllFolder, PageSetupHooks hooks);
+                                       int language, const QString &dllFolder,
+                                       PageSetupHooks hooks);
 
 // The engine's page setup command: the dialog filled from `file` with the printer's minimums
 // and the engine's fonts as defaults; OK applies it to the engine, takes the printer's

@@ -60,7 +60,8 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     setObjectName(QStringLiteral("PreviewForm"));
     setProperty("tag", int(printid::PreviewTitle));
     setWindowTitle(BuiltinPrintText(printid::PreviewTitle));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setMinimumSize(640, 450);
     setSizeGripEnabled(true);
 
@@ -75,7 +76,8 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     btnPosledni = Button(bar, "btnPosledni", printid::PvLast);
     bbtnVelikost = Button(bar, "bbtnVelikost", printid::PvZoom);
     btnZavrit = Button(bar, "btnZavrit", printid::PvClose);
-    for (QPushButton *b : {btnTisk, btnPrvni, btnPredchozi, btnDalsi, btnPosledni, bbtnVelikost, btnZavrit})
+    for (QPushButton *b :
+         {btnTisk, btnPrvni, btnPredchozi, btnDalsi, btnPosledni, bbtnVelikost, btnZavrit})
         row->addWidget(b);
     row->addStretch(1);
 
@@ -133,9 +135,11 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     connect(btnPrvni, &QPushButton::clicked, this, [this] { GoToPage(0); });
     connect(btnPredchozi, &QPushButton::clicked, this, [this] { GoToPage(m_current - 1); });
     connect(btnDalsi, &QPushButton::clicked, this, [this] { GoToPage(m_current + 1); });
-    connect(btnPosledni, &QPushButton::clicked, this, [this] { GoToPage(m_engine.PageCount() - 1); });
-    connect(bbtnVelikost, &QPushButton::clicked, this,
-            [this] { mnuVelikost->popup(bbtnVelikost->mapToGlobal(QPoint(0, bbtnVelikost->height()))); });
+    connect(btnPosledni, &QPushButton::clicked, this,
+            [this] { GoToPage(m_engine.PageCount() - 1); });
+    connect(bbtnVelikost, &QPushButton::clicked, this, [this] {
+        mnuVelikost->popup(bbtnVelikost->mapToGlobal(QPoint(0, bbtnVelikost->height())));
+    });
     connect(btnZavrit, &QPushButton::clicked, this, &QDialog::reject);
 
     // page keys: the window is used from the keyboard as well
@@ -160,12 +164,15 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
 void TPreviewForm::GoToPage(int n)
 {
     const int count = m_engine.PageCount();
-    if (count > 0) n = std::clamp(n, 0, count - 1); else n = 0;
+    if (count > 0)
+        n = std::clamp(n, 0, count - 1);
+    else
+        n = 0;
     m_current = n;
-    StatusBar[0]->setText(m_engine.LibText(printid::PvPage, BuiltinPrintText(printid::PvPage))
-                          + QStringLiteral(" %1 ").arg(n + 1)
-                          + m_engine.LibText(printid::PvOf, BuiltinPrintText(printid::PvOf))
-                          + QStringLiteral(" %1").arg(count));
+    StatusBar[0]->setText(m_engine.LibText(printid::PvPage, BuiltinPrintText(printid::PvPage)) +
+                          QStringLiteral(" %1 ").arg(n + 1) +
+                          m_engine.LibText(printid::PvOf, BuiltinPrintText(printid::PvOf)) +
+                          QStringLiteral(" %1").arg(count));
     UpdateButtons();
     pnlStranka->update();
 }
@@ -185,7 +192,8 @@ void TPreviewForm::LayOut()
     const QSize client = ScrollBox->viewport()->size();
     const int dpi = logicalDpiY();
     const PageDevice &metrics = m_engine.Metrics();
-    m_scale = PreviewScale(TZoomOption(m_engine.ZoomOption), m_engine.ZoomValue, client, dpi, metrics);
+    m_scale =
+        PreviewScale(TZoomOption(m_engine.ZoomOption), m_engine.ZoomValue, client, dpi, metrics);
     const PreviewLayout l = LayOutPreview(m_scale, client, dpi, metrics);
     m_inner->resize(l.inner);
     pnlStranka->setGeometry(QRect(l.origin, l.page));
@@ -201,14 +209,17 @@ void TPreviewForm::SetZoom(int option, int value)
 
 void TPreviewForm::MouseZoom(bool zoomIn, QPoint pos)
 {
-    const std::optional<int> value = ::MouseZoom(zoomIn, m_engine.ZoomValue, m_scale, m_engine.ZoomFactor);
+    const std::optional<int> value =
+        ::MouseZoom(zoomIn, m_engine.ZoomValue, m_scale, m_engine.ZoomFactor);
     if (!value) return;
     const double fx = pnlStranka->width() > 0 ? double(pos.x()) / pnlStranka->width() : 0;
     const double fy = pnlStranka->height() > 0 ? double(pos.y()) / pnlStranka->height() : 0;
     SetZoom(zoCustom, *value);
     // the pressed point comes to the middle of the view
-    ScrollBox->horizontalScrollBar()->setValue(int(fx * pnlStranka->width()) - ScrollBox->width() / 2);
-    ScrollBox->verticalScrollBar()->setValue(int(fy * pnlStranka->height()) - ScrollBox->height() / 2);
+    ScrollBox->horizontalScrollBar()->setValue(int(fx * pnlStranka->width()) -
+                                               ScrollBox->width() / 2);
+    ScrollBox->verticalScrollBar()->setValue(int(fy * pnlStranka->height()) -
+                                             ScrollBox->height() / 2);
 }
 
 bool TPreviewForm::eventFilter(QObject *watched, QEvent *event)
@@ -223,8 +234,10 @@ bool TPreviewForm::eventFilter(QObject *watched, QEvent *event)
             m_dragging = true;
         } else {
             pnlStranka->setCursor(PictureCursor(crImgZoom));
-            if (e->button() == Qt::LeftButton) MouseZoom(true, e->position().toPoint());
-            else if (e->button() == Qt::RightButton) MouseZoom(false, e->position().toPoint());
+            if (e->button() == Qt::LeftButton)
+                MouseZoom(true, e->position().toPoint());
+            else if (e->button() == Qt::RightButton)
+                MouseZoom(false, e->position().toPoint());
         }
         return true;
     }

@@ -27,7 +27,8 @@ public:
     void MouseZoom(bool zoomIn, QPoint pos);
     void SetZoom(int option, int value); // a zoom menu item: option as TZoomOption
 
-    QPushButton *btnTisk, *btnPrvni, *btnPredchozi, *btnDalsi, *btnPosledni, *bbtnVelikost, *btnZavrit;
+    QPushButton *btnTisk, *btnPrvni, *btnPredchozi, *btnDalsi, *btnPosledni, *bbtnVelikost,
+        *btnZavrit;
     QMenu *mnuVelikost;
     QScrollArea *ScrollBox;
     QWidget *pnlStranka; // the page panel

@@ -19,7 +19,8 @@
 namespace {
 QString NoPrinters(const TPrintPreview &engine)
 {
-    return engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) + QLatin1Char('.');
+    return engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
+           QLatin1Char('.');
 }
 
 QPrinter *Require(const TPrintPreview &engine)
@@ -63,7 +64,8 @@ PageDeviceSource PrinterSource()
     return [](TPrinterOrientation orientation) -> std::optional<PageDevice> {
         QPrinter *printer = CurrentPrinter();
         if (!printer) return PdfPageDevice(PdfDpi, orientation);
-        printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
         const PageDevice d = PrinterPageDevice(*printer);
         if (d.PhysicalWidth <= 0 || d.PhysicalHeight <= 0) return std::nullopt;
         return d;
@@ -73,7 +75,8 @@ PageDeviceSource PrinterSource()
 bool PrintRange(TPrintPreview &engine, int first, int last)
 {
     QPrinter *printer = Require(engine);
-    printer->setPageOrientation(engine.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setPageOrientation(engine.Orientation == poLandscape ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
     printer->setCopyCount(engine.Copies);
     printer->setDocName(engine.Title);
     printer->setFullPage(false);
@@ -90,7 +93,8 @@ bool PrintWithDialog(QWidget *parent, TPrintPreview &engine)
     printer->setFromTo(1, std::max(1, count));
     printer->setPrintRange(QPrinter::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
-    engine.Orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+    engine.Orientation =
+        printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     engine.Copies = printer->copyCount();
     if (printer->printRange() == QPrinter::PageRange)
         PrintRange(engine, printer->fromPage() - 1, printer->toPage() - 1);
@@ -119,7 +123,8 @@ void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const R
             if (!CurrentPrinter()) {
                 const QString folder = Settings().ExportPath;
                 const QString file = Settings().ExportFile + QStringLiteral(".pdf");
-                ReportToPdf(parent, dialogs, engine, in, QFileInfo(folder).isDir() ? QDir(folder).filePath(file) : file);
+                ReportToPdf(parent, dialogs, engine, in,
+                            QFileInfo(folder).isDir() ? QDir(folder).filePath(file) : file);
                 return;
             }
             guarded([&] { PrintWithDialog(parent, engine); });
@@ -136,7 +141,9 @@ QString ReportToPdf(QWidget *parent, Dialogs &dialogs, const TPrintPreview &engi
 {
     QString path;
     try {
-        TPrintPreview pdf([](TPrinterOrientation o) { return std::optional<PageDevice>(PdfPageDevice(PdfDpi, o)); });
+        TPrintPreview pdf([](TPrinterOrientation o) {
+            return std::optional<PageDevice>(PdfPageDevice(PdfDpi, o));
+        });
         pdf.ApplyStoredLayout();
         pdf.SetPageUnits(engine.PageUnits());
         pdf.TextOptions = engine.TextOptions; // the picture keeps the margins last in force
@@ -147,9 +154,11 @@ QString ReportToPdf(QWidget *parent, Dialogs &dialogs, const TPrintPreview &engi
             dialogs.Warning(LangText(textid::Warning), NothingToPrintText());
             return {};
         }
-        path = dialogs.SaveFileName(parent, LangText(textid::ActPrintPdf).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
-                                    proposal, LangText(textid::PdfFilter) + QStringLiteral(" (*.pdf)"),
-                                    QStringLiteral("pdf"));
+        path = dialogs.SaveFileName(
+            parent,
+            LangText(textid::ActPrintPdf).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+            proposal, LangText(textid::PdfFilter) + QStringLiteral(" (*.pdf)"),
+            QStringLiteral("pdf"));
         if (path.isEmpty()) return {};
         WritePdf(pdf, path, PdfDpi, in.Caption);
     } catch (const Error &e) {

@@ -33,7 +33,10 @@
 #include <QVBoxLayout>
 
 // outside any namespace, as Q_INIT_RESOURCE requires
-static void RegisterSettingsResources() { Q_INIT_RESOURCE(settings); }
+static void RegisterSettingsResources()
+{
+    Q_INIT_RESOURCE(settings);
+}
 
 namespace {
 
@@ -49,7 +52,8 @@ SpinField *Spin(QWidget *parent, const char *name, int min, int max, int digits)
     auto *f = Named(new SpinField(parent), name);
     f->setRange(min, max);
     f->setMaxLength(digits);
-    f->setFixedWidth(f->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0'))) + 36);
+    f->setFixedWidth(f->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0'))) +
+                     36);
     InstallKeyFilter(f, KeyFilter::WholeNumber);
     InstallFocusColors(f);
     return f;
@@ -70,8 +74,7 @@ QString WithoutMnemonic(QString text)
 
 } // namespace
 
-TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs)
+TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_dialogs(dialogs)
 {
     static const bool resources = (RegisterSettingsResources(), true);
     Q_UNUSED(resources);
@@ -92,14 +95,13 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
     tsVystup = page("tsVystup", textid::OptPageOutput);
 
     // --- general ---
-    rgSystem = Named(new RadioGroup(BuiltinText(textid::OptCoordSystem),
-                                    {BuiltinText(textid::OptCoordXY),
-                                     BuiltinText(textid::OptCoordXZPlus),
-                                     BuiltinText(textid::OptCoordXZMinus),
-                                     BuiltinText(textid::OptCoordYZPlus),
-                                     BuiltinText(textid::OptCoordYZMinus)},
-                                    tsObecne),
-                     "rgSystem", textid::OptCoordSystem);
+    rgSystem = Named(
+        new RadioGroup(BuiltinText(textid::OptCoordSystem),
+                       {BuiltinText(textid::OptCoordXY), BuiltinText(textid::OptCoordXZPlus),
+                        BuiltinText(textid::OptCoordXZMinus), BuiltinText(textid::OptCoordYZPlus),
+                        BuiltinText(textid::OptCoordYZMinus)},
+                       tsObecne),
+        "rgSystem", textid::OptCoordSystem);
     rgPozice = Named(new RadioGroup(BuiltinText(textid::OptHolePos),
                                     {BuiltinText(textid::OptHolePosOffAxes),
                                      BuiltinText(textid::OptHolePosOnAxes)},
@@ -157,7 +159,8 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
     lvJazyky->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvJazyky->setIconSize(QSize(24, 16));
     lvJazyky->setHeaderLabels({BuiltinText(textid::OptColId), BuiltinText(textid::OptColLanguage),
-                               BuiltinText(textid::OptColLibrary), BuiltinText(textid::OptColVersion),
+                               BuiltinText(textid::OptColLibrary),
+                               BuiltinText(textid::OptColVersion),
                                BuiltinText(textid::OptColAuthor)});
     for (int c = 0; c < 5; ++c) SetColumnTag(lvJazyky->model(), c, textid::OptColId + c);
     lblJazyky1 = Label(tsJazyky, "lblJazyky1", textid::OptLangIntro);
@@ -228,7 +231,8 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
     lblJpegKvalita->setWordWrap(true);
     edtExterniEditor = Edit(tsVystup, "edtExterniEditor", true);
     btnEditor = Named(new QPushButton(QStringLiteral("..."), tsVystup), "btnEditor");
-    btnEditor->setFixedWidth(btnEditor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    btnEditor->setFixedWidth(btnEditor->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
+                             16);
     lblExterniEditor = Label(tsVystup, "lblExterniEditor", textid::OptExtEditor, edtExterniEditor);
     gbTisk = Named(new QGroupBox(BuiltinText(textid::OptPrintGroup), tsVystup), "gbTisk",
                    textid::OptPrintGroup);
@@ -264,8 +268,8 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent)
 
     btnOK = Named(new QPushButton(BuiltinText(textid::Ok), this), "btnOK", textid::Ok);
     btnOK->setDefault(true);
-    btnStorno = Named(new QPushButton(BuiltinText(textid::Cancel), this), "btnStorno",
-                      textid::Cancel);
+    btnStorno =
+        Named(new QPushButton(BuiltinText(textid::Cancel), this), "btnStorno", textid::Cancel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
@@ -368,15 +372,14 @@ void TOptionsForm::FillLanguages()
     lvJazyky->clear();
     const LanguageListing listing = ListLanguageLibraries();
     for (const LanguageRow &row : listing.rows) {
-        auto *item = new QTreeWidgetItem(
-            lvJazyky, {row.id, row.language, row.file, row.version, row.author});
+        auto *item = new QTreeWidgetItem(lvJazyky,
+                                         {row.id, row.language, row.file, row.version, row.author});
         int32_t id = 0;
         if (numbers::TryInt(row.id, id)) item->setIcon(0, Flag(id));
     }
     for (int c = 0; c < lvJazyky->columnCount(); ++c) lvJazyky->resizeColumnToContents(c);
     m_filling = false;
-    for (const QString &message : listing.errors)
-        m_dialogs.Error(LangText(textid::Error), message);
+    for (const QString &message : listing.errors) m_dialogs.Error(LangText(textid::Error), message);
 }
 
 void TOptionsForm::rgSystemClick()
@@ -416,10 +419,9 @@ void TOptionsForm::lvJazykySelectItem(QTreeWidgetItem *item)
 void TOptionsForm::ShowWarning()
 {
     QPalette palette = lblVarovani->palette();
-    palette.setColor(QPalette::WindowText,
-                     m_settings.PendingLanguage != m_settings.Language
-                         ? QColor(Qt::red)
-                         : this->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, m_settings.PendingLanguage != m_settings.Language
+                                               ? QColor(Qt::red)
+                                               : this->palette().color(QPalette::WindowText));
     lblVarovani->setPalette(palette);
 }
 

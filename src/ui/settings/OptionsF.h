@@ -77,7 +77,7 @@ private:
     void ShowWarning();
 
     Dialogs &m_dialogs;
-    SettingsRecord m_settings; // as filled; its PendingLanguage follows the language list
+    SettingsRecord m_settings;  // as filled; its PendingLanguage follows the language list
     int32_t m_fg = 0, m_bg = 0; // the sample's colours as the settings keep them
     QString m_editorFilter;
     bool m_filling = false;

@@ -40,7 +40,8 @@ TEST(SelectQuadrants, GroupsOfHoleNumbers)
     }
     EXPECT_TRUE(QuadrantsExist(996));
     EXPECT_FALSE(QuadrantsExist(999));
-    EXPECT_EQ(QuadrantWarningText(), QStringLiteral("Nelze rozdělit otvory mezi jednotlivé kvadranty."));
+    EXPECT_EQ(QuadrantWarningText(),
+              QStringLiteral("Nelze rozdělit otvory mezi jednotlivé kvadranty."));
 }
 
 TEST(SelectRange, ExistingHolesFromFirstToLast)
@@ -49,9 +50,8 @@ TEST(SelectRange, ExistingHolesFromFirstToLast)
         int n, first, last;
         const char *ticked;
     } cases[] = {
-        {8, 3, 5, "3,4,5"}, {8, 5, 3, ""},        {8, 6, 20, "6,7,8"},
-        {8, 8, 8, "8"},     {8, 9, 12, ""},       {3, 1, 3, "1,2,3"},
-        {0, 1, 3, ""},
+        {8, 3, 5, "3,4,5"}, {8, 5, 3, ""},      {8, 6, 20, "6,7,8"}, {8, 8, 8, "8"},
+        {8, 9, 12, ""},     {3, 1, 3, "1,2,3"}, {0, 1, 3, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Ticked(SelectRange(c.n, c.first, c.last)), QString::fromLatin1(c.ticked))
@@ -77,15 +77,15 @@ TEST(Degrees, DecimalToDegreesMinutesSeconds)
     } cases[] = {
         {0, "0°0'0\""},
         {22.5, "22°30'0\""},
-        {10.1, "10°6'0\""},       // 36360.000000000004 seconds
-        {45.2575, "45°15'27\""},  // 27.0 after the binary noise
+        {10.1, "10°6'0\""},             // 36360.000000000004 seconds
+        {45.2575, "45°15'27\""},        // 27.0 after the binary noise
         {1.0 / 3600 * 59.6, "0°1'0\""}, // 59.6" rolls over into the next minute
         {59.99999, "60°0'0\""},
-        {359.99999, "0°0'0\""},   // a whole turn is no turn
+        {359.99999, "0°0'0\""}, // a whole turn is no turn
         {-30, "330°0'0\""},
         {-0.5, "359°30'0\""},
         {400.25, "40°15'0\""},
-        {1.0 / 7200, "0°0'0\""},  // half a second: to the even neighbour
+        {1.0 / 7200, "0°0'0\""}, // half a second: to the even neighbour
         {3.0 / 7200, "0°0'2\""},
     };
     for (const auto &c : cases)

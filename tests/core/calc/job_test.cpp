@@ -49,11 +49,14 @@ TEST(Listing, EightHolesOffTheAxes)
     JobRun r = Compute(QStringLiteral("8"), QStringLiteral("100"));
     EXPECT_EQ(r.in.FirstAngle, QStringLiteral("22,500"));
     EXPECT_EQ(r.in.PitchDiameter, QStringLiteral("100,000"));
-    EXPECT_EQ(Dots(r.result.Lines), (QStringList{
-        QStringLiteral("1.····X··46,194···Y··19,134"), QStringLiteral("2.····X··19,134···Y··46,194"),
-        QStringLiteral("3.····X·-19,134···Y··46,194"), QStringLiteral("4.····X·-46,194···Y··19,134"),
-        QStringLiteral("5.····X·-46,194···Y·-19,134"), QStringLiteral("6.····X·-19,134···Y·-46,194"),
-        QStringLiteral("7.····X··19,134···Y·-46,194"), QStringLiteral("8.····X··46,194···Y·-19,134")}));
+    EXPECT_EQ(Dots(r.result.Lines), (QStringList{QStringLiteral("1.····X··46,194···Y··19,134"),
+                                                 QStringLiteral("2.····X··19,134···Y··46,194"),
+                                                 QStringLiteral("3.····X·-19,134···Y··46,194"),
+                                                 QStringLiteral("4.····X·-46,194···Y··19,134"),
+                                                 QStringLiteral("5.····X·-46,194···Y·-19,134"),
+                                                 QStringLiteral("6.····X·-19,134···Y·-46,194"),
+                                                 QStringLiteral("7.····X··19,134···Y·-46,194"),
+                                                 QStringLiteral("8.····X··46,194···Y·-19,134")}));
     EXPECT_EQ(r.result.PairList.first(), QStringLiteral("X46,194;Y19,134"));
     EXPECT_EQ(r.result.PairList.size(), 8);
     EXPECT_DOUBLE_EQ(r.job.AngleStep, 45.0);
@@ -69,11 +72,16 @@ TEST(Listing, CoordinateSystemsAndSeparators)
         char a1, a2, tool;
         const char *plane;
     } cases[] = {
-        {0, QLatin1Char('.'), "1.    X  46.194   Y  19.134", "X46.194;Y19.134", 'X', 'Y', 'Z', "G17"},
-        {1, QLatin1Char(','), "1.    X  46,194   Z  19,134", "X46,194;Z19,134", 'X', 'Z', 'Y', "G18"},
-        {2, QLatin1Char(','), "1.    X -46,194   Z  19,134", "X-46,194;Z19,134", 'X', 'Z', 'Y', "G18"},
-        {3, QLatin1Char('.'), "1.    Y  46.194   Z  19.134", "Y46.194;Z19.134", 'Y', 'Z', 'X', "G19"},
-        {4, QLatin1Char('.'), "1.    Y -46.194   Z  19.134", "Y-46.194;Z19.134", 'Y', 'Z', 'X', "G19"},
+        {0, QLatin1Char('.'), "1.    X  46.194   Y  19.134", "X46.194;Y19.134", 'X', 'Y', 'Z',
+         "G17"},
+        {1, QLatin1Char(','), "1.    X  46,194   Z  19,134", "X46,194;Z19,134", 'X', 'Z', 'Y',
+         "G18"},
+        {2, QLatin1Char(','), "1.    X -46,194   Z  19,134", "X-46,194;Z19,134", 'X', 'Z', 'Y',
+         "G18"},
+        {3, QLatin1Char('.'), "1.    Y  46.194   Z  19.134", "Y46.194;Z19.134", 'Y', 'Z', 'X',
+         "G19"},
+        {4, QLatin1Char('.'), "1.    Y -46.194   Z  19.134", "Y-46.194;Z19.134", 'Y', 'Z', 'X',
+         "G19"},
     };
     for (const auto &c : cases) {
         JobRun r = Compute(QStringLiteral("8"), QStringLiteral("100"), c.cs, 3, 0, c.sep);
@@ -98,7 +106,8 @@ TEST(Listing, OnTheAxesNoNegativeZero)
     EXPECT_EQ(r.result.Lines[2], QStringLiteral("3.    X   0,000   Y  50,000"));
     EXPECT_EQ(r.result.Lines[4], QStringLiteral("5.    X -50,000   Y   0,000"));
     EXPECT_EQ(r.result.Lines[6], QStringLiteral("7.    X   0,000   Y -50,000"));
-    for (const QString &p : r.result.PairList) EXPECT_FALSE(p.contains(QStringLiteral("-0,000"))) << p.toStdString();
+    for (const QString &p : r.result.PairList)
+        EXPECT_FALSE(p.contains(QStringLiteral("-0,000"))) << p.toStdString();
 }
 
 TEST(Listing, PrecisionAndWidths)
@@ -151,29 +160,34 @@ TEST(Listing, OneTextAndTheTextsAskedFor)
         QList<bool> kept;
     } cases[] = {
         {"8", "100", 0, 3, QLatin1Char(','), {}},
-        {"12", "100", 4, 3, QLatin1Char('.'), {}},             // wider number column, negated axis
-        {"8", "100", 1, 0, QLatin1Char(','), {}},              // no decimals
-        {"8", "100", 0, 15, QLatin1Char('.'), {}},             // the widest coordinates
+        {"12", "100", 4, 3, QLatin1Char('.'), {}}, // wider number column, negated axis
+        {"8", "100", 1, 0, QLatin1Char(','), {}},  // no decimals
+        {"8", "100", 0, 15, QLatin1Char('.'), {}}, // the widest coordinates
         {"8", "100", 0, 3, QLatin1Char(','), {false, true, false, true, true, false, false, true}},
         {"1", "0", 0, 3, QLatin1Char(','), {}},
-        {"120", "2500", 2, 4, QLatin1Char(','), {}},           // lines of different lengths
+        {"120", "2500", 2, 4, QLatin1Char(','), {}}, // lines of different lengths
     };
     for (const auto &c : cases) {
-        const QString label = QStringLiteral("%1 holes, system %2, precision %3").arg(c.count).arg(c.cs).arg(c.precision);
-        const JobRun r = Compute(QLatin1String(c.count), QLatin1String(c.pitch), c.cs, c.precision, 0, c.sep, {}, c.kept);
+        const QString label = QStringLiteral("%1 holes, system %2, precision %3")
+                                  .arg(c.count)
+                                  .arg(c.cs)
+                                  .arg(c.precision);
+        const JobRun r = Compute(QLatin1String(c.count), QLatin1String(c.pitch), c.cs, c.precision,
+                                 0, c.sep, {}, c.kept);
         ASSERT_FALSE(r.result.Lines.isEmpty()) << label.toStdString();
         QString lines, pairs;
         for (const QString &l : r.result.Lines) lines += l + QLatin1Char('\n');
         for (const QString &p : r.result.PairList) pairs += p + QLatin1Char('\n');
         const auto listing = [&](bool pairList) {
-            return ListingText(r.result.Holes, r.in.HoleCount, r.in.PitchDiameter, r.job.Axis1, r.job.Axis2, c.precision,
-                               c.sep, pairList);
+            return ListingText(r.result.Holes, r.in.HoleCount, r.in.PitchDiameter, r.job.Axis1,
+                               r.job.Axis2, c.precision, c.sep, pairList);
         };
         EXPECT_EQ(listing(false), lines) << label.toStdString();
         EXPECT_EQ(listing(true), pairs) << label.toStdString();
 
         for (const HoleTexts texts : {HoleTexts::None, HoleTexts::Lines, HoleTexts::Pairs}) {
-            const ComputeResult only = ComputeHoles(r.job, r.in.HoleCount, r.in.PitchDiameter, c.cs, c.precision, c.sep, texts);
+            const ComputeResult only = ComputeHoles(r.job, r.in.HoleCount, r.in.PitchDiameter, c.cs,
+                                                    c.precision, c.sep, texts);
             ASSERT_EQ(only.Holes.size(), r.result.Holes.size());
             for (qsizetype i = 0; i < only.Holes.size(); ++i) {
                 EXPECT_EQ(only.Holes[i].Number, r.result.Holes[i].Number);
@@ -181,18 +195,22 @@ TEST(Listing, OneTextAndTheTextsAskedFor)
                 EXPECT_EQ(only.Holes[i].Pos1, r.result.Holes[i].Pos1);
                 EXPECT_EQ(only.Holes[i].Pos2, r.result.Holes[i].Pos2);
             }
-            EXPECT_EQ(only.Lines, texts == HoleTexts::Lines ? r.result.Lines : QStringList()) << label.toStdString();
-            EXPECT_EQ(only.PairList, texts == HoleTexts::Pairs ? r.result.PairList : QStringList()) << label.toStdString();
+            EXPECT_EQ(only.Lines, texts == HoleTexts::Lines ? r.result.Lines : QStringList())
+                << label.toStdString();
+            EXPECT_EQ(only.PairList, texts == HoleTexts::Pairs ? r.result.PairList : QStringList())
+                << label.toStdString();
         }
     }
     // no holes, no text
-    EXPECT_TRUE(ListingText({}, text8, QStringLiteral("100"), QLatin1Char('X'), QLatin1Char('Y'), 3, QLatin1Char(','), false)
+    EXPECT_TRUE(ListingText({}, text8, QStringLiteral("100"), QLatin1Char('X'), QLatin1Char('Y'), 3,
+                            QLatin1Char(','), false)
                     .isEmpty());
 }
 
 TEST(Listing, TypedFirstAngleAndCounts)
 {
-    JobRun r = Compute(QStringLiteral("8"), QStringLiteral("100"), 0, 3, 0, QLatin1Char(','), QStringLiteral("100"));
+    JobRun r = Compute(QStringLiteral("8"), QStringLiteral("100"), 0, 3, 0, QLatin1Char(','),
+                       QStringLiteral("100"));
     EXPECT_EQ(r.in.FirstAngle, QStringLiteral("100,000"));
     EXPECT_DOUBLE_EQ(r.result.Holes.last().Angle, 415.0);
     EXPECT_EQ(r.result.Lines[0], QStringLiteral("1.    X  -8,682   Y  49,240"));
@@ -213,20 +231,26 @@ TEST(HoleCount, ChangeResetsAngleAndReportsDivision)
 {
     Job job;
     job.LeftOutActive = true;
-    HoleCountResult r = HoleCountChange(job, QStringLiteral("8"), 0, 3, QLatin1Char(','), QStringLiteral("Meziúhel"));
+    HoleCountResult r = HoleCountChange(job, QStringLiteral("8"), 0, 3, QLatin1Char(','),
+                                        QStringLiteral("Meziúhel"));
     EXPECT_FALSE(job.LeftOutActive);
     EXPECT_EQ(r.StepStatus, QStringLiteral("Meziúhel: 45,000"));
-    EXPECT_EQ(HoleCountChange(job, QStringLiteral("8"), 0, 3, QLatin1Char(','), QString()).StepStatus,
-              QStringLiteral(": 45,000"));
+    EXPECT_EQ(
+        HoleCountChange(job, QStringLiteral("8"), 0, 3, QLatin1Char(','), QString()).StepStatus,
+        QStringLiteral(": 45,000"));
 
-    HoleCountResult z = HoleCountChange(job, QStringLiteral("0"), 0, 3, QLatin1Char(','), QString());
-    EXPECT_EQ(z.Error, QStringLiteral("Při výpočtu nastala chyba:\rPočet otvorů musí být alespoň 1."));
+    HoleCountResult z =
+        HoleCountChange(job, QStringLiteral("0"), 0, 3, QLatin1Char(','), QString());
+    EXPECT_EQ(z.Error,
+              QStringLiteral("Při výpočtu nastala chyba:\rPočet otvorů musí být alespoň 1."));
     EXPECT_TRUE(z.FirstAngleText.isEmpty());
     EXPECT_DOUBLE_EQ(job.AngleStep, 45.0); // the previous step stays
 
-    HoleCountResult neg = HoleCountChange(job, QStringLiteral("-4"), 0, 3, QLatin1Char(','), QString());
+    HoleCountResult neg =
+        HoleCountChange(job, QStringLiteral("-4"), 0, 3, QLatin1Char(','), QString());
     EXPECT_EQ(neg.FirstAngleText, QStringLiteral("-45,000"));
-    ComputeResult none = ComputeHoles(job, QStringLiteral("-4"), QStringLiteral("100"), 0, 3, QLatin1Char(','));
+    ComputeResult none =
+        ComputeHoles(job, QStringLiteral("-4"), QStringLiteral("100"), 0, 3, QLatin1Char(','));
     EXPECT_TRUE(none.Lines.isEmpty());
 
     EXPECT_EQ(HoleCountValue(QStringLiteral("abc")), 1);
@@ -244,7 +268,9 @@ TEST(Normalize, StopsAtTheFirstBadField)
         NormalizeInputs(in, job, 3, QLatin1Char(','));
         FAIL();
     } catch (const Error &e) {
-        EXPECT_EQ(CalcErrorText(e.text()), QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value."));
+        EXPECT_EQ(CalcErrorText(e.text()),
+                  QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a "
+                                 "valid floating point value."));
     }
     EXPECT_EQ(in.HoleDiameter, QStringLiteral("10,000"));
     EXPECT_EQ(in.PitchDiameter, QStringLiteral("1x0"));

@@ -12,7 +12,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 const QStringList kTools = {S("Drill 8.5"), S("Tap M10")};
 
@@ -70,25 +73,35 @@ TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
     const auto tap = [](GeneratorInput &in) -> CncOperation & { return in.Definition.Tap; };
     const Case cases[] = {
         {"a sound definition", [](GeneratorInput &, Machine &) {}, {}, {}},
-        {"a negative safe distance", [](GeneratorInput &in, Machine &) { in.SafeDistance = -10; },
-         {S("Vrtání: bezpečná vzdálenost -10 neleží nad nájezdem 2 (výšky v ose Z, povrch obrobku 0)"),
-          S("Závitování: bezpečná vzdálenost -10 neleží nad nájezdem 5 (výšky v ose Z, povrch obrobku 0)")},
+        {"a negative safe distance",
+         [](GeneratorInput &in, Machine &) { in.SafeDistance = -10; },
+         {S("Vrtání: bezpečná vzdálenost -10 neleží nad nájezdem 2 (výšky v ose Z, povrch obrobku "
+            "0)"),
+          S("Závitování: bezpečná vzdálenost -10 neleží nad nájezdem 5 (výšky v ose Z, povrch "
+            "obrobku 0)")},
          {}},
-        {"safe distance 0, as an empty options field gives", [](GeneratorInput &in, Machine &) { in.SafeDistance = 0; },
-         {S("Vrtání: bezpečná vzdálenost 0 neleží nad nájezdem 2 (výšky v ose Z, povrch obrobku 0)"),
-          S("Závitování: bezpečná vzdálenost 0 neleží nad nájezdem 5 (výšky v ose Z, povrch obrobku 0)")},
+        {"safe distance 0, as an empty options field gives",
+         [](GeneratorInput &in, Machine &) { in.SafeDistance = 0; },
+         {S("Vrtání: bezpečná vzdálenost 0 neleží nad nájezdem 2 (výšky v ose Z, povrch obrobku "
+            "0)"),
+          S("Závitování: bezpečná vzdálenost 0 neleží nad nájezdem 5 (výšky v ose Z, povrch "
+            "obrobku 0)")},
          {}},
-        {"an approach below the surface", [&](GeneratorInput &in, Machine &) { drill(in).Approach = S("-2"); },
+        {"an approach below the surface",
+         [&](GeneratorInput &in, Machine &) { drill(in).Approach = S("-2"); },
          {},
          {S("Vrtání: nájezd -2 neleží nad povrchem obrobku (0 v ose Z)")}},
-        {"an empty approach: R0", [&](GeneratorInput &in, Machine &) { tap(in).Approach.clear(); },
+        {"an empty approach: R0",
+         [&](GeneratorInput &in, Machine &) { tap(in).Approach.clear(); },
          {},
          {S("Závitování: nájezd 0 neleží nad povrchem obrobku (0 v ose Z)")}},
-        {"a depth above the approach drills upwards", [&](GeneratorInput &in, Machine &) { drill(in).Depth = S("5"); },
+        {"a depth above the approach drills upwards",
+         [&](GeneratorInput &in, Machine &) { drill(in).Depth = S("5"); },
          {S("Vrtání: hloubka 5 neleží za nájezdem 2 (výšky v ose Z, povrch obrobku 0)")},
          {S("Vrtání: úběr 5 je větší než hloubka 5"),
           S("Závit do hloubky -16 sahá hlouběji než vyvrtaný otvor (hloubka 5)")}},
-        {"a depth equal to the approach drills nothing", [&](GeneratorInput &in, Machine &) { tap(in).Depth = S("5"); },
+        {"a depth equal to the approach drills nothing",
+         [&](GeneratorInput &in, Machine &) { tap(in).Depth = S("5"); },
          {S("Závitování: hloubka 5 neleží za nájezdem 5 (výšky v ose Z, povrch obrobku 0)")},
          {}},
         {"a tool not in the list, read as zeros",
@@ -99,41 +112,53 @@ TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
          {S("Vrtání: nástroj 'No such drill' není v seznamu nástrojů"),
           S("Vrtání: otáčky vřetena vycházejí 0 (řezná rychlost 0 m/min, průměr 0 mm)")},
          {}},
-        {"a tool name compared as the list compares it", [&](GeneratorInput &in, Machine &) { drill(in).Tool = S("DRILL 8.5"); },
+        {"a tool name compared as the list compares it",
+         [&](GeneratorInput &in, Machine &) { drill(in).Tool = S("DRILL 8.5"); },
          {},
          {}},
-        {"a feed that rounds to F0", [&](GeneratorInput &in, Machine &) { drill(in).Feed = S("0.0005"); },
+        {"a feed that rounds to F0",
+         [&](GeneratorInput &in, Machine &) { drill(in).Feed = S("0.0005"); },
          {S("Vrtání: posuv vychází 0 mm/min (0.0005 mm na otáčku při 936 ot/min)")},
          {}},
-        {"a pitch of 0", [&](GeneratorInput &in, Machine &) { tap(in).Feed = S("0"); },
+        {"a pitch of 0",
+         [&](GeneratorInput &in, Machine &) { tap(in).Feed = S("0"); },
          {S("Závitování: posuv vychází 0 mm/min (0 mm na otáčku při 382 ot/min)")},
          {}},
-        {"an empty tap diameter", [&](GeneratorInput &in, Machine &) { tap(in).Diameter.clear(); },
+        {"an empty tap diameter",
+         [&](GeneratorInput &in, Machine &) { tap(in).Diameter.clear(); },
          {S("Závitování, průměr nástroje: '' není číslo")},
          {}},
-        {"a lone decimal separator", [&](GeneratorInput &in, Machine &) { drill(in).Retract = S("."); },
+        {"a lone decimal separator",
+         [&](GeneratorInput &in, Machine &) { drill(in).Retract = S("."); },
          {S("Vrtání, přejezd: '.' není číslo")},
          {}},
-        {"an exponent", [&](GeneratorInput &in, Machine &) { drill(in).DwellEnd = S("1e2"); },
+        {"an exponent",
+         [&](GeneratorInput &in, Machine &) { drill(in).DwellEnd = S("1e2"); },
          {S("Vrtání, prodleva na konci: '1e2' není číslo, které řídicí systém přečte")},
          {}},
         {"a magazine position that is no whole number",
          [&](GeneratorInput &in, Machine &) { tap(in).Position = S("16) G0 Z-30 ("); },
          {S("Závitování, pozice v zásobníku: '16) G0 Z-30 (' není celé nezáporné číslo")},
          {}},
-        {"a tap deeper than the drilled hole", [&](GeneratorInput &in, Machine &) { tap(in).Depth = S("-22"); },
+        {"a tap deeper than the drilled hole",
+         [&](GeneratorInput &in, Machine &) { tap(in).Depth = S("-22"); },
          {},
          {S("Závit do hloubky -22 sahá hlouběji než vyvrtaný otvor (hloubka -20)")}},
-        {"a tap drill too small for its tap", [&](GeneratorInput &in, Machine &) { drill(in).Diameter = S("8"); },
+        {"a tap drill too small for its tap",
+         [&](GeneratorInput &in, Machine &) { drill(in).Diameter = S("8"); },
          {},
          {S("Vrták 8 mm je mimo obvyklý rozsah 8.35 až 9.40 mm pro závitník 10 × 1.5")}},
-        {"a tap drill too large for its tap", [&](GeneratorInput &in, Machine &) { drill(in).Diameter = S("9.5"); },
+        {"a tap drill too large for its tap",
+         [&](GeneratorInput &in, Machine &) { drill(in).Diameter = S("9.5"); },
          {},
          {S("Vrták 9.5 mm je mimo obvyklý rozsah 8.35 až 9.40 mm pro závitník 10 × 1.5")}},
-        {"holes that overlap", [](GeneratorInput &in, Machine &) { in.Inputs.HoleDiameter = S("40"); },
+        {"holes that overlap",
+         [](GeneratorInput &in, Machine &) { in.Inputs.HoleDiameter = S("40"); },
          {},
-         {S("Otvory se překrývají: průměr 40 mm je větší než vzdálenost sousedních otvorů 38.268 mm")}},
-        {"a step larger than the depth", [](GeneratorInput &in, Machine &) { in.Definition.edtVUber = S("25"); },
+         {S("Otvory se překrývají: průměr 40 mm je větší než vzdálenost sousedních otvorů 38.268 "
+            "mm")}},
+        {"a step larger than the depth",
+         [](GeneratorInput &in, Machine &) { in.Definition.edtVUber = S("25"); },
          {},
          {S("Vrtání: úběr 25 je větší než hloubka -20")}},
         {"coordinates of 17 digits, no program decimals",
@@ -141,10 +166,13 @@ TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
              m.ProgramDecimals = -1;
              in.PairList[2] = S("X0.000000000000000;Y50.000000000000000");
          },
-         {S("Úloha, souřadnice otvorů: 'X0.000000000000000;Y50.000000000000000' není číslo, které řídicí systém přečte")},
+         {S("Úloha, souřadnice otvorů: 'X0.000000000000000;Y50.000000000000000' není číslo, které "
+            "řídicí systém přečte")},
          {}},
         {"the same with the machine's own decimals",
-         [](GeneratorInput &in, Machine &) { in.PairList[2] = S("X0.000000000000000;Y50.000000000000000"); },
+         [](GeneratorInput &in, Machine &) {
+             in.PairList[2] = S("X0.000000000000000;Y50.000000000000000");
+         },
          {},
          {}},
         {"an operation switched off is not checked",
@@ -184,7 +212,8 @@ TEST(Checks, HolesLeftOutDoNotOverlapTheirNeighbours)
     in = ProgramInput(doc, ComputeJob(doc, 3, QLatin1Char('.')), 50, QLatin1Char('.'));
     in.Definition.Drill.Used = false;
     EXPECT_EQ(CheckProgram(in, Mill(), kTools).Warnings,
-              QStringList{S("Otvory se překrývají: průměr 30 mm je větší než vzdálenost sousedních otvorů 25.882 mm")});
+              QStringList{S("Otvory se překrývají: průměr 30 mm je větší než vzdálenost sousedních "
+                            "otvorů 25.882 mm")});
 }
 
 TEST(Checks, TheProgramFolderGivesTheToolsAndLeavesAMissingMachineToTheGenerator)
@@ -194,9 +223,11 @@ TEST(Checks, TheProgramFolderGivesTheToolsAndLeavesAMissingMachineToTheGenerator
     GeneratorInput in = Sound();
     EXPECT_TRUE(CheckProgram(in).Errors.isEmpty()) << "no template: the generator's own message";
     testenv::WriteAll(TemplatePath(S("Mill")), "[Machine]\r\n");
-    EXPECT_TRUE(CheckProgram(in).Errors.isEmpty()) << CheckProgram(in).Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(CheckProgram(in).Errors.isEmpty())
+        << CheckProgram(in).Errors.join(QLatin1Char('\n')).toStdString();
     in.Definition.Tap.Tool = S("Tap M12");
-    EXPECT_EQ(CheckProgram(in).Errors, QStringList{S("Závitování: nástroj 'Tap M12' není v seznamu nástrojů")});
+    EXPECT_EQ(CheckProgram(in).Errors,
+              QStringList{S("Závitování: nástroj 'Tap M12' není v seznamu nástrojů")});
     QFile::remove(ToolsPath());
     EXPECT_EQ(CheckProgram(in).Errors.size(), 2) << "no tool list: no tool is known";
 }

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 TEST(CncDefinition, FirstOpeningAndOk)
@@ -84,9 +87,17 @@ TEST(CncDefinition, SubprogramNumbersStayWithin16Bits)
     const struct {
         const char *typed, *kept;
     } cases[] = {
-        {"", ""},          {"0", "0"},          {"32767", "32767"},          {"32768", "32767"},
-        {"99999", "32767"}, {"-32767", "-32767"}, {"-32768", "-32767"},       {"-40000", "-32767"},
-        {"123456789012345678901", "32767"},      {"007", "007"},             {"abc", "abc"},
+        {"", ""},
+        {"0", "0"},
+        {"32767", "32767"},
+        {"32768", "32767"},
+        {"99999", "32767"},
+        {"-32767", "-32767"},
+        {"-32768", "-32767"},
+        {"-40000", "-32767"},
+        {"123456789012345678901", "32767"},
+        {"007", "007"},
+        {"abc", "abc"},
         {"-", "-"},
     };
     for (const auto &c : cases) EXPECT_EQ(LimitSubprogram(S(c.typed)), S(c.kept)) << c.typed;
@@ -114,17 +125,21 @@ TEST(CncOutput, ChoiceLastsInTheSettingsFile)
     EXPECT_FALSE(CncOutputOkEnabled(QString()));
     EXPECT_TRUE(CncOutputOkEnabled(S("a")));
 
-    testenv::WriteAll(path, "Windows Registry Editor Version 5.00\r\n\r\n"
-                            "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"Precision\"=dword:00000004\r\n");
+    testenv::WriteAll(
+        path,
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"Precision\"=dword:00000004\r\n");
     WriteCncOutputChoice(path, {S("/tmp/díl \"1\".nc"), false});
     const QByteArray text = testenv::ReadAll(path);
     EXPECT_TRUE(text.contains("\"Precision\"=dword:00000004")) << "other values stay";
     EXPECT_TRUE(text.contains("\"LastOutputFile\"=\"/tmp/díl \\\"1\\\".nc\"")) << text.constData();
     EXPECT_TRUE(text.contains("\"OpensEditor\"=dword:00000000")) << text.constData();
-    EXPECT_EQ(ReadCncOutputChoice(path, {S("other"), true}), (CncOutputChoice{S("/tmp/díl \"1\".nc"), false}));
+    EXPECT_EQ(ReadCncOutputChoice(path, {S("other"), true}),
+              (CncOutputChoice{S("/tmp/díl \"1\".nc"), false}));
 
     // A value of the wrong type fails the read, as the registry would.
-    testenv::WriteAll(path, "Windows Registry Editor Version 5.00\r\n\r\n"
-                            "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"OpensEditor\"=\"1\"\r\n");
+    testenv::WriteAll(
+        path, "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"OpensEditor\"=\"1\"\r\n");
     EXPECT_THROW(ReadCncOutputChoice(path, {}), Error);
 }

@@ -45,7 +45,10 @@ struct Trace {
     int floating = 0; // holes tapped with a floating holder
 };
 
-int PlaneOf(const QString &code) { return code == QLatin1String("G18") ? 18 : code == QLatin1String("G19") ? 19 : 17; }
+int PlaneOf(const QString &code)
+{
+    return code == QLatin1String("G18") ? 18 : code == QLatin1String("G19") ? 19 : 17;
+}
 
 // The plane's two axes and the tool axis, as indexes of X, Y, Z.
 struct Axes {
@@ -58,7 +61,10 @@ struct Axes {
     }
 };
 
-int AxisIndex(QChar letter) { return letter.unicode() - 'X'; }
+int AxisIndex(QChar letter)
+{
+    return letter.unicode() - 'X';
+}
 
 // The job, the definition and what the program must hold.
 struct Variant {
@@ -93,11 +99,24 @@ struct JobCase {
 JobCase JobFor(int coordSystem)
 {
     switch (coordSystem) {
-    case 0: return {QStringLiteral("8"), QStringLiteral("100"), 3, {true, true, true, false, true, true, true, true}, QLatin1Char('.')};
-    case 1: return {QStringLiteral("12"), QStringLiteral("80"), 3, {}, QLatin1Char('.')};
-    case 2: return {QStringLiteral("12"), QStringLiteral("250,5"), 2, {}, QLatin1Char(',')};
-    case 3: return {QStringLiteral("250"), QStringLiteral("2000"), 4, {}, QLatin1Char('.')};
-    default: return {QStringLiteral("6"), QStringLiteral("64"), 3, {true, false, true, true, true, true}, QLatin1Char('.')};
+    case 0:
+        return {QStringLiteral("8"),
+                QStringLiteral("100"),
+                3,
+                {true, true, true, false, true, true, true, true},
+                QLatin1Char('.')};
+    case 1:
+        return {QStringLiteral("12"), QStringLiteral("80"), 3, {}, QLatin1Char('.')};
+    case 2:
+        return {QStringLiteral("12"), QStringLiteral("250,5"), 2, {}, QLatin1Char(',')};
+    case 3:
+        return {QStringLiteral("250"), QStringLiteral("2000"), 4, {}, QLatin1Char('.')};
+    default:
+        return {QStringLiteral("6"),
+                QStringLiteral("64"),
+                3,
+                {true, false, true, true, true, true},
+                QLatin1Char('.')};
     }
 }
 
@@ -135,7 +154,9 @@ Computed Compute(int coordSystem, const Variant &s, const char *machine)
     g.DateText = QStringLiteral("24.12.2024 8:05:09");
     g.TakeHoles(result.Holes);
     CncDefinition &d = g.Definition;
-    const auto local = [&](const char *text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), c.sep); };
+    const auto local = [&](const char *text) {
+        return QString::fromLatin1(text).replace(QLatin1Char('.'), c.sep);
+    };
     d.edtStroj = QString::fromLatin1(machine);
     d.Drill.Used = s.drill;
     d.Tap.Used = s.tap;
@@ -179,7 +200,10 @@ void Check(const Trace &t, const Computed &job, const Variant &s, double dwellUn
         const Made &h = t.holes[size_t(i)];
         const ::Hole &at = job.holes[i % n];
         const bool tapping = !s.drill || i >= n;
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(tapping ? "tapped hole" : "drilled hole").arg(i % n + 1).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(tapping ? "tapped hole" : "drilled hole")
+                         .arg(i % n + 1)
+                         .toStdString());
         EXPECT_NEAR(h.a1, at.Pos1, tolerance);
         EXPECT_NEAR(h.a2, at.Pos2, tolerance);
         EXPECT_EQ(h.tapped, tapping);
@@ -218,28 +242,44 @@ public:
     {
         // "   23 N..... NAME(arguments)": the name is the word before the opening bracket.
         for (QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const qsizetype open = line.indexOf(QLatin1Char('(')), close = line.lastIndexOf(QLatin1Char(')'));
+            const qsizetype open = line.indexOf(QLatin1Char('(')),
+                            close = line.lastIndexOf(QLatin1Char(')'));
             if (open < 0 || close < open) continue;
             const qsizetype blank = line.first(open).lastIndexOf(QLatin1Char(' '));
             const QStringView name = line.sliced(blank + 1, open - blank - 1);
             QList<double> args;
             for (QStringView a : line.sliced(open + 1, close - open - 1).split(QLatin1Char(','))) {
-                for (QStringView b : a.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts)) args.append(b.toDouble());
+                for (QStringView b : a.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    args.append(b.toDouble());
             }
-            if (name == QLatin1String("STRAIGHT_TRAVERSE")) traverse(args);
-            else if (name == QLatin1String("STRAIGHT_FEED")) feed(args);
-            else if (name == QLatin1String("RIGID_TAP")) rigidTap(args);
-            else if (name == QLatin1String("SET_FEED_RATE")) m_feed = args.value(0);
-            else if (name == QLatin1String("SET_FEED_MODE")) m_perRev = args.value(1) == 1;
-            else if (name == QLatin1String("START_SPEED_FEED_SYNC")) m_pitch = args.value(0);
-            else if (name == QLatin1String("SET_SPINDLE_SPEED")) m_speed = args.value(1);
-            else if (name == QLatin1String("SELECT_TOOL")) m_selected = int(args.value(0));
-            else if (name == QLatin1String("CHANGE_TOOL")) m_tool = m_selected;
-            else if (name == QLatin1String("DWELL") && m_open && !m_open->tapped) m_open->dwell = args.value(0);
-            else if (name == QLatin1String("SELECT_PLANE")) m_planeRight = line.contains(planeName());
-            else if (name == QLatin1String("PROGRAM_END")) m_ended = true;
-            else if (name == QLatin1String("DISABLE_FEED_OVERRIDE")) m_g84 = true;
-            else if (name == QLatin1String("ENABLE_FEED_OVERRIDE")) m_g84 = false;
+            if (name == QLatin1String("STRAIGHT_TRAVERSE"))
+                traverse(args);
+            else if (name == QLatin1String("STRAIGHT_FEED"))
+                feed(args);
+            else if (name == QLatin1String("RIGID_TAP"))
+                rigidTap(args);
+            else if (name == QLatin1String("SET_FEED_RATE"))
+                m_feed = args.value(0);
+            else if (name == QLatin1String("SET_FEED_MODE"))
+                m_perRev = args.value(1) == 1;
+            else if (name == QLatin1String("START_SPEED_FEED_SYNC"))
+                m_pitch = args.value(0);
+            else if (name == QLatin1String("SET_SPINDLE_SPEED"))
+                m_speed = args.value(1);
+            else if (name == QLatin1String("SELECT_TOOL"))
+                m_selected = int(args.value(0));
+            else if (name == QLatin1String("CHANGE_TOOL"))
+                m_tool = m_selected;
+            else if (name == QLatin1String("DWELL") && m_open && !m_open->tapped)
+                m_open->dwell = args.value(0);
+            else if (name == QLatin1String("SELECT_PLANE"))
+                m_planeRight = line.contains(planeName());
+            else if (name == QLatin1String("PROGRAM_END"))
+                m_ended = true;
+            else if (name == QLatin1String("DISABLE_FEED_OVERRIDE"))
+                m_g84 = true;
+            else if (name == QLatin1String("ENABLE_FEED_OVERRIDE"))
+                m_g84 = false;
         }
         if (!m_ended) m_trace.faults.append(QStringLiteral("the program does not end"));
         return m_trace;
@@ -248,10 +288,15 @@ public:
 private:
     QString planeName() const
     {
-        return m_axes.tool == 2 ? QStringLiteral("CANON_PLANE_XY") : m_axes.tool == 1 ? QStringLiteral("CANON_PLANE_XZ") : QStringLiteral("CANON_PLANE_YZ");
+        return m_axes.tool == 2   ? QStringLiteral("CANON_PLANE_XY")
+               : m_axes.tool == 1 ? QStringLiteral("CANON_PLANE_XZ")
+                                  : QStringLiteral("CANON_PLANE_YZ");
     }
 
-    std::array<double, 3> to(const QList<double> &a) const { return {a.value(0), a.value(1), a.value(2)}; }
+    std::array<double, 3> to(const QList<double> &a) const
+    {
+        return {a.value(0), a.value(1), a.value(2)};
+    }
 
     bool inPlane(const std::array<double, 3> &p) const
     {
@@ -265,8 +310,10 @@ private:
         if (inPlane(p)) {
             const double from = m_pos[size_t(m_axes.tool)], there = p[size_t(m_axes.tool)];
             if (from < kSafe - 1e-9 || there < kSafe - 1e-9)
-                m_trace.faults.append(QStringLiteral("rapid move in the plane below the safe distance, from %1 to %2 on the tool axis")
-                                          .arg(from).arg(there));
+                m_trace.faults.append(QStringLiteral("rapid move in the plane below the safe "
+                                                     "distance, from %1 to %2 on the tool axis")
+                                          .arg(from)
+                                          .arg(there));
             m_open = nullptr;
         }
         m_pos = p;
@@ -277,8 +324,10 @@ private:
         auto p = to(a);
         // This interpreter (2.9.0~pre1) writes the feed moves of G84 outside the XY plane in the
         // plane's own axis order: (Y, Z, X) in XZ, (Z, X, Y) in YZ.
-        if (m_g84 && m_axes.tool == 1) p = {p[2], p[0], p[1]};
-        else if (m_g84 && m_axes.tool == 0) p = {p[1], p[2], p[0]};
+        if (m_g84 && m_axes.tool == 1)
+            p = {p[2], p[0], p[1]};
+        else if (m_g84 && m_axes.tool == 0)
+            p = {p[1], p[2], p[0]};
         if (inPlane(p)) m_trace.faults.append(QStringLiteral("feed move in the plane"));
         const double from = m_pos[size_t(m_axes.tool)], there = p[size_t(m_axes.tool)];
         if (there < from) plunge(from, there, false);
@@ -295,7 +344,8 @@ private:
 
     void plunge(double from, double there, bool rigid)
     {
-        if (!m_planeRight) m_trace.faults.append(QStringLiteral("a hole made in another plane than the job's"));
+        if (!m_planeRight)
+            m_trace.faults.append(QStringLiteral("a hole made in another plane than the job's"));
         if (m_open && m_open->tool == m_tool) {
             // A further peck of the same hole.
             if (there < m_open->bottom) m_open->bottom = there;
@@ -339,8 +389,10 @@ Trace RunRs274(const QStringList &lines, int plane, QString &canon)
         t.faults.append(QStringLiteral("no temporary folder"));
         return t;
     }
-    const QString tools = dir.filePath(QStringLiteral("tools.tbl")), params = dir.filePath(QStringLiteral("params.var"));
-    const QString program = dir.filePath(QStringLiteral("program.ngc")), out = dir.filePath(QStringLiteral("canon.txt"));
+    const QString tools = dir.filePath(QStringLiteral("tools.tbl")),
+                  params = dir.filePath(QStringLiteral("params.var"));
+    const QString program = dir.filePath(QStringLiteral("program.ngc")),
+                  out = dir.filePath(QStringLiteral("canon.txt"));
     testenv::WriteAll(tools, "T4 P4 D8.5\nT16 P16 D10\nT24 P24\nT36 P36\n");
     // G28's point, in the interpreter's own units (inches): far above the work on every axis.
     testenv::WriteAll(params, "5161\t20.0\n5162\t20.0\n5163\t20.0\n5220\t1.0\n");
@@ -348,15 +400,18 @@ Trace RunRs274(const QStringList &lines, int plane, QString &canon)
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(Rs274(), {QStringLiteral("-t"), tools, QStringLiteral("-v"), params, QStringLiteral("-g"), program, out});
+    p.start(Rs274(), {QStringLiteral("-t"), tools, QStringLiteral("-v"), params,
+                      QStringLiteral("-g"), program, out});
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
     }
     canon = QString::fromUtf8(testenv::ReadAll(out));
-    const QString said = QString::fromUtf8(p.readAll()).remove(QStringLiteral("executing")).trimmed();
+    const QString said =
+        QString::fromUtf8(p.readAll()).remove(QStringLiteral("executing")).trimmed();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !said.isEmpty())
-        t.faults.append(QStringLiteral("rs274 refused the program (exit %1): %2").arg(p.exitCode()).arg(said));
+        t.faults.append(
+            QStringLiteral("rs274 refused the program (exit %1): %2").arg(p.exitCode()).arg(said));
     if (!t.faults.isEmpty()) return t;
     return Canon(plane).read(canon);
 }
@@ -385,33 +440,40 @@ QStringList FanucForLinuxCnc(const QStringList &lines, QStringList &faults)
 class OwnReader {
 public:
     explicit OwnReader(const GeneratorInput &in)
-        : m_a1(AxisIndex(in.Axis1)), m_a2(AxisIndex(in.Axis2)), m_toolAxis(AxisIndex(in.ToolAxis)), m_plane(in.PlaneCode)
-    {
-    }
+        : m_a1(AxisIndex(in.Axis1)), m_a2(AxisIndex(in.Axis2)), m_toolAxis(AxisIndex(in.ToolAxis)),
+          m_plane(in.PlaneCode)
+    {}
 
 protected:
-    void fault(const QString &why, const QString &line) { m_trace.faults.append(why + QStringLiteral(" in: ") + line); }
+    void fault(const QString &why, const QString &line)
+    {
+        m_trace.faults.append(why + QStringLiteral(" in: ") + line);
+    }
 
     // A move: the plane only at the safe distance or above.
     void move(const std::map<int, double> &to, const QString &line)
     {
         const bool plane = to.count(m_a1) || to.count(m_a2);
         if (to.count(m_toolAxis)) m_height = to.at(m_toolAxis);
-        if (plane && !(m_height >= kSafe - 1e-9)) fault(QStringLiteral("move in the plane below the safe distance"), line);
+        if (plane && !(m_height >= kSafe - 1e-9))
+            fault(QStringLiteral("move in the plane below the safe distance"), line);
         for (const auto &[axis, v] : to) m_pos[size_t(axis)] = v;
     }
 
     // A cycle at the current position: from `start` down to `bottom`, back up to `back`.
     void cycle(Made h, double back, const QString &line)
     {
-        if (!(h.start < m_height + 1e-9)) fault(QStringLiteral("the cycle starts above the tool"), line);
+        if (!(h.start < m_height + 1e-9))
+            fault(QStringLiteral("the cycle starts above the tool"), line);
         if (!(h.bottom < h.start)) fault(QStringLiteral("the cycle does not go down"), line);
-        if (!(back >= kSafe - 1e-9)) fault(QStringLiteral("the cycle returns below the safe distance"), line);
+        if (!(back >= kSafe - 1e-9))
+            fault(QStringLiteral("the cycle returns below the safe distance"), line);
         h.a1 = m_pos[size_t(m_a1)];
         h.a2 = m_pos[size_t(m_a2)];
         h.tool = m_tool;
         h.speed = m_speed;
-        if (!m_turning && !h.tapped) fault(QStringLiteral("drilling with the spindle standing"), line);
+        if (!m_turning && !h.tapped)
+            fault(QStringLiteral("drilling with the spindle standing"), line);
         m_trace.holes.push_back(h);
         m_height = back;
     }
@@ -441,8 +503,10 @@ public:
     Trace read(const QStringList &lines)
     {
         static const QRegularExpression block(QStringLiteral("^N(\\d+) +"));
-        static const QRegularExpression call(QStringLiteral("^MCALL(?: (CYCLE8[1-4]|CYCLE840)\\(([^()]*)\\))?$"));
-        static const QRegularExpression word(QStringLiteral("^([A-Z]+)([-+]?(?:\\d+\\.?\\d*|\\.\\d+))?$"));
+        static const QRegularExpression call(
+            QStringLiteral("^MCALL(?: (CYCLE8[1-4]|CYCLE840)\\(([^()]*)\\))?$"));
+        static const QRegularExpression word(
+            QStringLiteral("^([A-Z]+)([-+]?(?:\\d+\\.?\\d*|\\.\\d+))?$"));
         bool ended = false;
         for (const QString &line : lines) {
             // The numbers start again after the highest one (the machine's restart switch).
@@ -453,7 +517,9 @@ public:
                 continue;
             }
             text = text.mid(b.capturedLength());
-            text = text.left(text.indexOf(QLatin1Char(';')) < 0 ? text.size() : text.indexOf(QLatin1Char(';'))).trimmed();
+            text = text.left(text.indexOf(QLatin1Char(';')) < 0 ? text.size()
+                                                                : text.indexOf(QLatin1Char(';')))
+                       .trimmed();
             if (text.isEmpty()) continue;
             if (ended) fault(QStringLiteral("a block after the end"), line);
             if (text.startsWith(QLatin1String("MCALL"))) {
@@ -474,23 +540,34 @@ public:
                 const QString a = m.captured(1);
                 const double v = m.captured(2).toDouble();
                 if (a == QLatin1String("G") && (v == 17 || v == 18 || v == 19)) {
-                    if (QStringLiteral("G%1").arg(int(v)) != m_plane) fault(QStringLiteral("the program's plane is not the job's"), line);
+                    if (QStringLiteral("G%1").arg(int(v)) != m_plane)
+                        fault(QStringLiteral("the program's plane is not the job's"), line);
                 } else if (a == QLatin1String("G") || a == QLatin1String("SUPA")) {
                     supa = supa || a == QLatin1String("SUPA");
-                } else if (a == QLatin1String("X") || a == QLatin1String("Y") || a == QLatin1String("Z")) {
+                } else if (a == QLatin1String("X") || a == QLatin1String("Y") ||
+                           a == QLatin1String("Z")) {
                     // The machine's zero in the tool axis lies above the work.
                     to[AxisIndex(a[0])] = supa && AxisIndex(a[0]) == m_toolAxis ? 1000 : v;
-                } else if (a == QLatin1String("T")) m_selected = int(v);
+                } else if (a == QLatin1String("T"))
+                    m_selected = int(v);
                 else if (a == QLatin1String("D")) {
-                } else if (a == QLatin1String("S")) m_speed = v;
-                else if (a == QLatin1String("F")) m_feed = v;
+                } else if (a == QLatin1String("S"))
+                    m_speed = v;
+                else if (a == QLatin1String("F"))
+                    m_feed = v;
                 else if (a == QLatin1String("M")) {
-                    if (v == 6) m_tool = m_selected;
-                    else if (v == 3) m_turning = true;
-                    else if (v == 5) m_turning = false;
-                    else if (v == 30) ended = true;
-                    else if (v != 8 && v != 9) fault(QStringLiteral("unknown M%1").arg(v), line);
-                } else fault(QStringLiteral("unknown address ") + a, line);
+                    if (v == 6)
+                        m_tool = m_selected;
+                    else if (v == 3)
+                        m_turning = true;
+                    else if (v == 5)
+                        m_turning = false;
+                    else if (v == 30)
+                        ended = true;
+                    else if (v != 8 && v != 9)
+                        fault(QStringLiteral("unknown M%1").arg(v), line);
+                } else
+                    fault(QStringLiteral("unknown address ") + a, line);
             }
             const bool plane = to.count(m_a1) || to.count(m_a2);
             move(to, line);
@@ -508,9 +585,11 @@ private:
                           : m_cycle == QLatin1String("CYCLE82")  ? 6
                           : m_cycle == QLatin1String("CYCLE840") ? 9
                                                                  : 12;
-        if (m_args.size() < count || m_args.size() > 12) return fault(QStringLiteral("wrong number of parameters"), line);
+        if (m_args.size() < count || m_args.size() > 12)
+            return fault(QStringLiteral("wrong number of parameters"), line);
         const auto rtp = arg(0), rfp = arg(1), sdis = arg(2), dp = arg(3);
-        if (!rtp || !rfp || !sdis || !dp) return fault(QStringLiteral("RTP, RFP, SDIS or DP missing"), line);
+        if (!rtp || !rfp || !sdis || !dp)
+            return fault(QStringLiteral("RTP, RFP, SDIS or DP missing"), line);
         if (!m_args.value(4).isEmpty()) fault(QStringLiteral("DPR given beside DP"), line);
         Made h;
         h.start = *rfp + *sdis;
@@ -521,26 +600,34 @@ private:
             h.tapped = true;
             const auto sdr = arg(6), sdac = arg(7), enc = arg(8);
             if (!sdr || *sdr != 4) fault(QStringLiteral("SDR not 4"), line);
-            if (!sdac || (*sdac != 3 && *sdac != 4 && *sdac != 5)) fault(QStringLiteral("SDAC not 3, 4 or 5"), line);
+            if (!sdac || (*sdac != 3 && *sdac != 4 && *sdac != 5))
+                fault(QStringLiteral("SDAC not 3, 4 or 5"), line);
             if (!enc || *enc != 1) fault(QStringLiteral("ENC not 1"), line);
-            if (!m_turning) fault(QStringLiteral("tapping without encoder with the spindle standing"), line);
+            if (!m_turning)
+                fault(QStringLiteral("tapping without encoder with the spindle standing"), line);
             h.feed = m_speed > 0 ? m_feed / m_speed : 0;
             ++m_trace.floating;
         } else if (m_cycle == QLatin1String("CYCLE84")) {
             h.tapped = true;
             const auto sdac = arg(6), pit = arg(8), sst = arg(10);
-            if (!sdac || (*sdac != 3 && *sdac != 4 && *sdac != 5)) fault(QStringLiteral("SDAC not 3, 4 or 5"), line);
+            if (!sdac || (*sdac != 3 && *sdac != 4 && *sdac != 5))
+                fault(QStringLiteral("SDAC not 3, 4 or 5"), line);
             if (!pit || *pit == 0) fault(QStringLiteral("no pitch"), line);
             h.feed = pit.value_or(0);
-            if (!sst || *sst != m_speed) fault(QStringLiteral("SST is not the spindle speed"), line);
+            if (!sst || *sst != m_speed)
+                fault(QStringLiteral("SST is not the spindle speed"), line);
         } else {
             h.feed = m_feed;
-            h.dwell = m_cycle == QLatin1String("CYCLE81") ? 0 : arg(5 + (m_cycle == QLatin1String("CYCLE83") ? 3 : 0)).value_or(-1);
+            h.dwell = m_cycle == QLatin1String("CYCLE81")
+                          ? 0
+                          : arg(5 + (m_cycle == QLatin1String("CYCLE83") ? 3 : 0)).value_or(-1);
             if (m_cycle == QLatin1String("CYCLE83")) {
                 const auto fdpr = arg(6), dam = arg(7), vari = arg(11);
-                if (!m_args.value(5).isEmpty() || !fdpr || !(*fdpr > 0)) fault(QStringLiteral("no first depth FDPR"), line);
+                if (!m_args.value(5).isEmpty() || !fdpr || !(*fdpr > 0))
+                    fault(QStringLiteral("no first depth FDPR"), line);
                 if (!dam || !(*dam > 0)) fault(QStringLiteral("no degression DAM"), line);
-                if (!vari || (*vari != 0 && *vari != 1)) fault(QStringLiteral("VARI not 0 or 1"), line);
+                if (!vari || (*vari != 0 && *vari != 1))
+                    fault(QStringLiteral("VARI not 0 or 1"), line);
                 h.peck = dam.value_or(0);
             }
         }
@@ -563,11 +650,15 @@ public:
     {
         static const QRegularExpression begin(QStringLiteral("^0  BEGIN PGM (\\S+) MM$"));
         static const QRegularExpression numbered(QStringLiteral("^(\\d+) +(\\S.*)$"));
-        static const QRegularExpression param(QStringLiteral("^ +Q(\\d+)=([-+]\\d+(?:\\.\\d+)?) ;[A-Z0-9 .-]+( ~)?$"));
-        static const QRegularExpression toolCall(QStringLiteral("^TOOL CALL (\\d+) ([XYZ]) S(\\d+)$"));
-        static const QRegularExpression linear(QStringLiteral("^L((?: [XYZ][-+]\\d+(?:\\.\\d+)?)+) R0 FMAX((?: M\\d+)*)$"));
+        static const QRegularExpression param(
+            QStringLiteral("^ +Q(\\d+)=([-+]\\d+(?:\\.\\d+)?) ;[A-Z0-9 .-]+( ~)?$"));
+        static const QRegularExpression toolCall(
+            QStringLiteral("^TOOL CALL (\\d+) ([XYZ]) S(\\d+)$"));
+        static const QRegularExpression linear(
+            QStringLiteral("^L((?: [XYZ][-+]\\d+(?:\\.\\d+)?)+) R0 FMAX((?: M\\d+)*)$"));
         static const QRegularExpression cycleDef(
-            QStringLiteral("^CYCL DEF (200 DRILLING|203 UNIVERSAL DRILLING|206 TAPPING NEW|207 RIGID TAPPING) ~$"));
+            QStringLiteral("^CYCL DEF (200 DRILLING|203 UNIVERSAL DRILLING|206 TAPPING NEW|207 "
+                           "RIGID TAPPING) ~$"));
         if (lines.isEmpty()) return m_trace;
         const auto head = begin.match(lines.first());
         if (!head.hasMatch()) fault(QStringLiteral("no BEGIN PGM"), lines.first());
@@ -592,21 +683,25 @@ public:
                 fault(QStringLiteral("a block without its number"), line);
                 continue;
             }
-            if (n.captured(1).toLongLong() != expected) fault(QStringLiteral("block number %1 expected").arg(expected), line);
+            if (n.captured(1).toLongLong() != expected)
+                fault(QStringLiteral("block number %1 expected").arg(expected), line);
             expected = n.captured(1).toLongLong() + 1;
             const QString text = n.captured(2);
             if (ended) fault(QStringLiteral("a block after the end"), line);
             if (text.startsWith(QLatin1Char(';'))) continue;
-            if (stopped && !text.startsWith(QLatin1String("END PGM "))) fault(QStringLiteral("a block after M30"), line);
+            if (stopped && !text.startsWith(QLatin1String("END PGM ")))
+                fault(QStringLiteral("a block after M30"), line);
             if (text.startsWith(QLatin1String("END PGM "))) {
-                if (text != QStringLiteral("END PGM %1 MM").arg(head.captured(1))) fault(QStringLiteral("END PGM names another program"), line);
+                if (text != QStringLiteral("END PGM %1 MM").arg(head.captured(1)))
+                    fault(QStringLiteral("END PGM names another program"), line);
                 ended = true;
                 continue;
             }
             if (const auto m = toolCall.match(text); m.hasMatch()) {
                 m_tool = m.captured(1).toInt();
                 m_speed = m.captured(3).toDouble();
-                if (AxisIndex(m.captured(2)[0]) != m_toolAxis) fault(QStringLiteral("the tool axis is not the job's"), line);
+                if (AxisIndex(m.captured(2)[0]) != m_toolAxis)
+                    fault(QStringLiteral("the tool axis is not the job's"), line);
                 m_turning = false;
                 continue;
             }
@@ -631,20 +726,27 @@ public:
                 continue;
             }
             std::map<int, double> to;
-            for (const QString &c : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) to[AxisIndex(c[0])] = c.mid(1).toDouble();
+            for (const QString &c : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                to[AxisIndex(c[0])] = c.mid(1).toDouble();
             bool call = false;
             for (const QString &w : m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const int code = w.mid(1).toInt();
-                if (code == 13 || code == 3) m_turning = true;
-                else if (code == 5) m_turning = false;
-                else if (code == 99) call = true;
-                else if (code == 30 || code == 2) stopped = true;
-                else if (code != 9 && code != 8) fault(QStringLiteral("unknown ") + w, line);
+                if (code == 13 || code == 3)
+                    m_turning = true;
+                else if (code == 5)
+                    m_turning = false;
+                else if (code == 99)
+                    call = true;
+                else if (code == 30 || code == 2)
+                    stopped = true;
+                else if (code != 9 && code != 8)
+                    fault(QStringLiteral("unknown ") + w, line);
             }
             move(to, line);
             if (call) run(line);
         }
-        if (!ended || !stopped) m_trace.faults.append(QStringLiteral("no M30 and END PGM at the end"));
+        if (!ended || !stopped)
+            m_trace.faults.append(QStringLiteral("no M30 and END PGM at the end"));
         return m_trace;
     }
 
@@ -657,7 +759,10 @@ private:
             {206, {200, 201, 206, 211, 203, 204}},
             {207, {200, 201, 239, 203, 204}}};
         const std::vector<int> &needed = order.at(m_cycle);
-        if (m_order != needed) fault(QStringLiteral("the cycle's parameters are not those of cycle %1 in its order").arg(m_cycle), line);
+        if (m_order != needed)
+            fault(QStringLiteral("the cycle's parameters are not those of cycle %1 in its order")
+                      .arg(m_cycle),
+                  line);
         for (int q : needed)
             if (!m_params.count(q)) return fault(QStringLiteral("Q%1 missing").arg(q), line);
         Made h;
@@ -705,7 +810,8 @@ TEST_P(OwnReaders, ReadAsDefined)
         const Computed job = Compute(coordSystem, s, machine);
         const Program p = BuildProgram(job.input);
         ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
-        const Trace t = heidenhain ? HeidenhainReader(job.input).read(p.Lines()) : SinumerikReader(job.input).read(p.Lines());
+        const Trace t = heidenhain ? HeidenhainReader(job.input).read(p.Lines())
+                                   : SinumerikReader(job.input).read(p.Lines());
         Check(t, job, s);
         EXPECT_EQ(t.floating, s.tap && s.tapKind == 0 ? job.holes.size() : 0);
         if (HasFailure()) {
@@ -716,7 +822,9 @@ TEST_P(OwnReaders, ReadAsDefined)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, OwnReaders,
-                         ::testing::Combine(::testing::Values("Sinumerik 840D sl", "Heidenhain TNC 640"), ::testing::Range(0, 5)),
+                         ::testing::Combine(::testing::Values("Sinumerik 840D sl",
+                                                              "Heidenhain TNC 640"),
+                                            ::testing::Range(0, 5)),
                          [](const auto &info) {
                              return QString::fromLatin1(std::get<0>(info.param))
                                         .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")))
@@ -754,17 +862,20 @@ TEST_P(IsoPrograms, RunInTheInterpreterAsDefined)
         EXPECT_EQ(t.floating, s.tap && s.tapKind == 0 ? job.holes.size() : 0);
         if (s.tap && s.tapKind == 0) {
             EXPECT_FALSE(p.Text.contains(QLatin1String("M29"))) << "M29 in a floating-tap program";
-            EXPECT_FALSE(canon.contains(QLatin1String("RIGID_TAP"))) << "rigid tapping for a floating holder";
+            EXPECT_FALSE(canon.contains(QLatin1String("RIGID_TAP")))
+                << "rigid tapping for a floating holder";
         }
         if (HasFailure()) {
-            ADD_FAILURE() << p.Lines().join(QLatin1Char('\n')).toStdString() << "\n" << canon.toStdString();
+            ADD_FAILURE() << p.Lines().join(QLatin1Char('\n')).toStdString() << "\n"
+                          << canon.toStdString();
             return;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, IsoPrograms,
-                         ::testing::Combine(::testing::Values("LinuxCNC", "Fanuc 0i-MF"), ::testing::Range(0, 5)),
+                         ::testing::Combine(::testing::Values("LinuxCNC", "Fanuc 0i-MF"),
+                                            ::testing::Range(0, 5)),
                          [](const auto &info) {
                              return QString::fromLatin1(std::get<0>(info.param))
                                         .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")))
@@ -777,8 +888,16 @@ namespace {
 // Texts a job or a tool may carry that would end a comment, start one, end the program or
 // start a new line, in every form the generator could put them together.
 const char *const kHostile[] = {
-    "X) G0 Z-30 (",  "Flange (rev B)", "100% done",         "a\nG0 Z-30",    "a\r\nM30",
-    "<CE> G0 Z-30 <CB>", "<C<CE>E> G0 Z-30 <<CB>CB>", "; G0 Z-30", "x\tG0\x0bZ-30", "(MSG, STOP)",
+    "X) G0 Z-30 (",
+    "Flange (rev B)",
+    "100% done",
+    "a\nG0 Z-30",
+    "a\r\nM30",
+    "<CE> G0 Z-30 <CB>",
+    "<C<CE>E> G0 Z-30 <<CB>CB>",
+    "; G0 Z-30",
+    "x\tG0\x0bZ-30",
+    "(MSG, STOP)",
 };
 
 // The program with the job's and the tools' texts set to `text`.
@@ -797,7 +916,8 @@ QStringList Commands(const QString &canon)
 {
     QStringList out;
     for (const QString &line : canon.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.contains(QLatin1String("COMMENT(")) || line.contains(QLatin1String("MESSAGE("))) continue;
+        if (line.contains(QLatin1String("COMMENT(")) || line.contains(QLatin1String("MESSAGE(")))
+            continue;
         const qsizetype at = line.indexOf(QLatin1String("N..... "));
         out.append(at < 0 ? line : line.mid(at + 7));
     }
@@ -808,19 +928,24 @@ QStringList Commands(const QString &canon)
 QStringList WithoutComments(const QStringList &lines)
 {
     QStringList out;
-    for (const QString &l : lines) out.append(l.left(l.indexOf(QLatin1Char(';')) < 0 ? l.size() : l.indexOf(QLatin1Char(';'))));
+    for (const QString &l : lines)
+        out.append(
+            l.left(l.indexOf(QLatin1Char(';')) < 0 ? l.size() : l.indexOf(QLatin1Char(';'))));
     return out;
 }
 
 // The machines whose programs LinuxCNC's interpreter reads (Fanuc's through FanucForLinuxCnc).
 bool ReadByRs274(const QString &machine)
 {
-    return machine.startsWith(QLatin1String("LinuxCNC")) || machine.startsWith(QLatin1String("Fanuc")) ||
-           machine == QLatin1String("GRBL");
+    return machine.startsWith(QLatin1String("LinuxCNC")) ||
+           machine.startsWith(QLatin1String("Fanuc")) || machine == QLatin1String("GRBL");
 }
 
 // A pattern variant lays out a whole circle at the control: a few blocks whatever the count.
-bool Pattern(const QString &machine) { return machine.contains(QLatin1String(" - ")); }
+bool Pattern(const QString &machine)
+{
+    return machine.contains(QLatin1String(" - "));
+}
 
 class Shipped : public ::testing::TestWithParam<const char *> {
 protected:
@@ -834,13 +959,17 @@ TEST_P(Shipped, NoJobOrToolTextChangesAProgramLine)
 {
     const QString machine = QString::fromLatin1(GetParam());
     const bool iso = ReadByRs274(machine);
-    if (iso) ASSERT_FALSE(Rs274().isEmpty()) << "rs274 (Debian package linuxcnc-uspace) is not installed";
+    if (iso)
+        ASSERT_FALSE(Rs274().isEmpty())
+            << "rs274 (Debian package linuxcnc-uspace) is not installed";
     const Program clean = WithTexts(GetParam(), QStringLiteral("Plain text 1"));
     ASSERT_TRUE(clean.Errors.isEmpty());
     QString cleanCanon;
     QStringList faults;
     if (iso) {
-        const QStringList lines = machine.startsWith(QLatin1String("Fanuc")) ? FanucForLinuxCnc(clean.Lines(), faults) : clean.Lines();
+        const QStringList lines = machine.startsWith(QLatin1String("Fanuc"))
+                                      ? FanucForLinuxCnc(clean.Lines(), faults)
+                                      : clean.Lines();
         const Trace t = RunRs274(lines, 17, cleanCanon);
         ASSERT_TRUE(t.faults.isEmpty()) << t.faults.join(QLatin1Char('\n')).toStdString();
     }
@@ -851,17 +980,23 @@ TEST_P(Shipped, NoJobOrToolTextChangesAProgramLine)
         ASSERT_EQ(p.LineCount(), clean.LineCount()) << p.Text.toStdString();
         if (iso) {
             // The real interpreter reads the same commands, only the comments differ.
-            const QStringList lines = machine.startsWith(QLatin1String("Fanuc")) ? FanucForLinuxCnc(p.Lines(), faults) : p.Lines();
+            const QStringList lines = machine.startsWith(QLatin1String("Fanuc"))
+                                          ? FanucForLinuxCnc(p.Lines(), faults)
+                                          : p.Lines();
             QString canon;
             const Trace t = RunRs274(lines, 17, canon);
-            EXPECT_TRUE(t.faults.isEmpty()) << t.faults.join(QLatin1Char('\n')).toStdString() << "\n" << p.Text.toStdString();
+            EXPECT_TRUE(t.faults.isEmpty())
+                << t.faults.join(QLatin1Char('\n')).toStdString() << "\n"
+                << p.Text.toStdString();
             EXPECT_EQ(Commands(canon), Commands(cleanCanon)) << p.Text.toStdString();
-            EXPECT_FALSE(p.Text.mid(1).contains(QLatin1Char('%')) && !p.Text.endsWith(QLatin1String("%\r\n")))
+            EXPECT_FALSE(p.Text.mid(1).contains(QLatin1Char('%')) &&
+                         !p.Text.endsWith(QLatin1String("%\r\n")))
                 << "a % inside the program";
             EXPECT_EQ(p.Text.count(QLatin1Char('%')), clean.Text.count(QLatin1Char('%')));
         } else {
             // Everything before the comment of each line as in the clean program.
-            EXPECT_EQ(WithoutComments(p.Lines()), WithoutComments(clean.Lines())) << p.Text.toStdString();
+            EXPECT_EQ(WithoutComments(p.Lines()), WithoutComments(clean.Lines()))
+                << p.Text.toStdString();
         }
     }
 }
@@ -889,7 +1024,8 @@ TEST_P(Shipped, NoBlockNumberRepeatsWith999HolesDrilledAndTapped)
         const auto m = numbered.match(line);
         if (!m.hasMatch()) continue;
         ++numberedLines;
-        if (++seen[m.captured(1).toLongLong()] == 2) ADD_FAILURE() << "block number " << m.captured(1).toStdString() << " again";
+        if (++seen[m.captured(1).toLongLong()] == 2)
+            ADD_FAILURE() << "block number " << m.captured(1).toStdString() << " again";
     }
     if (Pattern(machine)) EXPECT_LT(p.LineCount(), 200) << "the circle laid out by the control";
     if (machine.startsWith(QLatin1String("LinuxCNC")) || machine == QLatin1String("GRBL"))
@@ -898,10 +1034,13 @@ TEST_P(Shipped, NoBlockNumberRepeatsWith999HolesDrilledAndTapped)
         EXPECT_GT(numberedLines, 2 * 999) << "every hole's block numbered";
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, Shipped, ::testing::Values("LinuxCNC", "Fanuc 0i-MF", "Sinumerik 840D sl", "Heidenhain TNC 640", "GRBL",
-                                                            "LinuxCNC - polar pattern", "Fanuc 0i-MF - G16",
-                                                            "Sinumerik 840D sl - HOLES2",
-                                                            "Heidenhain TNC 640 - PATTERN DEF"),
+INSTANTIATE_TEST_SUITE_P(Machines, Shipped,
+                         ::testing::Values("LinuxCNC", "Fanuc 0i-MF", "Sinumerik 840D sl",
+                                           "Heidenhain TNC 640", "GRBL", "LinuxCNC - polar pattern",
+                                           "Fanuc 0i-MF - G16", "Sinumerik 840D sl - HOLES2",
+                                           "Heidenhain TNC 640 - PATTERN DEF"),
                          [](const auto &info) {
-                             return QString::fromLatin1(info.param).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))).toStdString();
+                             return QString::fromLatin1(info.param)
+                                 .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")))
+                                 .toStdString();
                          });

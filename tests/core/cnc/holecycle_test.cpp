@@ -95,7 +95,10 @@ Job MakeJob(const char *machine, const JobCase &j, const DefCase &s)
     return out;
 }
 
-double Value(const QString &t) { return t.toDouble(); }
+double Value(const QString &t)
+{
+    return t.toDouble();
+}
 
 class ShippedFolder : public ::testing::Test {
 protected:
@@ -135,8 +138,10 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
 {
     Trace run;
     QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("p.ngc")), out = dir.filePath(QStringLiteral("canon.txt"));
-    const QString tools = dir.filePath(QStringLiteral("tools.tbl")), params = dir.filePath(QStringLiteral("p.var"));
+    const QString program = dir.filePath(QStringLiteral("p.ngc")),
+                  out = dir.filePath(QStringLiteral("canon.txt"));
+    const QString tools = dir.filePath(QStringLiteral("tools.tbl")),
+                  params = dir.filePath(QStringLiteral("p.var"));
     testenv::WriteAll(tools, "T4 P4 D8.5\nT16 P16 D10\n");
     testenv::WriteAll(params, "5161\t20.0\n5162\t20.0\n5163\t20.0\n5220\t1.0\n");
     testenv::WriteAll(program, EncodeProgram(lines));
@@ -144,9 +149,11 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStandardPaths::findExecutable(QStringLiteral("rs274")),
-            {QStringLiteral("-t"), tools, QStringLiteral("-v"), params, QStringLiteral("-g"), program, out});
+            {QStringLiteral("-t"), tools, QStringLiteral("-v"), params, QStringLiteral("-g"),
+             program, out});
     p.waitForFinished(120000);
-    const QString said = QString::fromUtf8(p.readAll()).remove(QStringLiteral("executing")).trimmed();
+    const QString said =
+        QString::fromUtf8(p.readAll()).remove(QStringLiteral("executing")).trimmed();
     if (p.exitCode() != 0 || !said.isEmpty()) {
         run.faults.append(QStringLiteral("rs274 refused the program: ") + said);
         return run;
@@ -161,21 +168,26 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
         if (o < 0 || c < o) continue;
         const QStringView name = line.first(o).trimmed().split(QLatin1Char(' ')).last();
         QList<double> a;
-        for (QStringView v : line.sliced(o + 1, c - o - 1).split(QLatin1Char(','))) a.append(v.trimmed().toDouble());
+        for (QStringView v : line.sliced(o + 1, c - o - 1).split(QLatin1Char(',')))
+            a.append(v.trimmed().toDouble());
         const std::array<double, 3> to{a.value(0), a.value(1), a.value(2)};
         const bool inPlane = std::abs(to[size_t(axes.a1)] - pos[size_t(axes.a1)]) > 1e-9 ||
                              std::abs(to[size_t(axes.a2)] - pos[size_t(axes.a2)]) > 1e-9;
         const double from = pos[size_t(axes.tool)], there = to[size_t(axes.tool)];
         if (name == QLatin1String("STRAIGHT_TRAVERSE")) {
             if (inPlane && (from < kSafe - 1e-9 || there < kSafe - 1e-9))
-                run.faults.append(QStringLiteral("a move in the plane below the safe height: %1 to %2").arg(from).arg(there));
+                run.faults.append(
+                    QStringLiteral("a move in the plane below the safe height: %1 to %2")
+                        .arg(from)
+                        .arg(there));
             if (inPlane) open = nullptr;
             pos = to;
         } else if (name == QLatin1String("STRAIGHT_FEED")) {
             if (inPlane) run.faults.append(QStringLiteral("a feed move in the plane"));
             if (there < from) {
                 if (!open) {
-                    run.visits.push_back({pos[size_t(axes.a1)], pos[size_t(axes.a2)], {}, feed, speed, false});
+                    run.visits.push_back(
+                        {pos[size_t(axes.a1)], pos[size_t(axes.a2)], {}, feed, speed, false});
                     open = &run.visits.back();
                 }
                 open->bottoms.push_back(there);
@@ -185,7 +197,8 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
             // to the bottom and back to where it began, synchronised with the spindle
             if (inPlane) run.faults.append(QStringLiteral("a tapping move in the plane"));
             if (!open) {
-                run.visits.push_back({pos[size_t(axes.a1)], pos[size_t(axes.a2)], {}, feed, speed, false});
+                run.visits.push_back(
+                    {pos[size_t(axes.a1)], pos[size_t(axes.a2)], {}, feed, speed, false});
                 open = &run.visits.back();
             }
             open->bottoms.push_back(there);
@@ -194,7 +207,8 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
         } else if (name == QLatin1String("SET_SPINDLE_SPEED")) {
             speed = a.value(1);
         } else if (name == QLatin1String("START_SPINDLE_COUNTERCLOCKWISE")) {
-            if (open && !open->bottoms.empty() && std::abs(pos[size_t(axes.tool)] - open->bottoms.back()) < 1e-9)
+            if (open && !open->bottoms.empty() &&
+                std::abs(pos[size_t(axes.tool)] - open->bottoms.back()) < 1e-9)
                 open->reversed = true;
         } else if (name == QLatin1String("DWELL")) {
             ++run.dwells;
@@ -207,14 +221,16 @@ Trace Rs274(const QStringList &lines, const Axes &axes)
 }
 
 // The visits of one operation are the kept holes in order, at the listing's positions.
-void ExpectHoles(const std::vector<Visit> &visits, size_t from, const QList<::Hole> &kept, double depth)
+void ExpectHoles(const std::vector<Visit> &visits, size_t from, const QList<::Hole> &kept,
+                 double depth)
 {
     ASSERT_GE(visits.size(), from + size_t(kept.size()));
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const Visit &v = visits[from + size_t(i)];
         EXPECT_NEAR(v.a1, kept[i].Pos1, 0.001) << "hole " << kept[i].Number;
         EXPECT_NEAR(v.a2, kept[i].Pos2, 0.001) << "hole " << kept[i].Number;
-        EXPECT_NEAR(*std::min_element(v.bottoms.begin(), v.bottoms.end()), depth, 1e-4) << "hole " << kept[i].Number;
+        EXPECT_NEAR(*std::min_element(v.bottoms.begin(), v.bottoms.end()), depth, 1e-4)
+            << "hole " << kept[i].Number;
     }
 }
 
@@ -243,9 +259,12 @@ QString GrblFault(const QString &line)
         const auto mt = word.match(rest);
         if (!mt.hasMatch()) return QStringLiteral("no word at '%1'").arg(rest);
         const QString letter = mt.captured(1), number = mt.captured(2);
-        if (letter == QLatin1String("G") && !g.contains(number)) return QStringLiteral("G%1").arg(number);
-        if (letter == QLatin1String("M") && !m.contains(number)) return QStringLiteral("M%1").arg(number);
-        if (!QStringLiteral("GMSFPXYZ").contains(letter)) return QStringLiteral("the word %1").arg(letter);
+        if (letter == QLatin1String("G") && !g.contains(number))
+            return QStringLiteral("G%1").arg(number);
+        if (letter == QLatin1String("M") && !m.contains(number))
+            return QStringLiteral("M%1").arg(number);
+        if (!QStringLiteral("GMSFPXYZ").contains(letter))
+            return QStringLiteral("the word %1").arg(letter);
         rest = rest.mid(mt.capturedLength()).trimmed();
     }
     return {};
@@ -258,19 +277,25 @@ struct GrblCase {
 
 const GrblCase kGrbl[] = {
     {{"flushing pecks", true, false, "5", 1, ""}, {"8", "100", nullptr, {}}},
-    {{"chip breaking pecks with a retract", true, false, "4", 0, "", "1"}, {"6", "80", "15", {2, 5}}},
+    {{"chip breaking pecks with a retract", true, false, "4", 0, "", "1"},
+     {"6", "80", "15", {2, 5}}},
     {{"a step that divides the depth", true, false, "5.5", 1, ""}, {"5", "60", nullptr, {}}},
     {{"a step larger than the depth", true, false, "40", 1, ""}, {"4", "60", nullptr, {}}},
     {{"no step, a dwell", true, false, "", 1, "0.5"}, {"12", "250.5", nullptr, {}}},
-    {{"flushing pecks, dwells at the top and the bottom", true, false, "6", 1, "0.5", "", 0, "1.5"}, {"5", "90", nullptr, {3}}},
-    {{"chip breaking, a dwell at the top unused", true, false, "6", 0, "", "", 0, "1.5"}, {"5", "90", nullptr, {}}},
+    {{"flushing pecks, dwells at the top and the bottom", true, false, "6", 1, "0.5", "", 0, "1.5"},
+     {"5", "90", nullptr, {3}}},
+    {{"chip breaking, a dwell at the top unused", true, false, "6", 0, "", "", 0, "1.5"},
+     {"5", "90", nullptr, {}}},
     {{"floating tap", false, true, "", 0, ""}, {"8", "100", nullptr, {4}}},
     {{"drilling and tapping", true, true, "5", 1, ""}, {"8", "100", nullptr, {1, 8}}},
     {{"drilling and tapping in XZ", true, true, "5", 0, ""}, {"6", "100", nullptr, {}, 1}},
     {{"drilling and tapping in YZ", true, true, "", 1, ""}, {"6", "100", nullptr, {3}, 3}},
 };
 
-void PrintTo(const GrblCase &c, std::ostream *os) { *os << c.def.name; }
+void PrintTo(const GrblCase &c, std::ostream *os)
+{
+    *os << c.def.name;
+}
 
 class Grbl : public ShippedFolder, public ::testing::WithParamInterface<GrblCase> {};
 
@@ -286,7 +311,8 @@ TEST_P(Grbl, OnlyGrblWordsEveryHoleAtDepthInPecksOfAStep)
     const qsizetype pause = lines.indexOf(QStringLiteral("M0"));
     EXPECT_EQ(pause >= 0, c.def.drill && c.def.tap);
     if (pause >= 0) {
-        EXPECT_TRUE(lines.mid(pause - 2, 2).join(QLatin1Char(' ')).contains(job.input.Definition.Tap.Tool));
+        EXPECT_TRUE(
+            lines.mid(pause - 2, 2).join(QLatin1Char(' ')).contains(job.input.Definition.Tap.Tool));
     }
 
     const Trace run = Rs274(lines, AxesOf(job.input.PlaneCode));
@@ -307,12 +333,15 @@ TEST_P(Grbl, OnlyGrblWordsEveryHoleAtDepthInPecksOfAStep)
                 }
                 last = bottom;
             }
-            const double pecks = step > 0 ? std::ceil((approach - Value(d.Drill.Depth)) / step - 1e-9) : 1;
+            const double pecks =
+                step > 0 ? std::ceil((approach - Value(d.Drill.Depth)) / step - 1e-9) : 1;
             EXPECT_EQ(double(b.size()), std::max(1.0, pecks));
         }
         // Flushing dwells at the approach after every peck but the last; every hole at its bottom.
-        const double pecks = step > 0 ? std::ceil((approach - Value(d.Drill.Depth)) / step - 1e-9) : 1;
-        const bool top = d.Drill.Kind == 1 && Value(d.edtVProdlevaStart) > 0, bottom = Value(d.Drill.DwellEnd) > 0;
+        const double pecks =
+            step > 0 ? std::ceil((approach - Value(d.Drill.Depth)) / step - 1e-9) : 1;
+        const bool top = d.Drill.Kind == 1 && Value(d.edtVProdlevaStart) > 0,
+                   bottom = Value(d.Drill.DwellEnd) > 0;
         if (!c.def.tap) {
             EXPECT_EQ(run.dwells, n * ((top ? int(pecks) - 1 : 0) + (bottom ? 1 : 0)));
         }
@@ -323,19 +352,19 @@ TEST_P(Grbl, OnlyGrblWordsEveryHoleAtDepthInPecksOfAStep)
         for (size_t i = from; i < run.visits.size(); ++i) {
             const Visit &v = run.visits[i];
             EXPECT_EQ(v.bottoms.size(), 1u);
-            EXPECT_NEAR(v.feed, Value(d.Tap.Feed) * v.speed, 0.5) << "a floating tap is fed at pitch x rpm";
+            EXPECT_NEAR(v.feed, Value(d.Tap.Feed) * v.speed, 0.5)
+                << "a floating tap is fed at pitch x rpm";
             EXPECT_GT(v.speed, 0);
             EXPECT_TRUE(v.reversed) << "the spindle reverses at the bottom";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Grbl, ::testing::ValuesIn(kGrbl),
-                         [](const auto &info) {
-                             QString n = QString::fromLatin1(info.param.def.name);
-                             n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-                             return n.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, Grbl, ::testing::ValuesIn(kGrbl), [](const auto &info) {
+    QString n = QString::fromLatin1(info.param.def.name);
+    n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return n.toStdString();
+});
 
 // ---- LinuxCNC pattern ----------------------------------------------------------------------
 
@@ -349,13 +378,22 @@ struct PatternCase {
 const PatternCase kLinuxCnc[] = {
     {"eight_holes", {"8", "100", nullptr, {}}, {"", true, true, "", 1, ""}, true},
     {"rigid_tapping", {"12", "160", "5", {}}, {"", false, true, "", 1, "", "", 1}, true},
-    {"rigid_tapping_holes_left_out", {"12", "160", "5", {6}}, {"", false, true, "", 1, "", "", 1}, false},
-    {"nine_hundred_ninety_nine_holes", {"999", "2000", "7.25", {}}, {"", true, false, "6", 1, ""}, true},
+    {"rigid_tapping_holes_left_out",
+     {"12", "160", "5", {6}},
+     {"", false, true, "", 1, "", "", 1},
+     false},
+    {"nine_hundred_ninety_nine_holes",
+     {"999", "2000", "7.25", {}},
+     {"", true, false, "6", 1, ""},
+     true},
     {"holes_left_out", {"8", "100", nullptr, {4}}, {"", true, true, "", 1, ""}, false},
     {"another_plane", {"6", "100", nullptr, {}, 1}, {"", true, false, "", 1, ""}, false},
 };
 
-void PrintTo(const PatternCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PatternCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LinuxCncPattern : public ShippedFolder, public ::testing::WithParamInterface<PatternCase> {};
 
@@ -378,7 +416,8 @@ TEST_P(LinuxCncPattern, ReachesEveryHoleOfTheListing)
         ExpectHoles(run.visits, 0, job.kept, Value(job.input.Definition.Drill.Depth));
     }
     if (c.def.tap) {
-        ExpectHoles(run.visits, c.def.drill ? size_t(n) : 0, job.kept, Value(job.input.Definition.Tap.Depth));
+        ExpectHoles(run.visits, c.def.drill ? size_t(n) : 0, job.kept,
+                    Value(job.input.Definition.Tap.Depth));
     }
 }
 
@@ -405,13 +444,15 @@ double Num(const QString &t)
 std::optional<Circle> Sinumerik(const QStringList &lines)
 {
     static const QRegularExpression call(QStringLiteral("^N\\d+\\s+HOLES2\\(([^)]*)\\)$"));
-    static const QRegularExpression cycle(QStringLiteral("^N\\d+\\s+MCALL CYCLE8\\d+\\(([^)]*)\\)$"));
+    static const QRegularExpression cycle(
+        QStringLiteral("^N\\d+\\s+MCALL CYCLE8\\d+\\(([^)]*)\\)$"));
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const auto m = call.match(lines[i]);
         if (!m.hasMatch()) continue;
         const QStringList a = m.captured(1).split(QLatin1Char(','));
         const auto before = cycle.match(lines[i - 1]);
-        if (a.size() != 6 || !before.hasMatch() || !lines[i + 1].endsWith(QLatin1String(" MCALL"))) return Circle{};
+        if (a.size() != 6 || !before.hasMatch() || !lines[i + 1].endsWith(QLatin1String(" MCALL")))
+            return Circle{};
         const QStringList cy = before.captured(1).split(QLatin1Char(','));
         Circle c{Num(a[0]), Num(a[1]), Num(a[2]), Num(a[3]), Num(a[4]), a[5].toInt()};
         c.approach = Num(cy.value(2));
@@ -424,18 +465,23 @@ std::optional<Circle> Sinumerik(const QStringList &lines)
 // PATTERN DEF / CIRC1 ( X Y D START NUM Z ) / CYCL CALL PAT, after a CYCL DEF with Q200 and Q201.
 std::optional<Circle> Heidenhain(const QStringList &lines)
 {
-    static const QRegularExpression circ(QStringLiteral(
-        "^\\s+CIRC1 \\( X([-+][\\d.]+) Y([-+][\\d.]+) D([\\d.]+) START([-+][\\d.]+) NUM(\\d+) Z([-+][\\d.]+) \\)$"));
+    static const QRegularExpression circ(
+        QStringLiteral("^\\s+CIRC1 \\( X([-+][\\d.]+) Y([-+][\\d.]+) D([\\d.]+) START([-+][\\d.]+) "
+                       "NUM(\\d+) Z([-+][\\d.]+) \\)$"));
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const auto m = circ.match(lines[i]);
         if (!m.hasMatch()) continue;
-        if (!lines[i - 1].endsWith(QLatin1String("PATTERN DEF ~")) || !lines[i + 1].endsWith(QLatin1String("CYCL CALL PAT FMAX")))
+        if (!lines[i - 1].endsWith(QLatin1String("PATTERN DEF ~")) ||
+            !lines[i + 1].endsWith(QLatin1String("CYCL CALL PAT FMAX")))
             return Circle{};
-        Circle c{Num(m.captured(1)), Num(m.captured(2)), Num(m.captured(3)) / 2, Num(m.captured(4)), 0, m.captured(5).toInt()};
+        Circle c{
+            Num(m.captured(1)),   Num(m.captured(2)), Num(m.captured(3)) / 2, Num(m.captured(4)), 0,
+            m.captured(5).toInt()};
         for (qsizetype j = i - 1; j >= 0 && !lines[j].contains(QLatin1String("CYCL DEF")); --j) {
             static const QRegularExpression q(QStringLiteral("^\\s+Q(200|201)=([-+][\\d.]+) "));
             if (const auto qm = q.match(lines[j]); qm.hasMatch())
-                (qm.captured(1) == QLatin1String("200") ? c.approach : c.depth) = Num(qm.captured(2));
+                (qm.captured(1) == QLatin1String("200") ? c.approach : c.depth) =
+                    Num(qm.captured(2));
         }
         return c;
     }
@@ -447,18 +493,25 @@ std::optional<Circle> Heidenhain(const QStringList &lines)
 std::optional<Circle> Fanuc(const QStringList &lines)
 {
     static const QRegularExpression set(QStringLiteral("^N\\d+\\s+#([1-4])=([-+]?[\\d.]+)"));
-    static const QRegularExpression cycle(
-        QStringLiteral("^N\\d+\\s+G98 G8[1-3] X#3 Y\\[#2\\+#4\\*360\\./#1\\] Z([-\\d.]+) R([-\\d.]+) "));
+    static const QRegularExpression cycle(QStringLiteral(
+        "^N\\d+\\s+G98 G8[1-3] X#3 Y\\[#2\\+#4\\*360\\./#1\\] Z([-\\d.]+) R([-\\d.]+) "));
     Circle c;
     bool polar = false, loop = false, found = false;
     for (const QString &l : lines) {
         if (const auto m = set.match(l); m.hasMatch()) {
             const double v = Num(m.captured(2));
             switch (m.captured(1).toInt()) {
-            case 1: c.count = int(v); break;
-            case 2: c.start = v; break;
-            case 3: c.radius = v; break;
-            default: c.step = v; // the counter's start
+            case 1:
+                c.count = int(v);
+                break;
+            case 2:
+                c.start = v;
+                break;
+            case 3:
+                c.radius = v;
+                break;
+            default:
+                c.step = v; // the counter's start
             }
         } else if (l.endsWith(QLatin1String(" G16"))) {
             polar = true;
@@ -488,16 +541,23 @@ class PatternCalls : public ShippedFolder, public ::testing::WithParamInterface<
 TEST_P(PatternCalls, ParametersInTheirOrderFromTheJob)
 {
     const CallCase calls[] = {
-        {"Fanuc 0i-MF - G16", Fanuc, QRegularExpression(QStringLiteral(" G8\\d [XYZ]-?[\\d.]+ [XYZ]-?[\\d.]+ "))},
-        {"Sinumerik 840D sl - HOLES2", Sinumerik, QRegularExpression(QStringLiteral(" G0 [XYZ]-?[\\d.]+ [XYZ]-?[\\d.]+ "))},
-        {"Heidenhain TNC 640 - PATTERN DEF", Heidenhain, QRegularExpression(QStringLiteral(" L [XYZ][-+][\\d.]+ [XYZ][-+][\\d.]+ R0 FMAX M99"))},
+        {"Fanuc 0i-MF - G16", Fanuc,
+         QRegularExpression(QStringLiteral(" G8\\d [XYZ]-?[\\d.]+ [XYZ]-?[\\d.]+ "))},
+        {"Sinumerik 840D sl - HOLES2", Sinumerik,
+         QRegularExpression(QStringLiteral(" G0 [XYZ]-?[\\d.]+ [XYZ]-?[\\d.]+ "))},
+        {"Heidenhain TNC 640 - PATTERN DEF", Heidenhain,
+         QRegularExpression(QStringLiteral(" L [XYZ][-+][\\d.]+ [XYZ][-+][\\d.]+ R0 FMAX M99"))},
     };
     const CallCase &call = calls[GetParam()];
-    const JobCase jobs[] = {{"8", "100", nullptr, {}}, {"12", "250.5", "10", {}}, {"999", "2000", "0.125", {}},
-                            {"8", "100", nullptr, {3}}, {"6", "100", nullptr, {}, 2}};
+    const JobCase jobs[] = {{"8", "100", nullptr, {}},
+                            {"12", "250.5", "10", {}},
+                            {"999", "2000", "0.125", {}},
+                            {"8", "100", nullptr, {3}},
+                            {"6", "100", nullptr, {}, 2}};
     for (const JobCase &j : jobs) {
-        SCOPED_TRACE(std::string(j.count) + " holes, " + j.pcd + (j.leftOut.isEmpty() ? "" : ", holes left out") +
-                     " in coordinate system " + std::to_string(j.coordSystem));
+        SCOPED_TRACE(std::string(j.count) + " holes, " + j.pcd +
+                     (j.leftOut.isEmpty() ? "" : ", holes left out") + " in coordinate system " +
+                     std::to_string(j.coordSystem));
         const Job job = MakeJob(call.machine, j, {"", true, false, "", 1, ""});
         const Program p = BuildProgram(job.input);
         ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
@@ -506,7 +566,8 @@ TEST_P(PatternCalls, ParametersInTheirOrderFromTheJob)
         const qsizetype positions = lines.filter(call.position).size();
         const bool whole = j.leftOut.isEmpty() && j.coordSystem == 0;
         if (!whole) {
-            EXPECT_FALSE(c.has_value()) << "a pattern for a circle with holes left out or outside XY";
+            EXPECT_FALSE(c.has_value())
+                << "a pattern for a circle with holes left out or outside XY";
             EXPECT_EQ(positions, job.kept.size());
             continue;
         }
@@ -536,13 +597,14 @@ INSTANTIATE_TEST_SUITE_P(Shipped, PatternCalls, ::testing::Values(0, 1, 2), [](c
 
 TEST(HoleValues, AngleAndPecksHoleByHoleWithTheirConditions)
 {
-    const QByteArray tmpl = "[Machine]\r\nIniS=1\r\nIniF=1\r\nDriS=1\r\nDriF=0\r\nDPaS=1\r\nDPaF=0\r\n"
-                            "DCoo=10\r\nDCoF=13\r\nDPeS=11\r\nDPeF=12\r\nDFiS=1\r\nDFiF=0\r\nFinS=1\r\nFinF=0\r\n"
-                            "L1=[LEFTOUT] OF [HOLECOUNT] LEFT OUT, STEP [ANGLESTEP]\r\n"
-                            "L10=H[HOLENO] A[HOLEANGLE]\r\n"
-                            "L11=[!PECKLAST]P[PECKNUM] D[PECKDEPTH] B[PECKBACK]\r\n"
-                            "L12=[?PECKLAST][?DTYPE]P[PECKNUM] D[PECKDEPTH] LAST\r\n"
-                            "L13=[?PECKFIRST]NEVER\r\n";
+    const QByteArray tmpl =
+        "[Machine]\r\nIniS=1\r\nIniF=1\r\nDriS=1\r\nDriF=0\r\nDPaS=1\r\nDPaF=0\r\n"
+        "DCoo=10\r\nDCoF=13\r\nDPeS=11\r\nDPeF=12\r\nDFiS=1\r\nDFiF=0\r\nFinS=1\r\nFinF=0\r\n"
+        "L1=[LEFTOUT] OF [HOLECOUNT] LEFT OUT, STEP [ANGLESTEP]\r\n"
+        "L10=H[HOLENO] A[HOLEANGLE]\r\n"
+        "L11=[!PECKLAST]P[PECKNUM] D[PECKDEPTH] B[PECKBACK]\r\n"
+        "L12=[?PECKLAST][?DTYPE]P[PECKNUM] D[PECKDEPTH] LAST\r\n"
+        "L13=[?PECKFIRST]NEVER\r\n";
     Job job = MakeJob("none", {"7", "90", "3.5", {2, 6}}, {"", true, false, "10", 1, "", "2"});
     const Program p = Assemble(profile::File::FromBytes(tmpl), Machine(), job.input);
     ASSERT_TRUE(p.Errors.isEmpty());
@@ -576,10 +638,12 @@ TEST(TapKinds, KindsTheMachineCannotDriveAreRefused)
         bool drill, tap;
         bool refused;
     } rows[] = {
-        {nullptr, 0, true, true, false}, {nullptr, 1, false, true, false}, {nullptr, 2, true, true, false},
-        {"0", 0, true, true, false},     {"0", 1, true, true, true},       {"0", 2, false, true, true},
+        {nullptr, 0, true, true, false}, {nullptr, 1, false, true, false},
+        {nullptr, 2, true, true, false}, {"0", 0, true, true, false},
+        {"0", 1, true, true, true},      {"0", 2, false, true, true},
         {"0", 1, true, false, false}, // tapping off: nothing to refuse
-        {"12", 0, false, true, true},    {"-", 0, false, true, true},      {"-", 1, true, false, false},
+        {"12", 0, false, true, true},    {"-", 0, false, true, true},
+        {"-", 1, true, false, false},
     };
     for (const Row &r : rows) {
         Job job = MakeJob("Router", {"8", "100", nullptr, {}}, {"", r.drill, r.tap, "", 1, ""});
@@ -587,10 +651,12 @@ TEST(TapKinds, KindsTheMachineCannotDriveAreRefused)
         Machine m;
         m.ProgramDecimals = 3;
         if (r.kinds) m.TapKinds = QString::fromLatin1(r.kinds);
-        const ProgramCheck c = CheckProgram(job.input, m, {job.input.Definition.Drill.Tool, job.input.Definition.Tap.Tool});
+        const ProgramCheck c = CheckProgram(
+            job.input, m, {job.input.Definition.Drill.Tool, job.input.Definition.Tap.Tool});
         const QStringList named = c.Errors.filter(QStringLiteral("Router"));
         EXPECT_EQ(named.size(), r.refused ? 1 : 0)
-            << (r.kinds ? r.kinds : "no key") << " kind " << r.kind << ": " << c.Errors.join(QLatin1Char('|')).toStdString();
+            << (r.kinds ? r.kinds : "no key") << " kind " << r.kind << ": "
+            << c.Errors.join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -598,15 +664,18 @@ TEST(TapKinds, ReadFromTheListAndKeptWhenTheEntryIsWritten)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("machines.txt"));
-    testenv::WriteAll(path, "[GRBL]\r\nSystem=GRBL 1.1\r\nTapKinds=0\r\n\r\n[Mill]\r\nSystem=X\r\n");
+    testenv::WriteAll(path,
+                      "[GRBL]\r\nSystem=GRBL 1.1\r\nTapKinds=0\r\n\r\n[Mill]\r\nSystem=X\r\n");
     EXPECT_EQ(ReadMachine(QStringLiteral("GRBL"), Machine(), path).TapKinds, QStringLiteral("0"));
     const Machine mill = ReadMachine(QStringLiteral("Mill"), Machine(), path);
     EXPECT_EQ(mill.TapKinds, QStringLiteral("012"));
     // Renamed, the key goes with the entry; an entry that never had it gets none.
-    WriteMachine(QStringLiteral("GRBL router"), ReadMachine(QStringLiteral("GRBL"), Machine(), path), path,
+    WriteMachine(QStringLiteral("GRBL router"),
+                 ReadMachine(QStringLiteral("GRBL"), Machine(), path), path,
                  QStringLiteral("GRBL"));
     WriteMachine(QStringLiteral("Mill"), mill, path, QString());
-    EXPECT_EQ(ReadMachine(QStringLiteral("GRBL router"), Machine(), path).TapKinds, QStringLiteral("0"));
+    EXPECT_EQ(ReadMachine(QStringLiteral("GRBL router"), Machine(), path).TapKinds,
+              QStringLiteral("0"));
     EXPECT_FALSE(testenv::ReadAll(path).contains("TapKinds=012"));
 }
 
@@ -617,7 +686,8 @@ TEST_F(ShippedGrbl, RefusesARigidTapBeforeAnythingIsWritten)
     Job job = MakeJob("GRBL", {"8", "100", nullptr, {}}, {"", true, true, "", 1, ""});
     job.input.Definition.Tap.Kind = 1;
     const ProgramCheck c = CheckProgram(job.input);
-    EXPECT_EQ(c.Errors.filter(QStringLiteral("GRBL")).size(), 1) << c.Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(c.Errors.filter(QStringLiteral("GRBL")).size(), 1)
+        << c.Errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ShippedGrbl, PecksBeyondAnyProgramAreRefusedBeforeAnyLine)
@@ -628,7 +698,8 @@ TEST_F(ShippedGrbl, PecksBeyondAnyProgramAreRefusedBeforeAnyLine)
     EXPECT_FALSE(p.Assembled);
     EXPECT_EQ(p.LineCount(), 0);
     ASSERT_EQ(p.Errors.size(), 1);
-    EXPECT_TRUE(p.Errors[0].contains(QStringLiteral("1000000"))) << p.Errors[0].toStdString(); // the limit named
+    EXPECT_TRUE(p.Errors[0].contains(QStringLiteral("1000000")))
+        << p.Errors[0].toStdString(); // the limit named
 }
 
 } // namespace

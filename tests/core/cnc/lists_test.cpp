@@ -11,7 +11,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A program folder of its own with an empty data/ folder.
 class ListsTest : public ::testing::Test {
@@ -23,8 +26,9 @@ protected:
 
 TEST_F(ListsTest, MachinesWithTheCallersDefaults)
 {
-    testenv::WriteAll(MachinesPath(), "[Mill]\r\nSystem=Heidenhain\r\nBlockFirst=abc\r\nBlockIncrement=0x10\r\n"
-                                      "StartAfterOverStep=2\r\n[MILL]\r\nSystem=Second\r\nBlockLast=5\r\n");
+    testenv::WriteAll(MachinesPath(),
+                      "[Mill]\r\nSystem=Heidenhain\r\nBlockFirst=abc\r\nBlockIncrement=0x10\r\n"
+                      "StartAfterOverStep=2\r\n[MILL]\r\nSystem=Second\r\nBlockLast=5\r\n");
     EXPECT_EQ(ListNames(MachinesPath()), (QStringList{S("Mill"), S("MILL")}));
     for (const char *name : {"Mill", "MILL", "mill"}) {
         const Machine m = ReadMachine(S(name));
@@ -58,7 +62,9 @@ TEST_F(ListsTest, MissingToolListAndTextsKeptAsTyped)
     t.Feed = S("0,12");
     WriteTool(S("Vrták 6,8"), t);
     EXPECT_EQ(testenv::ReadAll(ToolsPath()),
-              QByteArray("[Vrt\xE1k 6,8]\r\nDiameter=6,8\r\nPosition=-3\r\nOffset=12\r\nSpeed=25\r\nFeed=0,12\r\n"));
+              QByteArray(
+                  "[Vrt\xE1k "
+                  "6,8]\r\nDiameter=6,8\r\nPosition=-3\r\nOffset=12\r\nSpeed=25\r\nFeed=0,12\r\n"));
     EXPECT_EQ(ReadTool(S("vrták 6,8")), t);
 }
 
@@ -68,9 +74,12 @@ TEST_F(ListsTest, RenamingWritesEveryKeyUnderTheNewName)
     WriteMachine(S("Nový stroj"), m);
     m.System = S("Sinumerik");
     WriteMachine(S("DMU 50"), m, MachinesPath(), S("Nový stroj"));
-    EXPECT_EQ(testenv::ReadAll(MachinesPath()),
-              QByteArray("[DMU 50]\r\nSystem=Sinumerik\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\nBlockFirst=10\r\n"
-                         "BlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n"));
+    EXPECT_EQ(
+        testenv::ReadAll(MachinesPath()),
+        QByteArray(
+            "[DMU "
+            "50]\r\nSystem=Sinumerik\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\nBlockFirst=10\r\n"
+            "BlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n"));
 
     // Onto another machine's name: that section takes the values.
     testenv::WriteAll(ToolsPath(), "[A]\r\nDiameter=5\r\n[B]\r\nDiameter=8\r\nPosition=2\r\n");
@@ -82,8 +91,10 @@ TEST_F(ListsTest, RenamingWritesEveryKeyUnderTheNewName)
 
 TEST_F(ListsTest, OptionalKeysOffByDefaultAndWrittenOnlyWhenUsed)
 {
-    testenv::WriteAll(MachinesPath(), "[Fanuc]\r\nDecimalPoint=1\r\nExplicitSign=0x1\r\n[TNC]\r\nBlockMarkedOnly=1\r\n[Old]\r\nBlock=N\r\n");
-    const Machine fanuc = ReadMachine(S("Fanuc")), tnc = ReadMachine(S("TNC")), old = ReadMachine(S("Old"));
+    testenv::WriteAll(MachinesPath(), "[Fanuc]\r\nDecimalPoint=1\r\nExplicitSign=0x1\r\n[TNC]"
+                                      "\r\nBlockMarkedOnly=1\r\n[Old]\r\nBlock=N\r\n");
+    const Machine fanuc = ReadMachine(S("Fanuc")), tnc = ReadMachine(S("TNC")),
+                  old = ReadMachine(S("Old"));
     EXPECT_TRUE(fanuc.DecimalPoint && fanuc.ExplicitSign && !fanuc.BlockMarkedOnly);
     EXPECT_TRUE(!tnc.DecimalPoint && !tnc.ExplicitSign && tnc.BlockMarkedOnly);
     EXPECT_TRUE(!old.DecimalPoint && !old.ExplicitSign && !old.BlockMarkedOnly);
@@ -93,8 +104,9 @@ TEST_F(ListsTest, OptionalKeysOffByDefaultAndWrittenOnlyWhenUsed)
     testenv::WriteAll(MachinesPath(), "");
     Machine m = NewMachine();
     WriteMachine(S("M"), m);
-    const QByteArray classic = "[M]\r\nSystem=\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\nBlockFirst=10\r\n"
-                               "BlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n";
+    const QByteArray classic =
+        "[M]\r\nSystem=\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\nBlockFirst=10\r\n"
+        "BlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n";
     EXPECT_EQ(testenv::ReadAll(MachinesPath()), classic);
     m.ExplicitSign = true;
     WriteMachine(S("M"), m);
@@ -103,14 +115,15 @@ TEST_F(ListsTest, OptionalKeysOffByDefaultAndWrittenOnlyWhenUsed)
     m.ExplicitSign = false;
     m.BlockMarkedOnly = true;
     WriteMachine(S("M"), m);
-    EXPECT_EQ(testenv::ReadAll(MachinesPath()), classic + "ExplicitSign=0\r\nBlockMarkedOnly=1\r\n");
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()),
+              classic + "ExplicitSign=0\r\nBlockMarkedOnly=1\r\n");
     EXPECT_EQ(ReadMachine(S("M")), m);
     // The program's decimals: none (-1) unless the key is there, kept when renamed.
     EXPECT_EQ(m.ProgramDecimals, -1);
     m.ProgramDecimals = 3;
     WriteMachine(S("N"), m, MachinesPath(), S("M"));
-    EXPECT_EQ(testenv::ReadAll(MachinesPath()),
-              QByteArray(classic).replace("[M]", "[N]") + "BlockMarkedOnly=1\r\nProgramDecimals=3\r\n");
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()), QByteArray(classic).replace("[M]", "[N]") +
+                                                    "BlockMarkedOnly=1\r\nProgramDecimals=3\r\n");
     EXPECT_EQ(ReadMachine(S("N")), m);
 }
 
@@ -124,5 +137,6 @@ TEST_F(ListsTest, UnreadableListGivesTheMessage)
         EXPECT_EQ(ReadErrorText(e.text()), S("Při čtení souboru nastala chyba:\rIs a directory."));
     }
     EXPECT_THROW(WriteMachine(S("Mill"), Machine()), Error);
-    EXPECT_EQ(WriteErrorText(S("Disk full")), S("Při zápisu do souboru nastala chyba:\rDisk full."));
+    EXPECT_EQ(WriteErrorText(S("Disk full")),
+              S("Při zápisu do souboru nastala chyba:\rDisk full."));
 }

@@ -14,9 +14,15 @@ using profile::File;
 
 namespace {
 
-File Parse(const char *text) { return File::FromBytes(QByteArray(text)); }
+File Parse(const char *text)
+{
+    return File::FromBytes(QByteArray(text));
+}
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -44,22 +50,24 @@ TEST(Profile, ReadingRules)
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
-        {"mill", "SYSTEM", "Fanuc 0i"},     // case and blanks do not matter
+        {"mill", "SYSTEM", "Fanuc 0i"},       // case and blanks do not matter
         {"Mill", "Quoted", "  two blanks  "}, // quotes keep what they enclose
         {"Mill", "Single", "x"},
-        {"Mill", "Mixed", "\"x'"},           // not a pair
-        {"Mill", "Empty", ""},               // present, so not the default
-        {"Mill", "dup", "1"},                // the first key wins
-        {"MILL", "Extra", "<def>"},          // both names read the first section
-        {"Mill", ";Hidden", "<def>"},        // comment lines are no keys
+        {"Mill", "Mixed", "\"x'"},    // not a pair
+        {"Mill", "Empty", ""},        // present, so not the default
+        {"Mill", "dup", "1"},         // the first key wins
+        {"MILL", "Extra", "<def>"},   // both names read the first section
+        {"Mill", ";Hidden", "<def>"}, // comment lines are no keys
         {"Mill", "missing", "<def>"},
         {"Nowhere", "System", "<def>"},
-        {"", "orphan", "<def>"},             // keys before the first section belong to none
+        {"", "orphan", "<def>"}, // keys before the first section belong to none
         {" lathe ", "x", "<def>"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(f.readString(S(c.section), S(c.key), S("<def>")), S(c.expected)) << c.section << "/" << c.key;
-    EXPECT_EQ(f.keys(S("mill")), (QStringList{S("System"), S("Quoted"), S("Single"), S("Mixed"), S("Empty"), S("dup")}));
+        EXPECT_EQ(f.readString(S(c.section), S(c.key), S("<def>")), S(c.expected))
+            << c.section << "/" << c.key;
+    EXPECT_EQ(f.keys(S("mill")), (QStringList{S("System"), S("Quoted"), S("Single"), S("Mixed"),
+                                              S("Empty"), S("dup")}));
 }
 
 TEST(Profile, IntegersAndBooleans)
@@ -69,9 +77,10 @@ TEST(Profile, IntegersAndBooleans)
         int32_t value; // 77 is the caller's default
         bool flag;     // read with the default false
     } cases[] = {
-        {"10", 10, true},        {"0x10", 16, true},  {"$10", 16, true},  {"-5", -5, true},
-        {"0", 0, false},         {"0x0", 0, false},   {" 12 ", 12, true}, {"abc", 77, false},
-        {"", 77, false},         {"1.5", 77, false},  {"0x", 77, false},  {"$", 77, false},
+        {"10", 10, true},           {"0x10", 16, true},   {"$10", 16, true},
+        {"-5", -5, true},           {"0", 0, false},      {"0x0", 0, false},
+        {" 12 ", 12, true},         {"abc", 77, false},   {"", 77, false},
+        {"1.5", 77, false},         {"0x", 77, false},    {"$", 77, false},
         {"99999999999", 77, false}, {"12abc", 77, false}, {"\"7\"", 7, true},
     };
     for (const Case &c : cases) {
@@ -98,9 +107,10 @@ TEST(Profile, SectionListFitsItsBuffer)
 {
     // 163 names of 99 characters take 163 * 100 bytes and the final zero 1: 16 301 bytes.
     QByteArray text;
-    for (int i = 0; i < 163; ++i) text += "[" + QByteArray::number(i).rightJustified(99, 'n') + "]\n";
-    const QByteArray fits = text + "[" + QByteArray(82, 'a') + "]\n[next]\n";   // 16 384 exactly
-    const QByteArray over = text + "[" + QByteArray(83, 'a') + "]\n[x]\n";      // one byte too many
+    for (int i = 0; i < 163; ++i)
+        text += "[" + QByteArray::number(i).rightJustified(99, 'n') + "]\n";
+    const QByteArray fits = text + "[" + QByteArray(82, 'a') + "]\n[next]\n"; // 16 384 exactly
+    const QByteArray over = text + "[" + QByteArray(83, 'a') + "]\n[x]\n";    // one byte too many
     QStringList names = File::FromBytes(fits).sectionNames();
     ASSERT_EQ(names.size(), 164);
     EXPECT_EQ(names.last(), QString(82, QLatin1Char('a')));
@@ -111,14 +121,17 @@ TEST(Profile, SectionListFitsItsBuffer)
 TEST(Profile, WritesInPlaceAndAtTheEndOfTheSection)
 {
     File f = Parse("; header\r\n[A]\r\nx = 1\r\n; note\r\n\r\n[B]\r\ny=2\r\n");
-    f.writeString(S("a"), S("X"), S("5"));     // in place, spelling and layout of the key kept
-    f.writeString(S("A"), S("new"), S("n"));   // after the section's last key
-    f.writeInt(S("C"), S("k"), -7);             // a new section at the end
+    f.writeString(S("a"), S("X"), S("5"));   // in place, spelling and layout of the key kept
+    f.writeString(S("A"), S("new"), S("n")); // after the section's last key
+    f.writeInt(S("C"), S("k"), -7);          // a new section at the end
     f.writeBool(S("c"), S("on"), true);
-    EXPECT_EQ(f.toBytes(), QByteArray("; header\r\n[A]\r\nx = 5\r\nnew=n\r\n; note\r\n\r\n[B]\r\ny=2\r\n"
-                                      "\r\n[C]\r\nk=-7\r\non=1\r\n"));
+    EXPECT_EQ(f.toBytes(),
+              QByteArray("; header\r\n[A]\r\nx = 5\r\nnew=n\r\n; note\r\n\r\n[B]\r\ny=2\r\n"
+                         "\r\n[C]\r\nk=-7\r\non=1\r\n"));
     f.eraseSection(S("b"));
-    EXPECT_EQ(f.toBytes(), QByteArray("; header\r\n[A]\r\nx = 5\r\nnew=n\r\n; note\r\n\r\n[C]\r\nk=-7\r\non=1\r\n"));
+    EXPECT_EQ(
+        f.toBytes(),
+        QByteArray("; header\r\n[A]\r\nx = 5\r\nnew=n\r\n; note\r\n\r\n[C]\r\nk=-7\r\non=1\r\n"));
     f.writeString(S("A"), S("x"), S("line\r\nbreak"));
     EXPECT_EQ(f.readString(S("A"), S("x")), S("line  break"));
 }
@@ -133,10 +146,12 @@ TEST(Profile, KeepsLineEndsEncodingAndComments)
     EXPECT_EQ(f.toBytes(), QByteArray("[A]\nx=2\ny=3\n"));
 
     // Windows-1250 stays Windows-1250, UTF-8 stays UTF-8.
-    File cp = File::FromBytes(testenv::Hex("5B 41 5D 0D 0A 6E 3D 56 72 74 E1 6B 0D 0A")); // [A] n=Vrták
+    File cp =
+        File::FromBytes(testenv::Hex("5B 41 5D 0D 0A 6E 3D 56 72 74 E1 6B 0D 0A")); // [A] n=Vrták
     EXPECT_EQ(cp.readString(S("a"), S("n")), S("Vrták"));
     cp.writeString(S("A"), S("m"), S("Závit"));
-    EXPECT_EQ(cp.toBytes(), testenv::Hex("5B 41 5D 0D 0A 6E 3D 56 72 74 E1 6B 0D 0A 6D 3D 5A E1 76 69 74 0D 0A"));
+    EXPECT_EQ(cp.toBytes(),
+              testenv::Hex("5B 41 5D 0D 0A 6E 3D 56 72 74 E1 6B 0D 0A 6D 3D 5A E1 76 69 74 0D 0A"));
     File utf = File::FromBytes(QByteArray("[A]\r\nn=Vrt\xC3\xA1k\r\n"));
     EXPECT_EQ(utf.readString(S("a"), S("n")), S("Vrták"));
     utf.writeString(S("A"), S("n"), S("Štola"));
@@ -220,7 +235,8 @@ TEST(Profile, HostileFiles)
 
     // 100 000 keys in one section: read, written and renamed in reasonable time.
     QByteArray big = "[Big]\r\n";
-    for (int i = 0; i < 100000; ++i) big += "L" + QByteArray::number(i) + "=line " + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        big += "L" + QByteArray::number(i) + "=line " + QByteArray::number(i) + "\r\n";
     QElapsedTimer t;
     t.start();
     File f = File::FromBytes(big);
@@ -244,6 +260,7 @@ TEST(Profile, HostileFiles)
         File::Load(path);
         ADD_FAILURE() << "an oversized file was read";
     } catch (const Error &e) {
-        EXPECT_EQ(e.text(), path + S(" is larger than 1 MB, far beyond any real file of its kind; it was not read and is left as it is"));
+        EXPECT_EQ(e.text(), path + S(" is larger than 1 MB, far beyond any real file of its kind; "
+                                     "it was not read and is left as it is"));
     }
 }

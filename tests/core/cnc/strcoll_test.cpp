@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 TEST(StringCollection, ReplaceAll)
@@ -22,11 +25,12 @@ TEST(StringCollection, ReplaceAll)
         {"[NUM]", "7", "", ""},
         {"[NUM]", "7", "no placeholder", "no placeholder"},
         {"", "7", "abc", "abc"},
-        {"aa", "b", "aaaaa", "bba"}, // left to right, no overlaps
+        {"aa", "b", "aaaaa", "bba"},      // left to right, no overlaps
         {"<A1>", "<A", "<A1>1>", "<A1>"}, // the joint is not searched again
     };
     for (const Case &c : cases)
-        EXPECT_EQ(sc.ReplaceAll(S(c.find), S(c.replacement), S(c.source)), S(c.expected)) << c.source;
+        EXPECT_EQ(sc.ReplaceAll(S(c.find), S(c.replacement), S(c.source)), S(c.expected))
+            << c.source;
 }
 
 TEST(StringCollection, OptionsAndFind)
@@ -36,9 +40,12 @@ TEST(StringCollection, OptionsAndFind)
     blanks.set(' ');
     blanks.set(',');
     EXPECT_EQ(sc.ReplaceAll(S("[num]"), S("7"), S("[NUM] [Num]"), false, false, none), S("7 7"));
-    EXPECT_EQ(sc.ReplaceAll(S("cat"), S("dog"), S("cat concat cat,cats"), true, true, blanks), S("dog concat dog,cats"));
-    EXPECT_EQ(sc.ReplaceAll(S("CAT"), S("cat!"), S("Cat cat"), false, true, blanks), S("cat! cat!"));
-    EXPECT_EQ(sc.ReplaceAll(S("cat"), S("dog"), S("concat"), true, true, none), S("condog")); // empty set: no word rule
+    EXPECT_EQ(sc.ReplaceAll(S("cat"), S("dog"), S("cat concat cat,cats"), true, true, blanks),
+              S("dog concat dog,cats"));
+    EXPECT_EQ(sc.ReplaceAll(S("CAT"), S("cat!"), S("Cat cat"), false, true, blanks),
+              S("cat! cat!"));
+    EXPECT_EQ(sc.ReplaceAll(S("cat"), S("dog"), S("concat"), true, true, none),
+              S("condog")); // empty set: no word rule
 
     EXPECT_EQ(sc.Find(S("ab"), S("xxabab"), false, 0), 3);
     EXPECT_EQ(sc.Find(S("ab"), S("xxabab"), false, 1), 3);
@@ -52,8 +59,8 @@ TEST(StringCollection, OptionsAndFind)
 
 TEST(CuttingData, SpeedAndFeed)
 {
-    EXPECT_EQ(cutting::Speed(25, 8.5), 936);  // 936.2
-    EXPECT_EQ(cutting::Speed(12, 10), 382);   // 381.97
+    EXPECT_EQ(cutting::Speed(25, 8.5), 936);   // 936.2
+    EXPECT_EQ(cutting::Speed(12, 10), 382);    // 381.97
     EXPECT_EQ(cutting::Speed(80, 10.2), 2497); // 2496.6
     EXPECT_EQ(cutting::Speed(25, 0), 0);
     EXPECT_EQ(cutting::Speed(0, 8), 0);

@@ -25,7 +25,7 @@ TEST(Numbers, FixedWidthAndSeparator)
     const FixedCase cases[] = {
         {46.19397662556434, 3, 8, "  46.194"},
         {-19.134171618254488, 3, 8, " -19.134"},
-        {12.5, 0, 1, "12"},    // exact half goes to even
+        {12.5, 0, 1, "12"}, // exact half goes to even
         {13.5, 0, 1, "14"},
         {0.125, 2, 1, "0.12"},
         {-3.06e-15, 3, 1, "0.000"}, // no minus on a value that rounds to zero
@@ -36,21 +36,25 @@ TEST(Numbers, FixedWidthAndSeparator)
         {50.0, 15, 1, "50.000000000000000"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Fixed(c.value, c.decimals, QLatin1Char('.'), c.width), QString::fromLatin1(c.point)) << c.value;
+        EXPECT_EQ(Fixed(c.value, c.decimals, QLatin1Char('.'), c.width),
+                  QString::fromLatin1(c.point))
+            << c.value;
         EXPECT_EQ(Fixed(c.value, c.decimals, QLatin1Char(','), c.width),
                   QString::fromLatin1(c.point).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
 }
 
 // Against the general conversion, over magnitudes and places, and next to the halves where a
-// scaled shortcut would round the wrong way (1.0005 is stored just below the half, 0.0005 just above).
+// scaled shortcut would round the wrong way (1.0005 is stored just below the half, 0.0005 just
+// above).
 TEST(Numbers, FixedRoundsAsTheGeneralConversion)
 {
     const auto reference = [](double v, int d) {
         char buf[kFixedRoom];
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
         QString s = QString::fromLatin1(buf, r.ptr - buf);
-        if (s.startsWith(QLatin1Char('-')) && !s.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        if (s.startsWith(QLatin1Char('-')) &&
+            !s.contains(QRegularExpression(QStringLiteral("[1-9]"))))
             s.remove(0, 1);
         return s;
     };
@@ -73,11 +77,13 @@ TEST(Numbers, FixedRoundsAsTheGeneralConversion)
             }
         }
     }
-    for (double v : {1.0005, 0.0005, 2.675, 1.005, 0.125, 2.5, -2.5, 0.5, 1e15 + 0.5, 4503599627370495.5})
+    for (double v :
+         {1.0005, 0.0005, 2.675, 1.005, 0.125, 2.5, -2.5, 0.5, 1e15 + 0.5, 4503599627370495.5})
         for (int d = 0; d <= 4; ++d) values.push_back({v, d});
     for (const auto &[v, d] : values) {
         const QString want = reference(v, d);
-        ASSERT_EQ(Fixed(v, d, QLatin1Char('.'), 0).toStdString(), want.toStdString()) << std::hexfloat << v << " " << d;
+        ASSERT_EQ(Fixed(v, d, QLatin1Char('.'), 0).toStdString(), want.toStdString())
+            << std::hexfloat << v << " " << d;
         QChar buf[kFixedRoom];
         ASSERT_EQ(QStringView(buf, FixedTo(buf, v, d, QLatin1Char(','))).toString().toStdString(),
                   QString(want).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString());
@@ -94,7 +100,8 @@ TEST(Numbers, Fixed15KeepsFifteenSignificantDigits)
     EXPECT_EQ(Fixed15(-100.0 / 3, 15, QLatin1Char('.')), QStringLiteral("-33.333333333333300"));
     EXPECT_EQ(Fixed15(12.5, 0, QLatin1Char('.')), QStringLiteral("12"));
     EXPECT_EQ(Fixed15(0.0, 2, QLatin1Char(',')), QStringLiteral("0,00"));
-    EXPECT_EQ(Fixed15(0.000123456789012345678, 15, QLatin1Char('.')), QStringLiteral("0.000123456789012"));
+    EXPECT_EQ(Fixed15(0.000123456789012345678, 15, QLatin1Char('.')),
+              QStringLiteral("0.000123456789012"));
 }
 
 TEST(Numbers, GeneralFormat)
@@ -103,12 +110,22 @@ TEST(Numbers, GeneralFormat)
         double v;
         const char *text;
     } cases[] = {
-        {100, "100"}, {12.5, "12,5"}, {-12.5, "-12,5"}, {0, "0"}, {-0.0, "0"},
-        {0.1 + 0.2, "0,3"}, {1.0 / 3, "0,333333333333333"}, {1e-5, "0,00001"},
-        {1.5e-6, "1,5E-6"}, {1e15, "1E15"}, {123456789012345.0, "123456789012345"},
-        {-32768, "-32768"}, {2.5, "2,5"},
+        {100, "100"},
+        {12.5, "12,5"},
+        {-12.5, "-12,5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0,3"},
+        {1.0 / 3, "0,333333333333333"},
+        {1e-5, "0,00001"},
+        {1.5e-6, "1,5E-6"},
+        {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"},
+        {-32768, "-32768"},
+        {2.5, "2,5"},
     };
-    for (const auto &c : cases) EXPECT_EQ(General(c.v, QLatin1Char(',')), QString::fromUtf8(c.text)) << c.v;
+    for (const auto &c : cases)
+        EXPECT_EQ(General(c.v, QLatin1Char(',')), QString::fromUtf8(c.text)) << c.v;
 }
 
 TEST(Numbers, RealReader)
@@ -118,15 +135,22 @@ TEST(Numbers, RealReader)
         bool ok;
         double v;
     } cases[] = {
-        {"12,5", true, 12.5}, {"  -3,25  ", true, -3.25}, {"+7", true, 7}, {",5", true, 0.5},
-        {"5,", true, 5}, {"1,5e3", true, 1500}, {"2E-2", true, 0.02}, {"", false, 0},
-        {"   ", false, 0}, {"12.5", false, 0}, {"1,2,3", false, 0}, {"abc", false, 0},
-        {"1e", false, 0}, {",", false, 0}, {"--1", false, 0}, {"1e999", false, 0}, {"1 2", false, 0},
+        {"12,5", true, 12.5}, {"  -3,25  ", true, -3.25},
+        {"+7", true, 7},      {",5", true, 0.5},
+        {"5,", true, 5},      {"1,5e3", true, 1500},
+        {"2E-2", true, 0.02}, {"", false, 0},
+        {"   ", false, 0},    {"12.5", false, 0},
+        {"1,2,3", false, 0},  {"abc", false, 0},
+        {"1e", false, 0},     {",", false, 0},
+        {"--1", false, 0},    {"1e999", false, 0},
+        {"1 2", false, 0},
     };
     for (const auto &c : cases) {
         double v = -1;
         EXPECT_EQ(TryReal(QString::fromLatin1(c.text), QLatin1Char(','), v), c.ok) << c.text;
-        if (c.ok) { EXPECT_DOUBLE_EQ(v, c.v) << c.text; }
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.v) << c.text;
+        }
     }
     try {
         ToReal(QStringLiteral("12x"), QLatin1Char(','));
@@ -145,13 +169,20 @@ TEST(Numbers, ReadTellsWhyATextIsNoNumber)
         QString text;
         Reading why;
     } cases[] = {
-        {QStringLiteral("-"), Reading::SignAlone},        {QStringLiteral(" + "), Reading::SignAlone},
-        {QStringLiteral(","), Reading::PointAlone},       {QStringLiteral("-,"), Reading::PointAlone},
-        {QStringLiteral("+,"), Reading::PointAlone},      {nines, Reading::TooLarge},
-        {QStringLiteral("1e400"), Reading::TooLarge},     {QStringLiteral("-1,5E+309"), Reading::TooLarge},
-        {QStringLiteral(""), Reading::Empty},             {QStringLiteral("  "), Reading::Empty},
-        {QStringLiteral("-x"), Reading::NotANumber},      {QStringLiteral(".5"), Reading::NotANumber},
-        {QStringLiteral("NAN"), Reading::NotANumber},     {QStringLiteral("1e-400"), Reading::Number},
+        {QStringLiteral("-"), Reading::SignAlone},
+        {QStringLiteral(" + "), Reading::SignAlone},
+        {QStringLiteral(","), Reading::PointAlone},
+        {QStringLiteral("-,"), Reading::PointAlone},
+        {QStringLiteral("+,"), Reading::PointAlone},
+        {nines, Reading::TooLarge},
+        {QStringLiteral("1e400"), Reading::TooLarge},
+        {QStringLiteral("-1,5E+309"), Reading::TooLarge},
+        {QStringLiteral(""), Reading::Empty},
+        {QStringLiteral("  "), Reading::Empty},
+        {QStringLiteral("-x"), Reading::NotANumber},
+        {QStringLiteral(".5"), Reading::NotANumber},
+        {QStringLiteral("NAN"), Reading::NotANumber},
+        {QStringLiteral("1e-400"), Reading::Number},
         {QStringLiteral("-,5"), Reading::Number},
     };
     for (const auto &c : cases) {
@@ -175,15 +206,18 @@ TEST(Numbers, IntReader)
         bool ok;
         int32_t v;
     } cases[] = {
-        {"42", true, 42}, {" -7 ", true, -7}, {"$FF", true, 255}, {"0x10", true, 16},
-        {"$FFFFFFFF", true, -1}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
-        {"", false, 0}, {"1.5", false, 0}, {"08", true, 8}, {"$", false, 0},
-        {"-$80000000", true, INT32_MIN}, {"-$1", true, -1}, {"-$FFFFFFFF", true, 1},
+        {"42", true, 42},         {" -7 ", true, -7},      {"$FF", true, 255},
+        {"0x10", true, 16},       {"$FFFFFFFF", true, -1}, {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0}, {"", false, 0},          {"1.5", false, 0},
+        {"08", true, 8},          {"$", false, 0},         {"-$80000000", true, INT32_MIN},
+        {"-$1", true, -1},        {"-$FFFFFFFF", true, 1},
     };
     for (const auto &c : cases) {
         int32_t v = 0;
         EXPECT_EQ(TryInt(QString::fromLatin1(c.text), v), c.ok) << c.text;
-        if (c.ok) { EXPECT_EQ(v, c.v) << c.text; }
+        if (c.ok) {
+            EXPECT_EQ(v, c.v) << c.text;
+        }
     }
     EXPECT_THROW(ToInt(QStringLiteral("x")), Error);
 }
@@ -202,7 +236,7 @@ TEST(Numbers, Rounding)
     EXPECT_EQ(MulDiv(12, 96, 72), 16);
     EXPECT_EQ(MulDiv(10, 96, 72), 13); // 13.33
     EXPECT_EQ(MulDiv(9, 96, 72), 12);
-    EXPECT_EQ(MulDiv(3, 1, 2), 2);     // half away from zero
+    EXPECT_EQ(MulDiv(3, 1, 2), 2); // half away from zero
     EXPECT_EQ(MulDiv(-3, 1, 2), -2);
 }
 
@@ -241,6 +275,7 @@ TEST(Codepage, Windows1250OfLongTexts)
 
 TEST(Codepage, TextFilesUtf8OrWindows1250)
 {
-    EXPECT_EQ(codepage::DecodeTextFile(QByteArray("\xEF\xBB\xBFvrt\xC3\xA1k")), QStringLiteral("vrták"));
+    EXPECT_EQ(codepage::DecodeTextFile(QByteArray("\xEF\xBB\xBFvrt\xC3\xA1k")),
+              QStringLiteral("vrták"));
     EXPECT_EQ(codepage::DecodeTextFile(QByteArray("vrt\xE1k")), QStringLiteral("vrták"));
 }

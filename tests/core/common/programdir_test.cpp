@@ -33,12 +33,16 @@ int RunAsUser(const std::function<int()> &body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void SetMode(const QString &path, mode_t mode) { ASSERT_EQ(chmod(QFile::encodeName(path), mode), 0) << path.toStdString(); }
+void SetMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(path), mode), 0) << path.toStdString();
+}
 
 // Makes a tree read-only for everybody but root, as an installed program folder is.
 void MakeReadOnly(const QString &root)
 {
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         SetMode(path, QFileInfo(path).isDir() ? 0555 : 0444);
@@ -49,7 +53,8 @@ void MakeReadOnly(const QString &root)
 void MakeWritable(const QString &root)
 {
     SetMode(root, 0755);
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         SetMode(path, QFileInfo(path).isDir() ? 0755 : 0644);
@@ -76,7 +81,8 @@ protected:
         testenv::WriteAll(program + "data/machines.txt", "[Machines]\r\nCount=1\r\n");
         testenv::WriteAll(program + "data/tools.txt", "[Tools]\r\nCount=0\r\n");
         testenv::WriteAll(program + "outputs/LinuxCNC.txt", "[Machine]\r\nControl=LinuxCNC\r\n");
-        testenv::WriteAll(program + "outputs/extra/notes.txt", "\xE8\x0D\x0A"); // Windows-1250 bytes
+        testenv::WriteAll(program + "outputs/extra/notes.txt",
+                          "\xE8\x0D\x0A"); // Windows-1250 bytes
         MakeReadOnly(program);
         savedDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
@@ -95,10 +101,14 @@ protected:
     {
         return RunAsUser([&] {
             const QString folder = DataFolder();
-            if (MachinesPath() != folder + "data/machines.txt" || ToolsPath() != folder + "data/tools.txt" ||
-                TemplatePath("LinuxCNC") != folder + "outputs/LinuxCNC.txt" || ProgramFolder() != program)
+            if (MachinesPath() != folder + "data/machines.txt" ||
+                ToolsPath() != folder + "data/tools.txt" ||
+                TemplatePath("LinuxCNC") != folder + "outputs/LinuxCNC.txt" ||
+                ProgramFolder() != program)
                 return int(PathsDisagree);
-            return folder == user ? int(UserFolder) : folder == program ? int(ProgramFolderChosen) : int(Other);
+            return folder == user      ? int(UserFolder)
+                   : folder == program ? int(ProgramFolderChosen)
+                                       : int(Other);
         });
     }
 
@@ -110,7 +120,8 @@ protected:
 TEST_F(DataFolderTest, ReadOnlyProgramFolderIsCopiedOnceAndTheUsersEditsSurviveAnUpgrade)
 {
     ASSERT_EQ(Choose(program, user), UserFolder);
-    for (const char *file : {"data/machines.txt", "data/tools.txt", "outputs/LinuxCNC.txt", "outputs/extra/notes.txt"}) {
+    for (const char *file : {"data/machines.txt", "data/tools.txt", "outputs/LinuxCNC.txt",
+                             "outputs/extra/notes.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(testenv::ReadAll(user + file), testenv::ReadAll(program + file));
         EXPECT_TRUE(QFileInfo(user + file).permissions() & QFileDevice::WriteOwner);
@@ -169,7 +180,8 @@ TEST(ExecutableFolder, IsTheRunningProgramsWhateverFolderIsSet)
 {
     SetProgramFolder(QStringLiteral("/tmp/elsewhere"));
     SetLibraryFolder(QStringLiteral("/tmp/elsewhere"));
-    EXPECT_EQ(ExecutableFolder(), QFileInfo(QStringLiteral(KRUHOMER_BINARY_DIR "/tests")).canonicalFilePath() + '/');
+    EXPECT_EQ(ExecutableFolder(),
+              QFileInfo(QStringLiteral(KRUHOMER_BINARY_DIR "/tests")).canonicalFilePath() + '/');
     SetProgramFolder(QString());
     SetLibraryFolder(QString());
 }

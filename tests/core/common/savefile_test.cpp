@@ -23,7 +23,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Runs `write` in a child whose files may grow to `limit` bytes; returns the message it ended
 // with (empty when it reported success).
@@ -73,7 +76,8 @@ TEST_F(FullDisk, EveryWriterFailsWithTheReasonAndKeepsTheOldFile)
 {
     // A template of many lines, so that the program is larger than the space left.
     QByteArray tmpl = "[Machine]\r\nIniS=1\r\nIniF=200\r\n";
-    for (int i = 1; i <= 200; ++i) tmpl += "L" + QByteArray::number(i) + "=G0 X" + QByteArray::number(i) + " Y0 Z50\r\n";
+    for (int i = 1; i <= 200; ++i)
+        tmpl += "L" + QByteArray::number(i) + "=G0 X" + QByteArray::number(i) + " Y0 Z50\r\n";
     testenv::WriteAll(TemplatePath(S("Mill")), tmpl);
     GeneratorInput program;
     program.Definition.edtStroj = S("Mill");
@@ -94,7 +98,8 @@ TEST_F(FullDisk, EveryWriterFailsWithTheReasonAndKeepsTheOldFile)
              WriteJobDocument(p, JobRecord());
              return QString();
          }},
-        {"settings file", "registry.reg", [](const QString &p) { return SaveSettingsFile(SettingsRecord(), p); }},
+        {"settings file", "registry.reg",
+         [](const QString &p) { return SaveSettingsFile(SettingsRecord(), p); }},
         {"machine list", "machines.txt",
          [](const QString &p) {
              Machine m;
@@ -102,7 +107,8 @@ TEST_F(FullDisk, EveryWriterFailsWithTheReasonAndKeepsTheOldFile)
              WriteMachine(S("Mill"), m, p);
              return QString();
          }},
-        {"CNC program", "out.nc", [program](const QString &p) { return Generate(p, program).join(S("|")); }},
+        {"CNC program", "out.nc",
+         [program](const QString &p) { return Generate(p, program).join(S("|")); }},
     };
     const QByteArray old = "the old contents, which must survive\r\n";
     for (const Writer &w : writers) {
@@ -111,12 +117,14 @@ TEST_F(FullDisk, EveryWriterFailsWithTheReasonAndKeepsTheOldFile)
         for (rlim_t limit : {rlim_t(0), rlim_t(200)}) {
             testenv::WriteAll(file, old);
             const QString message = MessageUnderLimit(limit, [&] { return w.write(file); });
-            EXPECT_TRUE(message.contains(S("File too large"))) << w.name << " at " << limit << ": " << message.toStdString();
+            EXPECT_TRUE(message.contains(S("File too large")))
+                << w.name << " at " << limit << ": " << message.toStdString();
             EXPECT_EQ(testenv::ReadAll(file), old) << w.name << " at " << limit;
         }
         // With room enough, the same write succeeds.
         testenv::WriteAll(file, old);
-        EXPECT_EQ(MessageUnderLimit(RLIM_INFINITY, [&] { return w.write(file); }), QString()) << w.name;
+        EXPECT_EQ(MessageUnderLimit(RLIM_INFINITY, [&] { return w.write(file); }), QString())
+            << w.name;
         EXPECT_NE(testenv::ReadAll(file), old) << w.name;
     }
 }
@@ -142,7 +150,8 @@ TEST(ReadWholeFile, RefusesWhatIsNoRegularFileOrTooLarge)
         const char *reason;
     } cases[] = {{fifo, "Not a regular file"},
                  {dir.path(), "Is a directory"},
-                 {big, " is larger than 100 bytes, far beyond any real file of its kind; it was not read and is left as it is"}};
+                 {big, " is larger than 100 bytes, far beyond any real file of its kind; it was "
+                       "not read and is left as it is"}};
     for (const Case &c : cases) {
         try {
             (void)ReadWholeFile(c.path, 100);

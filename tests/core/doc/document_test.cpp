@@ -22,7 +22,8 @@ TEST(JobDocument, FailedStepKeepsTheTextsNormalisedBeforeIt)
     doc.Inputs.PitchDiameter = QStringLiteral("1x0");
     doc.Inputs.FirstAngle = QStringLiteral("5");
     const JobResults r = ComputeJob(doc, 3, kComma);
-    EXPECT_EQ(r.Error, QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value."));
+    EXPECT_EQ(r.Error, QStringLiteral("Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a "
+                                      "valid floating point value."));
     EXPECT_TRUE(r.Lines.isEmpty());
     EXPECT_TRUE(r.PairList.isEmpty());
     EXPECT_EQ(doc.Inputs.HoleDiameter, QStringLiteral("10,000"));
@@ -108,29 +109,40 @@ TEST(JobDocument, HandBuiltDocument)
         int offset;
         const char *hex;
     } fields[] = {
-        {0, "07 50 F8 ED 72 75 62 61"},    // "Příruba" in Windows-1250
-        {256, "05 4E 6F 76 E1 6B"},         // "Novák"
-        {512, "03 56 2D 37"},               // "V-7"
-        {768, "06 00 00 00 01"},            // 6 holes, selection in force
+        {0, "07 50 F8 ED 72 75 62 61"}, // "Příruba" in Windows-1250
+        {256, "05 4E 6F 76 E1 6B"},     // "Novák"
+        {512, "03 56 2D 37"},           // "V-7"
+        {768, "06 00 00 00 01"},        // 6 holes, selection in force
         {776, "01 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00"},
-        {4776, "00 00 00 00 00 00 59 40"},  // 100
-        {4784, "01 4D"},                    // "M"
-        {4800, "00 00 00 00 00 00 29 40"},  // 12.5
-        {4808, "00 00 00 00 00 00 3E 40"},  // 30
-        {4816, "01"},                       // XZ +
-        {4820, "01 00 00 00"},              // program 1
-        {4824, "05 46 61 6E 75 63"},        // "Fanuc"
-        {4926, "01"},                       // drilling
-        {5032, "00 00 00 00 00 00 21 40"},  // drill 8.5
-        {5048, empty}, {5056, empty},
-        {5064, "00 00 00 80"},              // chip breaking, no subprogram
-        {5072, empty}, {5080, empty}, {5088, empty}, {5096, empty}, {5104, empty}, {5112, empty},
+        {4776, "00 00 00 00 00 00 59 40"}, // 100
+        {4784, "01 4D"},                   // "M"
+        {4800, "00 00 00 00 00 00 29 40"}, // 12.5
+        {4808, "00 00 00 00 00 00 3E 40"}, // 30
+        {4816, "01"},                      // XZ +
+        {4820, "01 00 00 00"},             // program 1
+        {4824, "05 46 61 6E 75 63"},       // "Fanuc"
+        {4926, "01"},                      // drilling
+        {5032, "00 00 00 00 00 00 21 40"}, // drill 8.5
+        {5048, empty},
+        {5056, empty},
+        {5064, "00 00 00 80"}, // chip breaking, no subprogram
+        {5072, empty},
+        {5080, empty},
+        {5088, empty},
+        {5096, empty},
+        {5104, empty},
+        {5112, empty},
         {5120, empty},
         {5232, empty},
         {5248, empty},
-        {5256, "00 00 00 00 00 00 F4 3F"},  // pitch 1.25
-        {5264, "01 00 00 80"},              // with sensor, no subprogram
-        {5272, empty}, {5280, empty}, {5288, empty}, {5296, empty}, {5304, empty}, {5312, empty},
+        {5256, "00 00 00 00 00 00 F4 3F"}, // pitch 1.25
+        {5264, "01 00 00 80"},             // with sensor, no subprogram
+        {5272, empty},
+        {5280, empty},
+        {5288, empty},
+        {5296, empty},
+        {5304, empty},
+        {5312, empty},
     };
     for (const auto &f : fields) {
         const QByteArray bytes = testenv::Hex(f.hex);
@@ -198,7 +210,8 @@ TEST(JobDocument, KilledWhileSavingLeavesAWholeDocument)
         ASSERT_TRUE(loop.waitForFinished(10000));
         EXPECT_EQ(loop.exitStatus(), QProcess::CrashExit) << "killed, not ended";
         const QByteArray now = testenv::ReadAll(path);
-        ASSERT_TRUE(now == one || now == two) << "round " << round << ": " << now.size() << " bytes";
+        ASSERT_TRUE(now == one || now == two)
+            << "round " << round << ": " << now.size() << " bytes";
         (now == one ? seenOne : seenTwo)++;
     }
     // both jobs were caught on disk, so the kills fell amid the saving

@@ -27,7 +27,8 @@ InputTexts Inputs()
 }
 
 // The document of Inputs() with the count, selection, coordinate system and definition given.
-JobDocument Doc(const Job &job, int coordSystem, const CncDefinition &def, const InputTexts &in = Inputs())
+JobDocument Doc(const Job &job, int coordSystem, const CncDefinition &def,
+                const InputTexts &in = Inputs())
 {
     JobDocument d;
     d.Inputs = in;
@@ -44,7 +45,10 @@ SettingsRecord HolesMax(int holesMax)
     return s;
 }
 
-QByteArray At(const QByteArray &b, int offset, int size) { return b.mid(offset, size); }
+QByteArray At(const QByteArray &b, int offset, int size)
+{
+    return b.mid(offset, size);
+}
 
 } // namespace
 
@@ -63,36 +67,39 @@ TEST(JobRecord, WrittenBytes)
     JobDocument doc = Doc(job, 2, def);
     const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
     ASSERT_EQ(b.size(), 5320);
-    EXPECT_EQ(doc.Definition.seCisloProgramu, QStringLiteral("1")); // an empty program number becomes 1
+    EXPECT_EQ(doc.Definition.seCisloProgramu,
+              QStringLiteral("1")); // an empty program number becomes 1
 
     const struct {
         int offset;
         const char *hex;
     } fields[] = {
-        {0, "0A 50 F8 ED 72 75 62 61 20 31 32 00"},      // "Příruba 12" in Windows-1250
-        {256, "06 44 76 6F F8 E1 6B 00"},                 // "Dvořák"
+        {0, "0A 50 F8 ED 72 75 62 61 20 31 32 00"}, // "Příruba 12" in Windows-1250
+        {256, "06 44 76 6F F8 E1 6B 00"},           // "Dvořák"
         {512, "05 56 2D 31 30 30 00"},
-        {768, "08 00 00 00 01 00 00 00"},                 // count, flag, padding
-        {776, "01 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00"},
-        {4776, "00 00 00 00 00 00 59 40"},                // 100.0
+        {768, "08 00 00 00 01 00 00 00"}, // count, flag, padding
+        {776, "01 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 "
+              "01 00 00 00 00 00 00 00"},
+        {4776, "00 00 00 00 00 00 59 40"},                         // 100.0
         {4784, "01 4D 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}, // "M" and padding
-        {4800, "00 00 00 00 00 00 29 40"},                // 12.5
-        {4808, "00 00 00 00 00 80 36 40"},                // 22.5
-        {4816, "02 00 00 00 01 00 00 00"},                // XZ -, program number 1
+        {4800, "00 00 00 00 00 00 29 40"},                         // 12.5
+        {4808, "00 00 00 00 00 80 36 40"},                         // 22.5
+        {4816, "02 00 00 00 01 00 00 00"},                         // XZ -, program number 1
         {4824, "05 4D 61 7A 61 6B 00"},
-        {4926, "01 00"},                                  // drilling on, empty tool
-        {5032, "00 00 00 00 00 00 E0 C0"},                // empty drill diameter: the marker
+        {4926, "01 00"},                   // drilling on, empty tool
+        {5032, "00 00 00 00 00 00 E0 C0"}, // empty drill diameter: the marker
         {5040, "00 00 00 00 00 00 00 00"},
-        {5048, "00 00 00 00 00 00 39 40"},                // 25.0
-        {5064, "00 00 07 00"},                            // kind 0, subprogram 7
-        {5128, "00 00"},                                  // tapping off
-        {5240, "70 11 00 00"},                            // 70000 & 0xFFFF = 0x1170
-        {5264, "01 00 00 80"},                            // kind 1, empty subprogram marker
+        {5048, "00 00 00 00 00 00 39 40"}, // 25.0
+        {5064, "00 00 07 00"},             // kind 0, subprogram 7
+        {5128, "00 00"},                   // tapping off
+        {5240, "70 11 00 00"},             // 70000 & 0xFFFF = 0x1170
+        {5264, "01 00 00 80"},             // kind 1, empty subprogram marker
         {5312, "00 00 00 00 00 00 E0 C0"},
     };
     for (const auto &f : fields) {
         QByteArray want = Hex(f.hex);
-        EXPECT_EQ(At(b, f.offset, int(want.size())).toHex(' '), want.toHex(' ')) << "offset " << f.offset;
+        EXPECT_EQ(At(b, f.offset, int(want.size())).toHex(' '), want.toHex(' '))
+            << "offset " << f.offset;
     }
     EXPECT_EQ(At(b, 808, 4776 - 808), QByteArray(4776 - 808, '\0')); // entries after hole 8
     EXPECT_EQ(At(b, 263, 249), QByteArray(249, '\0'));
@@ -169,7 +176,9 @@ TEST(JobRecord, WriteFailsCleanlyOnBadNumbers)
         }
     }
     EXPECT_EQ(testenv::ReadAll(path), QByteArray("old contents"));
-    EXPECT_THROW(WriteJobDocument(dir.filePath(QStringLiteral("no/such/folder/job.krd")), JobRecord()), Error);
+    EXPECT_THROW(
+        WriteJobDocument(dir.filePath(QStringLiteral("no/such/folder/job.krd")), JobRecord()),
+        Error);
 }
 
 TEST(JobRecord, RoundTripThroughTheFile)
@@ -216,7 +225,8 @@ TEST(JobRecord, RoundTripThroughTheFile)
     want.Drill.Depth.clear();
     EXPECT_EQ(a.Definition, want);
     // the point separator reads the same numbers
-    EXPECT_EQ(OpenJobDocument(path, s, QLatin1Char('.')).Definition.Tap.Feed, QStringLiteral("1.75"));
+    EXPECT_EQ(OpenJobDocument(path, s, QLatin1Char('.')).Definition.Tap.Feed,
+              QStringLiteral("1.75"));
 }
 
 TEST(JobRecord, ReadingRules)
@@ -258,7 +268,9 @@ TEST(JobRecord, ReadingRules)
     EXPECT_EQ(z.Definition.Drill.Diameter, QStringLiteral("0"));
     EXPECT_EQ(z.Definition.Tap.Subprogram, QStringLiteral("0"));
 
-    EXPECT_THROW(OpenJobDocument(dir.filePath(QStringLiteral("missing.krd")), HolesMax(99), QLatin1Char(',')), Error);
+    EXPECT_THROW(OpenJobDocument(dir.filePath(QStringLiteral("missing.krd")), HolesMax(99),
+                                 QLatin1Char(',')),
+                 Error);
     EXPECT_THROW(OpenJobDocument(dir.path(), HolesMax(99), QLatin1Char(',')), Error) << "a folder";
 }
 
@@ -299,14 +311,17 @@ TEST(JobRecord, HostileRecordsStayInBounds)
     for (int kind : {-1, 0, 1}) {
         b[5064] = char(kind);
         b[4816] = char(kind + 3); // 2 to 4 stay as they are
-        JobDocument k = ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(','));
+        JobDocument k =
+            ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(','));
         EXPECT_EQ(k.Definition.Drill.Kind, kind);
         EXPECT_EQ(k.CoordSystem, kind + 3);
     }
 
     const int32_t negative = qToLittleEndian<int32_t>(-3);
     std::memcpy(b.data() + 768, &negative, 4);
-    EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(',')).job.HoleCount, 1);
+    EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(','))
+                  .job.HoleCount,
+              1);
 }
 
 // Each number of both operations at its own offset, and back into its own field.
@@ -357,7 +372,8 @@ TEST(JobRecord, EveryCncFieldAtItsOffset)
     const QByteArray b = MakeJobRecord(doc, QLatin1Char(',')).Encode();
     for (const auto &[offset, field] : doubles) {
         const double v = qToLittleEndian(field->toDouble());
-        EXPECT_EQ(At(b, offset, 8), QByteArray(reinterpret_cast<const char *>(&v), 8)) << "offset " << offset;
+        EXPECT_EQ(At(b, offset, 8), QByteArray(reinterpret_cast<const char *>(&v), 8))
+            << "offset " << offset;
     }
     const struct {
         int offset;
@@ -366,6 +382,10 @@ TEST(JobRecord, EveryCncFieldAtItsOffset)
         {4926, "01 01 44"}, {5040, "65 00 66 00"}, {5064, "01 00 67 00"},
         {5128, "01 01 54"}, {5240, "C9 00 CA 00"}, {5264, "02 00 CB 00"},
     };
-    for (const auto &f : small) EXPECT_EQ(At(b, f.offset, int(Hex(f.hex).size())).toHex(' '), Hex(f.hex).toHex(' ')) << f.offset;
-    EXPECT_EQ(ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(',')).Definition, want);
+    for (const auto &f : small)
+        EXPECT_EQ(At(b, f.offset, int(Hex(f.hex).size())).toHex(' '), Hex(f.hex).toHex(' '))
+            << f.offset;
+    EXPECT_EQ(
+        ApplyJobRecord(JobRecord::Decode(b.constData()), HolesMax(99), QLatin1Char(',')).Definition,
+        want);
 }

@@ -90,10 +90,8 @@ TEST_F(LangTest, EnglishLibraryTranslatesEveryText)
 TEST(LangTables, UseTheSharedNumbers)
 {
     QSet<int> language, print;
-    for (const NumberedText &t : kLanguageTexts)
-        language.insert(t.number);
-    for (const NumberedText &t : kPrintTexts)
-        print.insert(t.number);
+    for (const NumberedText &t : kLanguageTexts) language.insert(t.number);
+    for (const NumberedText &t : kPrintTexts) print.insert(t.number);
     EXPECT_EQ(language.size(), qsizetype(std::size(kLanguageTexts))) << "a number given twice";
     EXPECT_EQ(print.size(), qsizetype(std::size(kPrintTexts))) << "a number given twice";
 

@@ -14,10 +14,10 @@ TEST(OptionsRules, SafeDistanceTakesTheSignOfTheToolSide)
         int coordSystem;
         const char *result;
     } cases[] = {
-        {"50", 0, "50"},     {"50", 1, "-50"},     {"50", 2, "50"},  {"50", 3, "50"},
-        {"50", 4, "-50"},    {"-50", 0, "50"},     {"-50", 1, "-50"}, // the same choice twice
-        {"-2,5", 3, "2,5"},  {"2,50", 4, "-2,5"},  {"0", 1, "0"},    {"-0", 0, "0"},
-        {"", 1, ""},         {"-", 1, "-"},        {",", 4, ","},    {"abc", 2, "abc"},
+        {"50", 0, "50"},     {"50", 1, "-50"},    {"50", 2, "50"},   {"50", 3, "50"},
+        {"50", 4, "-50"},    {"-50", 0, "50"},    {"-50", 1, "-50"}, // the same choice twice
+        {"-2,5", 3, "2,5"},  {"2,50", 4, "-2,5"}, {"0", 1, "0"},     {"-0", 0, "0"},
+        {"", 1, ""},         {"-", 1, "-"},       {",", 4, ","},     {"abc", 2, "abc"},
         {"1e3", 1, "-1000"}, {"50", 7, "50"},
     };
     for (const auto &c : cases)
@@ -26,8 +26,7 @@ TEST(OptionsRules, SafeDistanceTakesTheSignOfTheToolSide)
             << c.text << " in " << c.coordSystem;
     // repeated choices never flip the sign back and forth
     QString text = QStringLiteral("50");
-    for (int i = 0; i < 3; ++i)
-        text = SafeDistanceForCoordSystem(text, 1, comma);
+    for (int i = 0; i < 3; ++i) text = SafeDistanceForCoordSystem(text, 1, comma);
     EXPECT_EQ(text, QStringLiteral("-50"));
 }
 

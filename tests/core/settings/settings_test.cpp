@@ -15,7 +15,8 @@
 
 namespace {
 
-const char kHeader[] = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\n";
+const char kHeader[] =
+    "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\n";
 
 QString WriteReg(const QTemporaryDir &dir, const QByteArray &body)
 {
@@ -30,7 +31,8 @@ TEST(Settings, EmptyRegistryGivesDefaults)
 {
     QTemporaryDir dir;
     SettingsRecord s;
-    EXPECT_TRUE(LoadSettingsFile(s, dir.filePath(QStringLiteral("none.reg")), QRect(5, 6, 700, 500)).isEmpty());
+    EXPECT_TRUE(LoadSettingsFile(s, dir.filePath(QStringLiteral("none.reg")), QRect(5, 6, 700, 500))
+                    .isEmpty());
     EXPECT_FALSE(s.Maximized);
     EXPECT_EQ(s.Left, 0);
     EXPECT_EQ(s.Width, 0); // no Maximized value: the geometry is not read at all
@@ -69,38 +71,38 @@ TEST(Settings, SavedFileIsExact)
     s.StandardLeft = -300;
     ASSERT_TRUE(SaveSettingsFile(s, path).isEmpty());
     const QByteArray expected = QByteArray(kHeader) +
-        "\"Maximized\"=dword:00000000\n"
-        "\"Left\"=dword:fffffff8\n"
-        "\"Top\"=dword:00000014\n"
-        "\"Height\"=dword:000001f4\n"
-        "\"Width\"=dword:000002bc\n"
-        "\"CoordSystem\"=dword:00000000\n"
-        "\"HolePos\"=dword:00000000\n"
-        "\"Precision\"=dword:00000003\n"
-        "\"HolesMax\"=dword:00000063\n"
-        "\"FlatToolBar\"=dword:00000001\n"
-        "\"FlatPanel\"=dword:00000000\n"
-        "\"ScaleStep\"=dword:00000032\n"
-        "\"SaveDist\"=hex:00,00,00,00,00,00,04,40\n"
-        "\"Language\"=dword:00000001\n"
-        "\"FgColor\"=\"clRed\"\n"
-        "\"BgColor\"=\"$00123456\"\n"
-        "\"ExportPath\"=\"/home/jana/export/\"\n"
-        "\"ExportFile\"=\"Export\"\n"
-        "\"PrintPicture\"=dword:00000000\n"
-        "\"JpgQuality\"=dword:0000004b\n"
-        "\"ExportEncoding\"=dword:00000000\n"
-        "\"ExtEditor\"=\"gedit \\\"x\\\"\"\n"
-        "\"CoordsOnly\"=dword:00000000\n"
-        "\"OutputFont\"=\"-2147483640 -16 0 96 12 YNNN-Courier New\"\n"
-        "\"Alignment\"=dword:00000000\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5\\ToolBars]\n"
-        "\"StandardFloat\"=dword:00000001\n"
-        "\"StandardLeft\"=dword:fffffed4\n"
-        "\"StandardTop\"=dword:00000002\n"
-        "\"FormatFloat\"=dword:00000000\n"
-        "\"FormatLeft\"=dword:0000015e\n"
-        "\"FormatTop\"=dword:00000002\n";
+                                "\"Maximized\"=dword:00000000\n"
+                                "\"Left\"=dword:fffffff8\n"
+                                "\"Top\"=dword:00000014\n"
+                                "\"Height\"=dword:000001f4\n"
+                                "\"Width\"=dword:000002bc\n"
+                                "\"CoordSystem\"=dword:00000000\n"
+                                "\"HolePos\"=dword:00000000\n"
+                                "\"Precision\"=dword:00000003\n"
+                                "\"HolesMax\"=dword:00000063\n"
+                                "\"FlatToolBar\"=dword:00000001\n"
+                                "\"FlatPanel\"=dword:00000000\n"
+                                "\"ScaleStep\"=dword:00000032\n"
+                                "\"SaveDist\"=hex:00,00,00,00,00,00,04,40\n"
+                                "\"Language\"=dword:00000001\n"
+                                "\"FgColor\"=\"clRed\"\n"
+                                "\"BgColor\"=\"$00123456\"\n"
+                                "\"ExportPath\"=\"/home/jana/export/\"\n"
+                                "\"ExportFile\"=\"Export\"\n"
+                                "\"PrintPicture\"=dword:00000000\n"
+                                "\"JpgQuality\"=dword:0000004b\n"
+                                "\"ExportEncoding\"=dword:00000000\n"
+                                "\"ExtEditor\"=\"gedit \\\"x\\\"\"\n"
+                                "\"CoordsOnly\"=dword:00000000\n"
+                                "\"OutputFont\"=\"-2147483640 -16 0 96 12 YNNN-Courier New\"\n"
+                                "\"Alignment\"=dword:00000000\n"
+                                "\n[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5\\ToolBars]\n"
+                                "\"StandardFloat\"=dword:00000001\n"
+                                "\"StandardLeft\"=dword:fffffed4\n"
+                                "\"StandardTop\"=dword:00000002\n"
+                                "\"FormatFloat\"=dword:00000000\n"
+                                "\"FormatLeft\"=dword:0000015e\n"
+                                "\"FormatTop\"=dword:00000002\n";
     EXPECT_EQ(testenv::ReadAll(path), expected);
 
     SettingsRecord back;
@@ -117,15 +119,17 @@ TEST(Settings, SavedFileIsExact)
 TEST(Settings, WrongTypeStopsTheLoadThere)
 {
     QTemporaryDir dir;
-    const QString path = WriteReg(dir, "\"CoordSystem\"=dword:00000002\n\"HolePos\"=dword:00000001\n"
-                                       "\"Precision\"=\"5\"\n\"HolesMax\"=dword:000003e7\n\"JpgQuality\"=dword:00000005\n");
+    const QString path = WriteReg(
+        dir, "\"CoordSystem\"=dword:00000002\n\"HolePos\"=dword:00000001\n"
+             "\"Precision\"=\"5\"\n\"HolesMax\"=dword:000003e7\n\"JpgQuality\"=dword:00000005\n");
     SettingsRecord s;
-    EXPECT_EQ(LoadSettingsFile(s, path),
-              QStringLiteral("Při čtení z registrů nastala chyba:\rInvalid data type for 'Precision'."));
+    EXPECT_EQ(
+        LoadSettingsFile(s, path),
+        QStringLiteral("Při čtení z registrů nastala chyba:\rInvalid data type for 'Precision'."));
     EXPECT_EQ(s.CoordSystem, 2);
     EXPECT_EQ(s.HolePos, 1);
-    EXPECT_EQ(s.Precision, 3);  // default kept
-    EXPECT_EQ(s.HolesMax, 99);  // after the failure: defaults, never zero
+    EXPECT_EQ(s.Precision, 3); // default kept
+    EXPECT_EQ(s.HolesMax, 99); // after the failure: defaults, never zero
     EXPECT_EQ(s.JpgQuality, 75);
 
     const struct {
@@ -142,7 +146,8 @@ TEST(Settings, WrongTypeStopsTheLoadThere)
     for (const auto &c : cases) {
         SettingsRecord t;
         EXPECT_EQ(LoadSettingsFile(t, WriteReg(dir, c.body)),
-                  QStringLiteral("Při čtení z registrů nastala chyba:\r%1.").arg(QString::fromUtf8(c.reason)));
+                  QStringLiteral("Při čtení z registrů nastala chyba:\r%1.")
+                      .arg(QString::fromUtf8(c.reason)));
     }
 }
 
@@ -150,13 +155,14 @@ TEST(Settings, GeometryMaximizedAlignmentFontAndColours)
 {
     QTemporaryDir dir;
     SettingsRecord s;
-    QString path = WriteReg(dir, "\"Maximized\"=dword:00000000\n\"Left\"=dword:00000064\n\"Width\"=dword:00000320\n"
-                                 "\"Alignment\"=dword:00000003\n\"OutputFont\"=\"0 -13 0 96 10 NYNN-Arial\"\n"
-                                 "\"FgColor\"=\"$000000FF\"\n\"BgColor\"=\"255\"\n\"Language\"=dword:00000102\n");
+    QString path = WriteReg(
+        dir, "\"Maximized\"=dword:00000000\n\"Left\"=dword:00000064\n\"Width\"=dword:00000320\n"
+             "\"Alignment\"=dword:00000003\n\"OutputFont\"=\"0 -13 0 96 10 NYNN-Arial\"\n"
+             "\"FgColor\"=\"$000000FF\"\n\"BgColor\"=\"255\"\n\"Language\"=dword:00000102\n");
     s.Alignment = 1;
     ASSERT_TRUE(LoadSettingsFile(s, path, QRect(7, 8, 640, 480)).isEmpty());
     EXPECT_EQ(s.Left, 100);
-    EXPECT_EQ(s.Top, 8);     // missing: the window's own value
+    EXPECT_EQ(s.Top, 8); // missing: the window's own value
     EXPECT_EQ(s.Height, 480);
     EXPECT_EQ(s.Width, 800);
     EXPECT_EQ(s.Alignment, 1); // 3 is ignored
@@ -172,30 +178,32 @@ TEST(Settings, GeometryMaximizedAlignmentFontAndColours)
     EXPECT_EQ(s.Language, 2); // cut to 8 bits
 
     // Maximized: the bounds are not read, and the save leaves the stored ones alone.
-    path = WriteReg(dir, "\"Maximized\"=dword:00000001\n\"Left\"=dword:00000064\n\"LastOutputFile\"=\"/tmp/a.nc\"\n");
+    path = WriteReg(dir, "\"Maximized\"=dword:00000001\n\"Left\"=dword:"
+                         "00000064\n\"LastOutputFile\"=\"/tmp/a.nc\"\n");
     SettingsRecord m;
     ASSERT_TRUE(LoadSettingsFile(m, path).isEmpty());
     EXPECT_TRUE(m.Maximized);
     EXPECT_EQ(m.Left, 0);
     ASSERT_TRUE(SaveSettingsFile(m, path).isEmpty());
     const QByteArray saved = testenv::ReadAll(path);
-    EXPECT_TRUE(saved.startsWith(QByteArray(kHeader) + "\"Maximized\"=dword:00000001\n\"Left\"=dword:00000064\n"
-                                                      "\"LastOutputFile\"=\"/tmp/a.nc\"\n\"CoordSystem\""));
+    EXPECT_TRUE(saved.startsWith(QByteArray(kHeader) +
+                                 "\"Maximized\"=dword:00000001\n\"Left\"=dword:00000064\n"
+                                 "\"LastOutputFile\"=\"/tmp/a.nc\"\n\"CoordSystem\""));
     EXPECT_FALSE(saved.contains("\"Top\""));
 }
 
 TEST(Settings, ReadsRegistryEditorExport)
 {
     // What the Windows registry editor exports: UTF-16LE with BOM, CR LF, a continued hex line.
-    const QString text = QStringLiteral(
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
-        "\"Precision\"=dword:00000004\r\n"
-        "\"SaveDist\"=hex:00,00,00,00,\\\r\n  00,00,39,40\r\n"
-        "\"ExportPath\"=\"C:\\\\Program Files\\\\Kruhomer\\\\export\\\\\"\r\n"
-        "\"ExportFile\"=\"Příruba\"\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5\\ToolBars]\r\n"
-        "\"FormatFloat\"=dword:00000001\r\n");
+    const QString text =
+        QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
+                       "\"Precision\"=dword:00000004\r\n"
+                       "\"SaveDist\"=hex:00,00,00,00,\\\r\n  00,00,39,40\r\n"
+                       "\"ExportPath\"=\"C:\\\\Program Files\\\\Kruhomer\\\\export\\\\\"\r\n"
+                       "\"ExportFile\"=\"Příruba\"\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5\\ToolBars]\r\n"
+                       "\"FormatFloat\"=dword:00000001\r\n");
     QStringEncoder enc(QStringEncoder::Utf16LE);
     QByteArray bytes = QByteArray("\xFF\xFE", 2) + QByteArray(enc.encode(text));
     QTemporaryDir dir;
@@ -253,9 +261,12 @@ TEST(Settings, FailuresAreReported)
     const QString path = dir.filePath(QStringLiteral("registry.reg"));
     ASSERT_TRUE(QDir().mkpath(path));
     SettingsRecord s;
-    EXPECT_TRUE(LoadSettingsFile(s, path).startsWith(QStringLiteral("Při čtení z registrů nastala chyba:\r")));
-    EXPECT_TRUE(SaveSettingsFile(s, path).startsWith(QStringLiteral("Při zápisu do registrů nastala chyba:\r")));
-    EXPECT_EQ(registry::DefaultPath(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kruhomer/registry.reg"));
+    EXPECT_TRUE(LoadSettingsFile(s, path).startsWith(
+        QStringLiteral("Při čtení z registrů nastala chyba:\r")));
+    EXPECT_TRUE(SaveSettingsFile(s, path).startsWith(
+        QStringLiteral("Při zápisu do registrů nastala chyba:\r")));
+    EXPECT_EQ(registry::DefaultPath(),
+              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kruhomer/registry.reg"));
 }
 
 TEST(FontDescriptor, TextBothWays)
@@ -295,10 +306,14 @@ TEST(Colors, NamesHexAndDecimal)
 TEST(Registry, LargeFilesReadInLinearTime)
 {
     QByteArray body;
-    for (int i = 0; i < 50000; ++i) body += "\"Value" + QByteArray::number(i) + "\"=dword:00000001\r\n";
+    for (int i = 0; i < 50000; ++i)
+        body += "\"Value" + QByteArray::number(i) + "\"=dword:00000001\r\n";
     body += "\"value7\"=\"a value given again takes the first one's place\"\r\n\"VALUE8\"=-\r\n";
-    for (int i = 0; i < 5000; ++i) body += "[HKEY_CURRENT_USER\\Software\\Other\\K" + QByteArray::number(i) + "]\r\n\"A\"=\"a\"\r\n";
-    body += "[-HKEY_CURRENT_USER\\Software\\Other\\k3]\r\n\"B\"=\"ignored under a removed key\"\r\n";
+    for (int i = 0; i < 5000; ++i)
+        body += "[HKEY_CURRENT_USER\\Software\\Other\\K" + QByteArray::number(i) +
+                "]\r\n\"A\"=\"a\"\r\n";
+    body +=
+        "[-HKEY_CURRENT_USER\\Software\\Other\\k3]\r\n\"B\"=\"ignored under a removed key\"\r\n";
     body += "[HKEY_CURRENT_USER\\Software\\Other\\K4]\r\n\"A\"=-\r\n";
     body += "[HKEY_CURRENT_USER\\Software\\Other\\Hex]\r\n\"Long\"=hex:01";
     for (int i = 0; i < 100000; ++i) body += ",02,03,\\\r\n  04";
@@ -313,21 +328,28 @@ TEST(Registry, LargeFilesReadInLinearTime)
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->values.size(), 49999);
     EXPECT_EQ(main->values[7].name, QStringLiteral("value7"));
-    EXPECT_EQ(registry::ReadString(*main, QStringLiteral("VALUE7")), QStringLiteral("a value given again takes the first one's place"));
+    EXPECT_EQ(registry::ReadString(*main, QStringLiteral("VALUE7")),
+              QStringLiteral("a value given again takes the first one's place"));
     EXPECT_FALSE(registry::Exists(main, QStringLiteral("Value8")));
     EXPECT_EQ(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\K3")), nullptr);
-    EXPECT_TRUE(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\K4"))->values.isEmpty());
+    EXPECT_TRUE(
+        reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\K4"))->values.isEmpty());
     EXPECT_EQ(reg.keys().size(), 1 + 4999 + 1);
-    EXPECT_EQ(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\Hex"))->values[0].bytes.size(), 1 + 300000);
+    EXPECT_EQ(reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other\\Hex"))
+                  ->values[0]
+                  .bytes.size(),
+              1 + 300000);
 }
 
 TEST(Registry, FileFarBeyondAnySettingsFileIsRefused)
 {
     QTemporaryDir dir;
-    const QString path = WriteReg(dir, "\"HolesMax\"=dword:00000005\r\n" + QByteArray(registry::File::MaxFileSize, ';'));
+    const QString path = WriteReg(dir, "\"HolesMax\"=dword:00000005\r\n" +
+                                           QByteArray(registry::File::MaxFileSize, ';'));
     SettingsRecord s;
-    EXPECT_EQ(LoadSettingsFile(s, path), QStringLiteral("Při čtení z registrů nastala chyba:\r") + path +
-                                             QStringLiteral(" is larger than 1 MB, far beyond any real file of its kind; "
-                                                            "it was not read and is left as it is."));
+    EXPECT_EQ(LoadSettingsFile(s, path),
+              QStringLiteral("Při čtení z registrů nastala chyba:\r") + path +
+                  QStringLiteral(" is larger than 1 MB, far beyond any real file of its kind; "
+                                 "it was not read and is left as it is."));
     EXPECT_EQ(s.HolesMax, SettingsRecord().HolesMax);
 }

@@ -27,7 +27,10 @@ struct CadCase {
     int coordSystem;
     QList<int> leftOut;
 };
-void PrintTo(const CadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // One hole as the listing shows it.
 struct Listed {
@@ -68,14 +71,17 @@ Computed Compute(const CadCase &c)
     }
     const JobResults r = ComputeJob(doc, 3, sep);
     EXPECT_TRUE(r.Error.isEmpty()) << r.Error.toStdString();
-    Computed out{MakeExportData(doc, r, 3, sep), {}, Number(doc.Inputs.PitchDiameter) / 2,
+    Computed out{MakeExportData(doc, r, 3, sep),
+                 {},
+                 Number(doc.Inputs.PitchDiameter) / 2,
                  Number(doc.Inputs.HoleDiameter) / 2};
     EXPECT_EQ(r.Lines.size(), r.PairList.size());
     static const QRegularExpression pair(QStringLiteral("^[XYZ](-?[0-9,]+);[XYZ](-?[0-9,]+)$"));
     for (qsizetype i = 0; i < r.PairList.size(); ++i) {
         const QRegularExpressionMatch m = pair.match(r.PairList[i]);
         EXPECT_TRUE(m.hasMatch()) << r.PairList[i].toStdString();
-        out.listed.append({r.Lines[i].section(QLatin1Char('.'), 0, 0).toInt(), Number(m.captured(1)), Number(m.captured(2))});
+        out.listed.append({r.Lines[i].section(QLatin1Char('.'), 0, 0).toInt(),
+                           Number(m.captured(1)), Number(m.captured(2))});
     }
     EXPECT_EQ(out.listed.size(), c.count - c.leftOut.size());
     return out;
@@ -83,14 +89,16 @@ Computed Compute(const CadCase &c)
 
 QString Write(const Computed &c, ExportKind kind, const QTemporaryDir &dir)
 {
-    const QString path = dir.filePath(kind == ExportKind::Dxf ? QStringLiteral("out.dxf") : QStringLiteral("out.svg"));
+    const QString path = dir.filePath(kind == ExportKind::Dxf ? QStringLiteral("out.dxf")
+                                                              : QStringLiteral("out.svg"));
     QuietExportHost host;
     const ExportOutcome out = RunExportTo(kind, c.data, ExportOptions(), path, host);
     EXPECT_EQ(out.Status, ExportStatus::Succeeded) << out.Message.toStdString();
     // the wizard's run, a hole an item, writes what the picture's save command and the command
     // line write in one piece
     const CadPattern pattern = MakeCadPattern(*c.data.Picture);
-    EXPECT_EQ(testenv::ReadAll(path), kind == ExportKind::Dxf ? WriteDxf(pattern) : WriteSvg(pattern));
+    EXPECT_EQ(testenv::ReadAll(path),
+              kind == ExportKind::Dxf ? WriteDxf(pattern) : WriteSvg(pattern));
     return path;
 }
 
@@ -115,24 +123,36 @@ TEST_P(CadExport, DxfReadByEzdxf)
     const QString path = Write(c, ExportKind::Dxf, dir);
     // Debian's interpreter, which has python3-ezdxf, whatever else comes first on the path
     const testenv::ProcessResult r = testenv::RunProgram(
-        QStringLiteral("/usr/bin/python3"), {testenv::SourceDir() + QStringLiteral("/tests/render/export/dxfread.py"), path});
+        QStringLiteral("/usr/bin/python3"),
+        {testenv::SourceDir() + QStringLiteral("/tests/render/export/dxfread.py"), path});
     ASSERT_EQ(r.exit, 0) << r.err.constData();
 
     QList<QStringList> holes, texts, lines, pitch;
     QMap<QString, QString> layers; // name: linetype
     QStringList centerDashes;
-    for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList f = line.split(QLatin1Char(' '));
-        if (f[0] == QLatin1String("version")) EXPECT_EQ(f[1], QLatin1String("AC1009"));
-        else if (f[0] == QLatin1String("audit")) EXPECT_EQ(f.mid(1), QStringList({QStringLiteral("0"), QStringLiteral("0")})) << r.out.constData();
-        else if (f[0] == QLatin1String("layer")) layers[f[1]] = f[3];
-        else if (f[0] == QLatin1String("linetype") && f[1] == QLatin1String("CENTER")) centerDashes = f.mid(2);
-        else if (f.size() > 1 && f[1] == QLatin1String("HOLES")) holes.append(f);
-        else if (f.size() > 1 && f[1] == QLatin1String("NUMBERS")) texts.append(f);
-        else if (f.size() > 1 && f[1] == QLatin1String("CENTER")) lines.append(f);
-        else if (f.size() > 1 && f[1] == QLatin1String("PITCH")) pitch.append(f);
+        if (f[0] == QLatin1String("version"))
+            EXPECT_EQ(f[1], QLatin1String("AC1009"));
+        else if (f[0] == QLatin1String("audit"))
+            EXPECT_EQ(f.mid(1), QStringList({QStringLiteral("0"), QStringLiteral("0")}))
+                << r.out.constData();
+        else if (f[0] == QLatin1String("layer"))
+            layers[f[1]] = f[3];
+        else if (f[0] == QLatin1String("linetype") && f[1] == QLatin1String("CENTER"))
+            centerDashes = f.mid(2);
+        else if (f.size() > 1 && f[1] == QLatin1String("HOLES"))
+            holes.append(f);
+        else if (f.size() > 1 && f[1] == QLatin1String("NUMBERS"))
+            texts.append(f);
+        else if (f.size() > 1 && f[1] == QLatin1String("CENTER"))
+            lines.append(f);
+        else if (f.size() > 1 && f[1] == QLatin1String("PITCH"))
+            pitch.append(f);
     }
-    for (const char *name : {"HOLES", "PITCH", "NUMBERS"}) EXPECT_TRUE(layers.contains(QLatin1String(name))) << name;
+    for (const char *name : {"HOLES", "PITCH", "NUMBERS"})
+        EXPECT_TRUE(layers.contains(QLatin1String(name))) << name;
     EXPECT_EQ(layers.value(QStringLiteral("CENTER")), QLatin1String("CENTER"));
     // dashed: a dash, a gap, a dot, a gap
     ASSERT_EQ(centerDashes.size(), 4);
@@ -140,12 +160,14 @@ TEST_P(CadExport, DxfReadByEzdxf)
     EXPECT_LT(centerDashes[1].toDouble(), 0);
 
     ASSERT_EQ(pitch.size(), 1);
-    EXPECT_EQ(pitch[0].mid(0, 4), QStringList({QStringLiteral("CIRCLE"), QStringLiteral("PITCH"), QStringLiteral("0.000000"),
-                                               QStringLiteral("0.000000")}));
+    EXPECT_EQ(pitch[0].mid(0, 4),
+              QStringList({QStringLiteral("CIRCLE"), QStringLiteral("PITCH"),
+                           QStringLiteral("0.000000"), QStringLiteral("0.000000")}));
     EXPECT_NEAR(pitch[0][4].toDouble(), c.pitchRadius, 1e-6);
     ASSERT_EQ(lines.size(), 2);
     for (const QStringList &l : lines) { // through the centre, past the pitch circle
-        const double x1 = l[2].toDouble(), y1 = l[3].toDouble(), x2 = l[4].toDouble(), y2 = l[5].toDouble();
+        const double x1 = l[2].toDouble(), y1 = l[3].toDouble(), x2 = l[4].toDouble(),
+                     y2 = l[5].toDouble();
         EXPECT_NEAR(x1 * y2 - x2 * y1, 0, 1e-9);
         EXPECT_GT(std::hypot(x2 - x1, y2 - y1), 2 * c.pitchRadius);
     }
@@ -185,9 +207,11 @@ TEST_P(CadExport, SvgRenderedByRsvg)
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const QXmlStreamAttributes a = xml.attributes();
-        EXPECT_FALSE(a.hasAttribute(QStringLiteral("transform"))) << xml.name().toString().toStdString();
+        EXPECT_FALSE(a.hasAttribute(QStringLiteral("transform")))
+            << xml.name().toString().toStdString();
         if (xml.name() == QLatin1String("svg")) {
-            const QStringList box = a.value(QStringLiteral("viewBox")).toString().split(QLatin1Char(' '));
+            const QStringList box =
+                a.value(QStringLiteral("viewBox")).toString().split(QLatin1Char(' '));
             ASSERT_EQ(box.size(), 4);
             x0 = box[0].toDouble();
             y0 = box[1].toDouble();
@@ -200,7 +224,8 @@ TEST_P(CadExport, SvgRenderedByRsvg)
             group = a.value(QStringLiteral("id")).toString();
             groups.insert(group);
         } else if (xml.name() == QLatin1String("circle")) {
-            const QList<double> v = {a.value(QStringLiteral("cx")).toDouble(), a.value(QStringLiteral("cy")).toDouble(),
+            const QList<double> v = {a.value(QStringLiteral("cx")).toDouble(),
+                                     a.value(QStringLiteral("cy")).toDouble(),
                                      a.value(QStringLiteral("r")).toDouble()};
             (group == QLatin1String("holes") ? circles : pitch).append(v);
         } else if (xml.name() == QLatin1String("text")) {
@@ -209,8 +234,8 @@ TEST_P(CadExport, SvgRenderedByRsvg)
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(groups, QSet<QString>({QStringLiteral("holes"), QStringLiteral("pitch"), QStringLiteral("center"),
-                                     QStringLiteral("numbers")}));
+    EXPECT_EQ(groups, QSet<QString>({QStringLiteral("holes"), QStringLiteral("pitch"),
+                                     QStringLiteral("center"), QStringLiteral("numbers")}));
     ASSERT_EQ(pitch.size(), 1);
     EXPECT_EQ(pitch[0], QList<double>({0, 0, c.pitchRadius}));
     ASSERT_EQ(circles.size(), c.listed.size());
@@ -226,21 +251,25 @@ TEST_P(CadExport, SvgRenderedByRsvg)
     // Rendered at 5 pixels a millimetre: the picture is the view box's size, and each hole's
     // red outline passes where the listing puts the hole.
     const QString png = dir.filePath(QStringLiteral("out.png"));
-    const testenv::ProcessResult r = testenv::RunProgram(
-        QStringLiteral("rsvg-convert"), {QStringLiteral("-d"), QStringLiteral("127"), QStringLiteral("-p"), QStringLiteral("127"),
-                                         QStringLiteral("-o"), png, path});
+    const testenv::ProcessResult r =
+        testenv::RunProgram(QStringLiteral("rsvg-convert"),
+                            {QStringLiteral("-d"), QStringLiteral("127"), QStringLiteral("-p"),
+                             QStringLiteral("127"), QStringLiteral("-o"), png, path});
     ASSERT_EQ(r.exit, 0) << r.err.constData();
     const double scale = 5;
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_NEAR(image.width(), width * scale, 1);
     EXPECT_NEAR(image.height(), height * scale, 1);
-    auto pixel = [&](double x, double y) { return QPoint(int(std::floor((x - x0) * scale)), int(std::floor((y - y0) * scale))); };
+    auto pixel = [&](double x, double y) {
+        return QPoint(int(std::floor((x - x0) * scale)), int(std::floor((y - y0) * scale)));
+    };
     auto redNear = [&](QPoint p) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const QRgb v = image.pixel(p + QPoint(dx, dy));
-                if (qAlpha(v) > 60 && qRed(v) > 150 && qGreen(v) < 120 && qBlue(v) < 120) return true;
+                if (qAlpha(v) > 60 && qRed(v) > 150 && qGreen(v) < 120 && qBlue(v) < 120)
+                    return true;
             }
         return false;
     };
@@ -259,7 +288,9 @@ TEST_P(CadExport, SvgRenderedByRsvg)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, CadExport, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<CadCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CadCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The writer's numbers: six decimals at most, no trailing zeros, no negative zero, a point kept
 // where DXF wants a real.
@@ -269,11 +300,21 @@ TEST(CadNumber, Text)
         double value;
         bool keepPoint;
         const char *text;
-    } cases[] = {{50, true, "50.0"},         {50, false, "50"},        {-0.0, true, "0.0"},
-                 {-1e-12, false, "0"},       {46.1939766, false, "46.193977"}, {-19.1341716, true, "-19.134172"},
-                 {0.0000004, false, "0"},    {12.5, true, "12.5"},     {1e9, false, "1000000000"},
-                 {std::nan(""), true, "0.0"},  {0.0000005, false, "0"}, {0.0000015, false, "0.000002"},
-                 {2.5e-7, true, "0.0"},      {-7.5, false, "-7.5"},    {123456789012.25, false, "123456789012.25"}};
+    } cases[] = {{50, true, "50.0"},
+                 {50, false, "50"},
+                 {-0.0, true, "0.0"},
+                 {-1e-12, false, "0"},
+                 {46.1939766, false, "46.193977"},
+                 {-19.1341716, true, "-19.134172"},
+                 {0.0000004, false, "0"},
+                 {12.5, true, "12.5"},
+                 {1e9, false, "1000000000"},
+                 {std::nan(""), true, "0.0"},
+                 {0.0000005, false, "0"},
+                 {0.0000015, false, "0.000002"},
+                 {2.5e-7, true, "0.0"},
+                 {-7.5, false, "-7.5"},
+                 {123456789012.25, false, "123456789012.25"}};
     for (const auto &c : cases) {
         QByteArray out;
         AppendCadNumber(out, c.value, c.keepPoint);
@@ -290,17 +331,21 @@ TEST(CadNumber, Text)
         return s == "-0" ? QByteArray("0") : s;
     };
     uint64_t seed = 12345;
-    auto next = [&] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11; };
+    auto next = [&] {
+        return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11;
+    };
     int wrong = 0;
     for (int i = 0; i < 200000; ++i) {
-        const double unit = double(next() % 2000000000) / 1e6;        // whole millionths up to 2 km
+        const double unit = double(next() % 2000000000) / 1e6; // whole millionths up to 2 km
         const double near = unit + (double(next() % 2001) - 1000) * 1e-10; // and just beside them
-        const double half = unit + 0.5e-6;                              // and half way
+        const double half = unit + 0.5e-6;                                 // and half way
         const double sign = next() % 2 ? -1 : 1;
-        for (double v : {sign * unit, sign * near, sign * half, sign * std::ldexp(double(next()), -int(next() % 60))}) {
+        for (double v : {sign * unit, sign * near, sign * half,
+                         sign * std::ldexp(double(next()), -int(next() % 60))}) {
             QByteArray out;
             AppendCadNumber(out, v, false);
-            if (out != exact(v) && ++wrong < 5) ADD_FAILURE() << v << ": " << out.constData() << " not " << exact(v).constData();
+            if (out != exact(v) && ++wrong < 5)
+                ADD_FAILURE() << v << ": " << out.constData() << " not " << exact(v).constData();
         }
     }
     EXPECT_EQ(wrong, 0);

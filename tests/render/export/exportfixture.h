@@ -59,7 +59,7 @@ public:
     QList<int> Advanced;
     int Questions = 0;
     int Resets = 0;
-    int StopAt = -1;     // the stop request is set while item StopAt is handled
+    int StopAt = -1; // the stop request is set while item StopAt is handled
     bool AnswerYes = false;
     bool Pending = false;
 
@@ -88,16 +88,22 @@ inline QStringList ConvertWithLibreOffice(const QStringList &files, const QStrin
 {
     static QTemporaryDir profile;
     const QString outdir = QFileInfo(files.first()).absolutePath();
-    QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+    QStringList args = {QStringLiteral("--headless"),
+                        QStringLiteral("--norestore"),
                         QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                        QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outdir};
+                        QStringLiteral("--convert-to"),
+                        format,
+                        QStringLiteral("--outdir"),
+                        outdir};
     args += files;
     const testenv::ProcessResult r = testenv::RunProgram(QStringLiteral("soffice"), args);
     EXPECT_EQ(r.exit, 0) << r.err.constData();
     QStringList out;
     for (const QString &f : files) {
-        const QString converted = outdir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + extension;
-        EXPECT_TRUE(QFileInfo::exists(converted)) << converted.toStdString() << "\n" << r.out.constData() << r.err.constData();
+        const QString converted =
+            outdir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + extension;
+        EXPECT_TRUE(QFileInfo::exists(converted)) << converted.toStdString() << "\n"
+                                                  << r.out.constData() << r.err.constData();
         out << converted;
     }
     return out;

@@ -31,7 +31,10 @@ int RunAsUser(const std::function<int()> &body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool SetMode(const QString &path, mode_t mode) { return chmod(QFile::encodeName(path), mode) == 0; }
+bool SetMode(const QString &path, mode_t mode)
+{
+    return chmod(QFile::encodeName(path), mode) == 0;
+}
 
 TEST(ExportFolder, FirstExportOfEachKindSucceedsWithAReadOnlyProgramFolder)
 {
@@ -54,7 +57,8 @@ TEST(ExportFolder, FirstExportOfEachKindSucceedsWithAReadOnlyProgramFolder)
         const QString folder = SettingsRecord().ExportPath;
         if (folder != expected) bits |= 1;
         int bit = 2;
-        for (ExportKind kind : {ExportKind::Csv, ExportKind::Text, ExportKind::Xls, ExportKind::Doc}) {
+        for (ExportKind kind :
+             {ExportKind::Csv, ExportKind::Text, ExportKind::Xls, ExportKind::Doc}) {
             ExportOptions options;
             options.Folder = folder;
             exporttest::ScriptedHost host;
@@ -62,7 +66,8 @@ TEST(ExportFolder, FirstExportOfEachKindSucceedsWithAReadOnlyProgramFolder)
             if (out.Status != ExportStatus::Succeeded || !QFile::exists(out.Path)) bits |= bit;
             bit <<= 1;
         }
-        for (PictureType type : {PictureType::Jpeg, PictureType::Bmp, PictureType::Emf, PictureType::Wmf}) {
+        for (PictureType type :
+             {PictureType::Jpeg, PictureType::Bmp, PictureType::Emf, PictureType::Wmf}) {
             try {
                 const QString path = PicturePath(folder + "Export", type);
                 SavePicture(type, path, *exporttest::SampleData().Picture, 75);
@@ -80,7 +85,8 @@ TEST(ExportFolder, FirstExportOfEachKindSucceedsWithAReadOnlyProgramFolder)
 
     SetProgramFolder(QString());
     qputenv("XDG_DATA_HOME", savedDataHome);
-    for (const QString &p : {scratch.path(), scratch.path() + "/opt", program + "data", program}) SetMode(p, 0755);
+    for (const QString &p : {scratch.path(), scratch.path() + "/opt", program + "data", program})
+        SetMode(p, 0755);
 }
 
 TEST(ExportFolder, FailureNamesTheFileTheReasonAndWhereTheFolderIsSet)
@@ -95,7 +101,8 @@ TEST(ExportFolder, FailureNamesTheFileTheReasonAndWhereTheFolderIsSet)
     const ExportOutcome out = RunExport(ExportKind::Text, exporttest::SampleData(), options, host);
     ASSERT_EQ(out.Status, ExportStatus::Failed);
     const QString text = ExportFailureText(out.Path, out.Message);
-    EXPECT_EQ(text, "Nelze zapsat exportní soubor \"" + options.Folder + "Export.txt\":\r" + out.Message +
+    EXPECT_EQ(text, "Nelze zapsat exportní soubor \"" + options.Folder + "Export.txt\":\r" +
+                        out.Message +
                         ".\rSložku pro export nastavíte v nabídce Nástroje, Možnosti..., Export.");
     EXPECT_FALSE(out.Message.isEmpty());
 }

@@ -37,8 +37,10 @@ Sheet ReadSheet(const QByteArray &xlsx)
     Sheet sheet;
     QStringList strings;
     for (QXmlStreamReader r(parts.value(QStringLiteral("xl/sharedStrings.xml"))); !r.atEnd();) {
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"si") strings << QString();
-        else if (r.isStartElement() && r.name() == u"t") strings.last() += r.readElementText();
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"si")
+            strings << QString();
+        else if (r.isStartElement() && r.name() == u"t")
+            strings.last() += r.readElementText();
     }
     QList<bool> fontBold;
     QList<Style> styles;
@@ -49,12 +51,17 @@ Sheet ReadSheet(const QByteArray &xlsx)
         if (r.isStartElement() && r.name() == u"numFmt")
             formats[r.attributes().value(QLatin1String("numFmtId")).toInt()] =
                 r.attributes().value(QLatin1String("formatCode")).toString();
-        else if (r.isStartElement() && r.name() == u"font") fontBold << false;
-        else if (r.isStartElement() && r.name() == u"b" && !fontBold.isEmpty()) fontBold.last() = true;
-        else if (r.isStartElement() && r.name() == u"cellXfs") inXfs = true;
-        else if (r.isEndElement() && r.name() == u"cellXfs") inXfs = false;
+        else if (r.isStartElement() && r.name() == u"font")
+            fontBold << false;
+        else if (r.isStartElement() && r.name() == u"b" && !fontBold.isEmpty())
+            fontBold.last() = true;
+        else if (r.isStartElement() && r.name() == u"cellXfs")
+            inXfs = true;
+        else if (r.isEndElement() && r.name() == u"cellXfs")
+            inXfs = false;
         else if (inXfs && r.isStartElement() && r.name() == u"xf")
-            styles << Style{fontBold.value(r.attributes().value(QLatin1String("fontId")).toInt()), false,
+            styles << Style{fontBold.value(r.attributes().value(QLatin1String("fontId")).toInt()),
+                            false,
                             formats.value(r.attributes().value(QLatin1String("numFmtId")).toInt())};
         else if (inXfs && r.isStartElement() && r.name() == u"alignment")
             styles.last().Right = r.attributes().value(QLatin1String("horizontal")) == u"right";
@@ -70,7 +77,8 @@ Sheet ReadSheet(const QByteArray &xlsx)
         if (!r.isStartElement()) continue;
         const auto a = r.attributes();
         if (r.name() == u"col") {
-            for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt(); ++c) {
+            for (int c = a.value(QLatin1String("min")).toInt();
+                 c <= a.value(QLatin1String("max")).toInt(); ++c) {
                 sheet.Widths[c] = a.value(QLatin1String("width")).toDouble();
                 sheet.RightColumns[c] = styles.value(a.value(QLatin1String("style")).toInt()).Right;
                 sheet.MaxColumn = std::max(sheet.MaxColumn, c);
@@ -82,8 +90,8 @@ Sheet ReadSheet(const QByteArray &xlsx)
             number = a.value(QLatin1String("t")).isEmpty() || a.value(QLatin1String("t")) == u"n";
         } else if (r.name() == u"v") {
             const QString v = r.readElementText();
-            sheet.Cells[ref] = Cell{shared ? strings.value(v.toInt()) : v, style.Bold, style.Right, number,
-                                    number ? style.Format : QString()};
+            sheet.Cells[ref] = Cell{shared ? strings.value(v.toInt()) : v, style.Bold, style.Right,
+                                    number, number ? style.Format : QString()};
         }
     }
     return sheet;
@@ -186,7 +194,8 @@ TEST(XlsxExport, BlocksAndOrdinals)
     none.Header = none.Inputs = false;
     const QList<bool> kept = {true, false, true, true, false, true, true, true};
     s = ReadSheet(ExportBytes(ExportKind::Xls, SampleData(QLatin1Char(','), kept), none, dir));
-    for (int i = 1; i <= 6; ++i) ExpectNumber(s, QStringLiteral("A%1").arg(i).toLatin1(), i, "0", true);
+    for (int i = 1; i <= 6; ++i)
+        ExpectNumber(s, QStringLiteral("A%1").arg(i).toLatin1(), i, "0", true);
     ExpectNumber(s, "D2", -19.134, "0.000", false);
     EXPECT_FALSE(s.Cells.contains(QStringLiteral("A7")));
 
@@ -217,10 +226,14 @@ QList<Paragraph> ReadParagraphs(const QByteArray &documentXml)
     for (QXmlStreamReader r(documentXml); !r.atEnd();) {
         r.readNext();
         if (!r.isStartElement()) continue;
-        if (r.name() == u"p") out << Paragraph{};
-        else if (r.name() == u"b") out.last().Bold = true;
-        else if (r.name() == u"t") out.last().Text += r.readElementText();
-        else if (r.name() == u"blip") out.last().Picture = true;
+        if (r.name() == u"p")
+            out << Paragraph{};
+        else if (r.name() == u"b")
+            out.last().Bold = true;
+        else if (r.name() == u"t")
+            out.last().Text += r.readElementText();
+        else if (r.name() == u"blip")
+            out.last().Picture = true;
     }
     return out;
 }
@@ -233,7 +246,8 @@ TEST(DocxExport, LinesFontBoldAndPicture)
     ExportData data = SampleData();
     data.FontFace = QStringLiteral("Liberation Mono");
     data.FontSize = 11;
-    const QMap<QString, QByteArray> parts = Unzip(ExportBytes(ExportKind::Doc, data, ExportOptions{}, dir));
+    const QMap<QString, QByteArray> parts =
+        Unzip(ExportBytes(ExportKind::Doc, data, ExportOptions{}, dir));
     const QList<Paragraph> p = ReadParagraphs(parts.value(QStringLiteral("word/document.xml")));
     ASSERT_EQ(p.size(), 3 + 4 + 1 + 8 + 2);
     EXPECT_EQ(p[0].Text, QStringLiteral("Zakázka             : A-12"));
@@ -248,9 +262,11 @@ TEST(DocxExport, LinesFontBoldAndPicture)
     const QByteArray styles = parts.value(QStringLiteral("word/styles.xml"));
     EXPECT_TRUE(styles.contains("w:ascii=\"Liberation Mono\"")) << styles.constData();
     EXPECT_TRUE(styles.contains("<w:sz w:val=\"22\"/>"));
-    const QImage png = QImage::fromData(parts.value(QStringLiteral("word/media/image1.png")), "PNG");
+    const QImage png =
+        QImage::fromData(parts.value(QStringLiteral("word/media/image1.png")), "PNG");
     EXPECT_EQ(png.size(), QSize(145, 145));
-    EXPECT_TRUE(parts.value(QStringLiteral("word/_rels/document.xml.rels")).contains("media/image1.png"));
+    EXPECT_TRUE(
+        parts.value(QStringLiteral("word/_rels/document.xml.rels")).contains("media/image1.png"));
     EXPECT_TRUE(parts.value(QStringLiteral("[Content_Types].xml")).contains("Extension=\"png\""));
 
     // header, inputs and picture off: only the listing lines
@@ -275,9 +291,9 @@ TEST(OfficeExport, LibreOfficeReadsThem)
     o.Name = QStringLiteral("letter");
     ASSERT_EQ(RunExport(ExportKind::Doc, SampleData(), o, host).Status, ExportStatus::Succeeded);
 
-    const QStringList csv = ConvertWithLibreOffice({dir.filePath(QStringLiteral("sheet.xlsx"))},
-                                                   QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"),
-                                                   QStringLiteral(".csv"));
+    const QStringList csv = ConvertWithLibreOffice(
+        {dir.filePath(QStringLiteral("sheet.xlsx"))},
+        QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral(".csv"));
     // LibreOffice quotes every text cell and no number: the numbers it shows with their format's
     // decimals, the decimal separator its own (compared here as a point)
     QStringList rows = QString::fromUtf8(testenv::ReadAll(csv.value(0))).split(QLatin1Char('\n'));
@@ -290,21 +306,26 @@ TEST(OfficeExport, LibreOfficeReadsThem)
     ASSERT_GE(rows.size(), 13);
     EXPECT_EQ(rows[0], QStringLiteral("\"Počet otvorů\";;;8;;;;;\"Zakázka\";\"A-12\""));
     EXPECT_EQ(rows[1], QStringLiteral("\"Druh otvoru\";;;\"D10,000\";;;;;\"Autor\";\"Vorar\""));
-    EXPECT_EQ(rows[2], QStringLiteral("\"Průměr kružnice\";;;100.000;;\"Poloměr\";50.000;;\"Výkres\";\"V-1\""));
+    EXPECT_EQ(
+        rows[2],
+        QStringLiteral("\"Průměr kružnice\";;;100.000;;\"Poloměr\";50.000;;\"Výkres\";\"V-1\""));
     EXPECT_EQ(rows[3], QStringLiteral("\"První úhel\";;;22.500;;\"Meziúhel\";45.000;;;"));
     EXPECT_EQ(rows[5], QStringLiteral("1;\".\";\"X\";46.194;;\"Y\";19.134;;;"));
     EXPECT_EQ(rows[12], QStringLiteral("8;\".\";\"X\";46.194;;\"Y\";-19.134;;;"));
 
     const QStringList pdf = ConvertWithLibreOffice({dir.filePath(QStringLiteral("letter.docx"))},
                                                    QStringLiteral("pdf"), QStringLiteral(".pdf"));
-    const testenv::ProcessResult text = testenv::RunProgram(QStringLiteral("pdftotext"),
-                                                            {QStringLiteral("-layout"), pdf.value(0), QStringLiteral("-")});
+    const testenv::ProcessResult text =
+        testenv::RunProgram(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), pdf.value(0), QStringLiteral("-")});
     // the text's spaces as poppler lays them out again: compared with runs of blanks as one
     const QString shown = QString::fromUtf8(text.out).simplified();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Zakázka : A-12 Autor : Vorar"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("První úhel : 22,500 (45,000) 1. X 46,194 Y 19,134")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Zakázka : A-12 Autor : Vorar")))
+        << shown.toStdString();
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("První úhel : 22,500 (45,000) 1. X 46,194 Y 19,134")));
     EXPECT_TRUE(shown.contains(QStringLiteral("8. X 46,194 Y -19,134")));
-    const testenv::ProcessResult images = testenv::RunProgram(QStringLiteral("pdfimages"),
-                                                              {QStringLiteral("-list"), pdf.value(0)});
+    const testenv::ProcessResult images =
+        testenv::RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf.value(0)});
     EXPECT_TRUE(images.out.contains("145   145")) << images.out.constData();
 }

@@ -9,24 +9,27 @@ using namespace exporttest;
 namespace {
 
 // The listing of the sample job, checked by hand: 50·cos 22,5° = 46,194, 50·sin 22,5° = 19,134.
-const char *const SampleListing =
-    "1.    X  46,194   Y  19,134\r\n"
-    "2.    X  19,134   Y  46,194\r\n"
-    "3.    X -19,134   Y  46,194\r\n"
-    "4.    X -46,194   Y  19,134\r\n"
-    "5.    X -46,194   Y -19,134\r\n"
-    "6.    X -19,134   Y -46,194\r\n"
-    "7.    X  19,134   Y -46,194\r\n"
-    "8.    X  46,194   Y -19,134\r\n";
+const char *const SampleListing = "1.    X  46,194   Y  19,134\r\n"
+                                  "2.    X  19,134   Y  46,194\r\n"
+                                  "3.    X -19,134   Y  46,194\r\n"
+                                  "4.    X -46,194   Y  19,134\r\n"
+                                  "5.    X -46,194   Y -19,134\r\n"
+                                  "6.    X -19,134   Y -46,194\r\n"
+                                  "7.    X  19,134   Y -46,194\r\n"
+                                  "8.    X  46,194   Y -19,134\r\n";
 
-QByteArray Cp(const char *utf8) { return codepage::ToCp1250(QString::fromUtf8(utf8)); }
+QByteArray Cp(const char *utf8)
+{
+    return codepage::ToCp1250(QString::fromUtf8(utf8));
+}
 
 struct Written {
     ExportOutcome Outcome;
     QByteArray Bytes;
 };
 
-Written Export(ExportKind kind, const ExportData &data, ExportOptions options, ExportHost *host = nullptr)
+Written Export(ExportKind kind, const ExportData &data, ExportOptions options,
+               ExportHost *host = nullptr)
 {
     QTemporaryDir dir;
     options.Folder = dir.path() + QLatin1Char('/');
@@ -79,9 +82,11 @@ TEST(TextExport, BlocksFollowTheirSwitches)
         ExportOptions o;
         o.Header = c.header;
         o.Inputs = c.inputs;
-        const Written r = Export(ExportKind::Text, SampleData(QLatin1Char(','), {}, QStringLiteral("0")), o);
+        const Written r =
+            Export(ExportKind::Text, SampleData(QLatin1Char(','), {}, QStringLiteral("0")), o);
         ASSERT_EQ(r.Outcome.Status, ExportStatus::Succeeded);
-        EXPECT_TRUE(r.Bytes.startsWith(c.begin)) << c.header << c.inputs << "\n" << r.Bytes.constData();
+        EXPECT_TRUE(r.Bytes.startsWith(c.begin)) << c.header << c.inputs << "\n"
+                                                 << r.Bytes.constData();
         EXPECT_EQ(r.Bytes.size(), c.begin.size() + 8 * 29) << c.header << c.inputs;
     }
 }
@@ -95,21 +100,39 @@ TEST(CsvExport, SeparatorAndValuesOnly)
         QList<bool> kept;
         QByteArray expected;
     } cases[] = {
-        {QLatin1Char(','), QStringLiteral(";"), false, {},
+        {QLatin1Char(','),
+         QStringLiteral(";"),
+         false,
+         {},
          "X46,194;Y19,134\r\nX19,134;Y46,194\r\nX-19,134;Y46,194\r\nX-46,194;Y19,134\r\n"
          "X-46,194;Y-19,134\r\nX-19,134;Y-46,194\r\nX19,134;Y-46,194\r\nX46,194;Y-19,134\r\n"},
         // holes 2 and 5 left out: six lines
-        {QLatin1Char('.'), QStringLiteral(","), true, {true, false, true, true, false, true, true, true},
+        {QLatin1Char('.'),
+         QStringLiteral(","),
+         true,
+         {true, false, true, true, false, true, true, true},
          "46.194,19.134\r\n-19.134,46.194\r\n-46.194,19.134\r\n-19.134,-46.194\r\n"
          "19.134,-46.194\r\n46.194,-19.134\r\n"},
-        {QLatin1Char(','), QStringLiteral("\t"), false, {false, false, false, false, false, false, false, true},
+        {QLatin1Char(','),
+         QStringLiteral("\t"),
+         false,
+         {false, false, false, false, false, false, false, true},
          "X46,194\tY-19,134\r\n"},
         // the separator is the decimal separator: each field quoted, so it stays one field
-        {QLatin1Char(','), QStringLiteral(","), true, {false, false, false, false, false, false, true, true},
+        {QLatin1Char(','),
+         QStringLiteral(","),
+         true,
+         {false, false, false, false, false, false, true, true},
          "\"19,134\",\"-46,194\"\r\n\"46,194\",\"-19,134\"\r\n"},
-        {QLatin1Char(','), QStringLiteral(","), false, {true, false, false, false, false, false, false, false},
+        {QLatin1Char(','),
+         QStringLiteral(","),
+         false,
+         {true, false, false, false, false, false, false, false},
          "\"X46,194\",\"Y19,134\"\r\n"},
-        {QLatin1Char('.'), QStringLiteral("."), true, {true, false, false, false, false, false, false, false},
+        {QLatin1Char('.'),
+         QStringLiteral("."),
+         true,
+         {true, false, false, false, false, false, false, false},
          "\"46.194\".\"19.134\"\r\n"},
     };
     for (const Case &c : cases) {
@@ -131,12 +154,18 @@ TEST(CsvExport, FieldsQuotedAsReadersExpect)
     const struct {
         const char *text, *separator, *expected;
     } cases[] = {
-        {"12,5", ";", "12,5"},         {"12,5", ",", "\"12,5\""},    {"X-1.5", ".", "\"X-1.5\""},
-        {"a\"b", ";", "\"a\"\"b\""},    {"a\nb", ";", "\"a\nb\""},    {"a\rb", ";", "\"a\rb\""},
-        {"", ",", ""},                 {"X1", "", "X1"},
+        {"12,5", ";", "12,5"},
+        {"12,5", ",", "\"12,5\""},
+        {"X-1.5", ".", "\"X-1.5\""},
+        {"a\"b", ";", "\"a\"\"b\""},
+        {"a\nb", ";", "\"a\nb\""},
+        {"a\rb", ";", "\"a\rb\""},
+        {"", ",", ""},
+        {"X1", "", "X1"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(textexport::CsvField(QString::fromUtf8(c.text), QString::fromUtf8(c.separator)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(textexport::CsvField(QString::fromUtf8(c.text), QString::fromUtf8(c.separator)),
+                  QString::fromUtf8(c.expected))
             << c.text << " with " << c.separator;
 }
 
@@ -153,9 +182,11 @@ TEST(TextExport, EncodingChoice)
             ASSERT_EQ(r.Outcome.Status, ExportStatus::Succeeded);
             const QByteArray expected =
                 kind == ExportKind::Csv ? QByteArray("X46,194;Y19,134\r\n")
-                : encoding == TextEncoding::Utf8 ? QStringLiteral("Zakázka             : Příruba ∅ 100\r\n").toUtf8()
-                                                 : Cp("Zakázka             : Příruba ? 100\r\n");
-            EXPECT_TRUE(r.Bytes.startsWith(expected)) << int(kind) << int(encoding) << r.Bytes.left(60).toHex().constData();
+                : encoding == TextEncoding::Utf8
+                    ? QStringLiteral("Zakázka             : Příruba ∅ 100\r\n").toUtf8()
+                    : Cp("Zakázka             : Příruba ? 100\r\n");
+            EXPECT_TRUE(r.Bytes.startsWith(expected))
+                << int(kind) << int(encoding) << r.Bytes.left(60).toHex().constData();
         }
     }
 }

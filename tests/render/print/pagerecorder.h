@@ -38,18 +38,21 @@ public:
     }
     void drawLines(const QLineF *lines, int count) override
     {
-        for (int i = 0; i < count; ++i) lineItems.append({m_transform.map(lines[i]), m_pen.color()});
+        for (int i = 0; i < count; ++i)
+            lineItems.append({m_transform.map(lines[i]), m_pen.color()});
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     // a straight line may come as a path or a polyline of two points; other shapes are not kept
     // (the base class would pass them back and forth for ever)
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
     {
-        if (mode == PolylineMode && count == 2) drawLines(std::array{QLineF(points[0], points[1])}.data(), 1);
+        if (mode == PolylineMode && count == 2)
+            drawLines(std::array{QLineF(points[0], points[1])}.data(), 1);
     }
     void drawPath(const QPainterPath &path) override
     {
-        if (path.elementCount() == 2 && path.elementAt(0).isMoveTo() && path.elementAt(1).isLineTo())
+        if (path.elementCount() == 2 && path.elementAt(0).isMoveTo() &&
+            path.elementAt(1).isLineTo())
             drawLines(std::array{QLineF(path.elementAt(0), path.elementAt(1))}.data(), 1);
     }
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
@@ -77,14 +80,27 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: case PdmHeight: return 100000;
-        case PdmWidthMM: case PdmHeightMM: return 100000 * 254 / 960;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
+        case PdmWidth:
+        case PdmHeight:
+            return 100000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 100000 * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 

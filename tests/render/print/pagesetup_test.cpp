@@ -55,16 +55,25 @@ TEST_F(PageSetupFileTest, SavedBytes)
     SavePageSetup(path(), PageSetup(), QLatin1Char(','));
     EXPECT_EQ(testenv::ReadAll(path()),
               QByteArray("[General]\r\nUnits=0\r\nMargins=1\r\n"
-                         "\r\n[Header]\r\nPrint=1\r\nText=%f %d %t\r\nAlign=2\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
-                         "\r\n[Footer]\r\nPrint=0\r\nText=\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
-                         "\r\n[PageNum]\r\nPrint=0\r\nText=\r\nAlign=2\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"));
+                         "\r\n[Header]\r\nPrint=1\r\nText=%f %d %t\r\nAlign=2\r\nFont=-2147483640 "
+                         "-13 0 96 10 NNNN-Courier New\r\n"
+                         "\r\n[Footer]\r\nPrint=0\r\nText=\r\nAlign=0\r\nFont=-2147483640 -13 0 96 "
+                         "10 NNNN-Courier New\r\n"
+                         "\r\n[PageNum]\r\nPrint=0\r\nText=\r\nAlign=2\r\nFont=-2147483640 -13 0 "
+                         "96 10 NNNN-Courier New\r\n"));
 
     SavePageSetup(path(), Custom(), QLatin1Char(','));
-    EXPECT_EQ(testenv::ReadAll(path()),
-              QByteArray("[General]\r\nUnits=1\r\nMargins=0\r\nMarginLeft=0,5\r\nMarginRight=0,25\r\nMarginTop=1,125\r\nMarginBottom=2\r\n"
-                         "\r\n[Header]\r\nPrint=1\r\nText=Zak\xE1zka %f\r\nMargin=0,3\r\nAlign=0\r\nFont=-2147483640 -19 0 96 14 YNNN-Liberation Serif\r\n"
-                         "\r\n[Footer]\r\nPrint=1\r\nText=%d\r\nMargin=0,4\r\nAlign=1\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"
-                         "\r\n[PageNum]\r\nPrint=1\r\nText=Strana\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 NNNN-Courier New\r\n"));
+    EXPECT_EQ(
+        testenv::ReadAll(path()),
+        QByteArray(
+            "[General]\r\nUnits=1\r\nMargins=0\r\nMarginLeft=0,5\r\nMarginRight=0,25\r\nMarginTop="
+            "1,125\r\nMarginBottom=2\r\n"
+            "\r\n[Header]\r\nPrint=1\r\nText=Zak\xE1zka "
+            "%f\r\nMargin=0,3\r\nAlign=0\r\nFont=-2147483640 -19 0 96 14 YNNN-Liberation Serif\r\n"
+            "\r\n[Footer]\r\nPrint=1\r\nText=%d\r\nMargin=0,4\r\nAlign=1\r\nFont=-2147483640 -13 0 "
+            "96 10 NNNN-Courier New\r\n"
+            "\r\n[PageNum]\r\nPrint=1\r\nText=Strana\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 "
+            "NNNN-Courier New\r\n"));
 }
 
 TEST_F(PageSetupFileTest, RoundTrips)
@@ -104,8 +113,9 @@ TEST_F(PageSetupFileTest, LoadTextOptionsDefaultsAndKeptValues)
     EXPECT_EQ(o.HeaderFont, DefaultPrintFont());
 
     // values outside 0 to 2 leave what was in force
-    testenv::WriteAll(path(), "[Header]\r\nAlign=5\r\nFont=255 -16 2 96 12 NYNN-Liberation Mono\r\n"
-                              "\r\n[Footer]\r\nAlign=1\r\n[PageNum]\r\nPrint=7\r\nAlign=-1\r\nText=S.\r\n");
+    testenv::WriteAll(path(),
+                      "[Header]\r\nAlign=5\r\nFont=255 -16 2 96 12 NYNN-Liberation Mono\r\n"
+                      "\r\n[Footer]\r\nAlign=1\r\n[PageNum]\r\nPrint=7\r\nAlign=-1\r\nText=S.\r\n");
     o.HeaderAlign = taRightJustify;
     o.PageNumPrint = ppTop;
     o.PageNumAlign = taLeftJustify;
@@ -126,7 +136,9 @@ TEST_F(PageSetupFileTest, LoadTextOptionsDefaultsAndKeptValues)
 TEST_F(PageSetupFileTest, LoadMarginsTakesTheUnitsThenTheMarginsOrTheDefaults)
 {
     TPrintPreview e(Source(kPrinter));
-    testenv::WriteAll(path(), "[General]\r\nUnits=1\r\nMarginLeft=0,12345\r\nMarginTop=abc\r\n[Footer]\r\nMargin=2\r\n");
+    testenv::WriteAll(
+        path(),
+        "[General]\r\nUnits=1\r\nMarginLeft=0,12345\r\nMarginTop=abc\r\n[Footer]\r\nMargin=2\r\n");
     LoadMargins(path(), e, QLatin1Char(','));
     EXPECT_EQ(e.PageUnits(), puInches);
     const TTextOptions &o = e.TextOptions;

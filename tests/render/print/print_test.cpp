@@ -30,9 +30,15 @@ PageDeviceSource Source(PageDevice d)
     return [d](TPrinterOrientation) { return std::optional<PageDevice>(d); };
 }
 
-int Px(double cm, int dpi = 300) { return int(numbers::RoundEven(dpi * cm / 2.54)); }
+int Px(double cm, int dpi = 300)
+{
+    return int(numbers::RoundEven(dpi * cm / 2.54));
+}
 
-int Ascent(const FontDescriptor &f) { return QFontMetrics(PrintFont(f, 300)).ascent(); }
+int Ascent(const FontDescriptor &f)
+{
+    return QFontMetrics(PrintFont(f, 300)).ascent();
+}
 
 QStringList Numbered(int count, const QString &stem = QStringLiteral("Řádek"))
 {
@@ -50,7 +56,8 @@ void BodyOnly(TPrintPreview &e)
 }
 
 // The body lines of each page (texts starting with `stem`), with their baselines.
-QList<QList<TextItem>> BodyPages(const TPrintPreview &e, const QString &stem = QStringLiteral("Řádek"))
+QList<QList<TextItem>> BodyPages(const TPrintPreview &e,
+                                 const QString &stem = QStringLiteral("Řádek"))
 {
     QList<QList<TextItem>> pages;
     for (int p = 0; p < e.PageCount(); ++p) {
@@ -97,10 +104,12 @@ TEST(PrintLayout, EveryLineOnceInOrderOnFullPages)
         ASSERT_FALSE(pages[p].isEmpty()) << "page " << p + 1;
         EXPECT_EQ(pages[p].first().pos.y(), top + ascent) << "page " << p + 1;
         EXPECT_EQ(pages[p].first().pos.x(), Px(0.3));
-        for (int i = 1; i < pages[p].size(); ++i) EXPECT_EQ(pages[p][i].pos.y() - pages[p][i - 1].pos.y(), h);
+        for (int i = 1; i < pages[p].size(); ++i)
+            EXPECT_EQ(pages[p][i].pos.y() - pages[p][i - 1].pos.y(), h);
         const int lastTop = int(pages[p].last().pos.y()) - ascent;
         EXPECT_LE(lastTop + h, bottom);
-        if (p + 1 < pages.size()) EXPECT_GT(lastTop + 2 * h, bottom) << "page " << p + 1 << " not full";
+        if (p + 1 < pages.size())
+            EXPECT_GT(lastTop + 2 * h, bottom) << "page " << p + 1 << " not full";
         for (const TextItem &t : pages[p]) printed << t.text;
     }
     EXPECT_EQ(printed, lines);
@@ -133,7 +142,9 @@ TEST(PrintLayout, ForcedBreaksStartAPageAndTheFirstLineStaysOnPageOne)
     BodyOnly(e);
     QList<int> begun;
     e.OnNewPage = [&](int page) { begun << page; };
-    e.OnOwnerHeight = [](int line, int &, bool &force) { force = line == 0 || line == 3 || line == 4; };
+    e.OnOwnerHeight = [](int line, int &, bool &force) {
+        force = line == 0 || line == 3 || line == 4;
+    };
     e.BuildText(Numbered(6));
     ASSERT_EQ(e.PageCount(), 3);
     const auto pages = BodyPages(e);
@@ -158,7 +169,8 @@ TEST(PrintLayout, OwnerDrawnLines)
         e.BuildText(Numbered(2));
         FAIL() << "paging went on without line heights";
     } catch (const Error &err) {
-        EXPECT_EQ(err.text(), QStringLiteral("Událost OnOwnerHeight vrátila neplatnou výšku textu!"));
+        EXPECT_EQ(err.text(),
+                  QStringLiteral("Událost OnOwnerHeight vrátila neplatnou výšku textu!"));
     }
 
     e.OnOwnerHeight = [](int line, int &h, bool &) { h = 100 + line; };
@@ -211,9 +223,11 @@ TEST(PrintLayout, HeaderFooterAndPageNumberWhereTheSetupPutsThem)
         o.Footer = QStringLiteral("Pata %f");
         o.PageNumPrint = c.pos;
         e.OnOwnerHeight = [](int, int &, bool &force) { force = true; };
-        const QString before = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const QString before =
+            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
         e.BuildText(Numbered(3));
-        const QString after = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const QString after =
+            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
         ASSERT_EQ(e.PageCount(), 3);
 
         const QList<TextItem> page3 = PageTexts(e.Page(2));
@@ -235,8 +249,8 @@ TEST(PrintLayout, HeaderFooterAndPageNumberWhereTheSetupPutsThem)
         for (const TextItem &t : page3)
             if (t.text.startsWith(QStringLiteral("X "))) header = &t;
         ASSERT_NE(header, nullptr);
-        EXPECT_TRUE(header->text.startsWith(QStringLiteral("X %1 ").arg(before))
-                    || header->text.startsWith(QStringLiteral("X %1 ").arg(after)))
+        EXPECT_TRUE(header->text.startsWith(QStringLiteral("X %1 ").arg(before)) ||
+                    header->text.startsWith(QStringLiteral("X %1 ").arg(after)))
             << header->text.toStdString();
         const QFontMetrics hf(PrintFont(o.HeaderFont, 300));
         EXPECT_EQ(header->pos.x(), 2480 / 2 - hf.horizontalAdvance(header->text) / 2);
@@ -262,11 +276,12 @@ TEST(PrintMacros, ReplaceEveryMacroInTurn)
     };
     for (const Case c : {Case{"%f %d %t", "X 1.2.2026 10:11:12"}, Case{"bez maker", "bez maker"},
                          Case{"%f%f-%t", "XX-10:11:12"}, Case{"%%d", "%1.2.2026"}, Case{"", ""}})
-        EXPECT_EQ(ExpandMacro(QString::fromUtf8(c.text), QStringLiteral("X"), QStringLiteral("1.2.2026"),
-                              QStringLiteral("10:11:12")),
+        EXPECT_EQ(ExpandMacro(QString::fromUtf8(c.text), QStringLiteral("X"),
+                              QStringLiteral("1.2.2026"), QStringLiteral("10:11:12")),
                   QString::fromUtf8(c.expected));
     // a document name holding a macro is not expanded again by the ones before it
-    EXPECT_EQ(ExpandMacro(QStringLiteral("%d %f"), QStringLiteral("%t"), QStringLiteral("D"), QStringLiteral("T")),
+    EXPECT_EQ(ExpandMacro(QStringLiteral("%d %f"), QStringLiteral("%t"), QStringLiteral("D"),
+                          QStringLiteral("T")),
               QStringLiteral("D T"));
 }
 
@@ -289,11 +304,12 @@ TEST(PrintEngine, MisuseOutsideABuild)
 
 TEST(PrintEngine, PrinterMinimumMargins)
 {
-    // resolutions differ; the printable area leaves 100 x 50 pixels top left, 100 x 100 bottom right
+    // resolutions differ; the printable area leaves 100 x 50 pixels top left, 100 x 100 bottom
+    // right
     const PageDevice d{600, 300, 4960, 3508, 100, 50, 4760, 3358};
     TPrintPreview e(Source(d));
-    const double cm[] = {100 / 600.0 * 2.54, 50 / 300.0 * 2.54 + 0.5, 100 / 600.0 * 2.54,
-                         100 / 300.0 * 2.54 + 0.5, 50 / 300.0 * 2.54, 100 / 300.0 * 2.54};
+    const double cm[] = {100 / 600.0 * 2.54,       50 / 300.0 * 2.54 + 0.5, 100 / 600.0 * 2.54,
+                         100 / 300.0 * 2.54 + 0.5, 50 / 300.0 * 2.54,       100 / 300.0 * 2.54};
     for (int kind = 0; kind < 6; ++kind) EXPECT_DOUBLE_EQ(e.PrinterMargin(kind), cm[kind]) << kind;
     EXPECT_EQ(e.PrinterMargin(6), 0);
     EXPECT_EQ(e.PrinterMargin(-1), 0);
@@ -311,16 +327,21 @@ TEST(PrintEngine, DefaultMarginsAreFifteenMillimetresOrThePrintersMinimum)
         PageDevice device;
         double cm[6]; // left, top, right, bottom, header, footer
     } cases[] = {
-        {"small minimums", {600, 300, 4960, 3508, 100, 50, 4760, 3358}, {1.5, 2.0, 1.5, 2.0, 1.5, 1.5}},
+        {"small minimums",
+         {600, 300, 4960, 3508, 100, 50, 4760, 3358},
+         {1.5, 2.0, 1.5, 2.0, 1.5, 1.5}},
         {"a PDF sheet", PdfPageDevice(300, poPortrait), {1.5, 2.0, 1.5, 2.0, 1.5, 1.5}},
         // 20 mm unprintable on the left and at the top, 25.4 mm at the bottom
-        {"large minimums", {300, 300, 2480, 3508, 236, 236, 2244, 2972}, {2.0, 2.5, 1.5, 3.04, 2.0, 2.54}},
+        {"large minimums",
+         {300, 300, 2480, 3508, 236, 236, 2244, 2972},
+         {2.0, 2.5, 1.5, 3.04, 2.0, 2.54}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TPrintPreview e(Source(c.device));
-        const double start[] = {e.TextOptions.MarginLeft, e.TextOptions.MarginTop, e.TextOptions.MarginRight,
-                                e.TextOptions.MarginBottom, e.TextOptions.HeaderMargin, e.TextOptions.FooterMargin};
+        const double start[] = {e.TextOptions.MarginLeft,   e.TextOptions.MarginTop,
+                                e.TextOptions.MarginRight,  e.TextOptions.MarginBottom,
+                                e.TextOptions.HeaderMargin, e.TextOptions.FooterMargin};
         for (int kind = 0; kind < 6; ++kind) {
             EXPECT_NEAR(e.DefaultMargin(kind), c.cm[kind], 0.002) << kind;
             EXPECT_DOUBLE_EQ(start[kind], RoundMargin(e.DefaultMargin(kind))) << kind;
@@ -354,12 +375,14 @@ TEST(PrintEngine, StatusTextsInTheChosenLanguage)
     };
     e.OnOwnerHeight = [](int line, int &, bool &force) { force = line == 1; };
     e.BuildText(Numbered(2));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("Vytváří se stránka 1|1|0"), QStringLiteral("Vytváří se stránka 2|2|0"),
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Vytváří se stránka 1|1|0"),
+                                QStringLiteral("Vytváří se stránka 2|2|0"),
                                 QStringLiteral("Stránkování dokončeno|-1|2")}));
     log.clear();
     e.Language = 1;
     e.BuildText(Numbered(1));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("Creating page 1|1|0"), QStringLiteral("Page layout finished|-1|2")}));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Creating page 1|1|0"),
+                                QStringLiteral("Page layout finished|-1|2")}));
     e.Language = 7; // no library
     EXPECT_EQ(e.LibText(103, QStringLiteral("Nejsou dostupné žádné tiskárny")),
               QStringLiteral("Nejsou dostupné žádné tiskárny"));
@@ -404,7 +427,9 @@ TEST(PrintEngine, PrintRangeSendsTheChosenPagesToThePdf)
     e.BuildText(Numbered(4));
     ASSERT_EQ(e.PageCount(), 4);
     QStringList log;
-    e.OnStatus = [&](const QString &text, int page, TStatusType) { log << text + QLatin1Char('|') + QString::number(page); };
+    e.OnStatus = [&](const QString &text, int page, TStatusType) {
+        log << text + QLatin1Char('|') + QString::number(page);
+    };
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("range.pdf"));
@@ -414,15 +439,19 @@ TEST(PrintEngine, PrintRangeSendsTheChosenPagesToThePdf)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         EXPECT_TRUE(e.PrintRange(writer, PdfPageDevice(300, poPortrait), 1, 2));
     }
     testenv::WriteAll(pdf, bytes);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("Probíhá tisk stránky 2|2"), QStringLiteral("Probíhá tisk stránky 3|3"),
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Probíhá tisk stránky 2|2"),
+                                QStringLiteral("Probíhá tisk stránky 3|3"),
                                 QStringLiteral("Tisková úloha dokončena|-1")}));
-    const auto text = testenv::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const auto text = testenv::RunProgram(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_EQ(text.exit, 0) << text.err.toStdString();
-    const QStringList pages = QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages =
+        QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Strana 2")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Řádek 2")));
@@ -488,17 +517,20 @@ TEST(PrintReport, A999HoleReportAsPdfReadsBackPageByPage)
     in.PitchDiameter = QStringLiteral("2000");
     in.HoleKind = QStringLiteral("M");
     in.HoleDiameter = QStringLiteral("10");
-    in.FirstAngle = HoleCountChange(job, in.HoleCount, 0, 3, sep, QStringLiteral("Meziúhel")).FirstAngleText;
+    in.FirstAngle =
+        HoleCountChange(job, in.HoleCount, 0, 3, sep, QStringLiteral("Meziúhel")).FirstAngleText;
     NormalizeInputs(in, job, 3, sep);
     SetupAxes(job, 0);
-    const QStringList lines = ReportLines(in, ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep).Lines, false);
+    const QStringList lines =
+        ReportLines(in, ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep).Lines, false);
     ASSERT_EQ(lines.size(), 8 + 999);
     EXPECT_EQ(lines[4], QStringLiteral("Druh otvoru         : M10,000"));
 
     QTemporaryDir dir;
     const QString setup = dir.filePath(QStringLiteral("pageset.cfg"));
-    testenv::WriteAll(setup, "[Header]\r\nText=Zakazka %f\r\n[Footer]\r\nPrint=1\r\nText=Pata\r\nAlign=1\r\n"
-                             "[PageNum]\r\nText=Strana\r\nAlign=0\r\n");
+    testenv::WriteAll(
+        setup, "[Header]\r\nText=Zakazka %f\r\n[Footer]\r\nPrint=1\r\nText=Pata\r\nAlign=1\r\n"
+               "[PageNum]\r\nText=Strana\r\nAlign=0\r\n");
     TPrintPreview e(Source(PdfPageDevice(300, poPortrait)));
     e.ApplyStoredLayout();
     BuildTextReport(e, lines, DefaultPrintFont(), QStringLiteral("prirub.krd"), setup, sep);
@@ -509,10 +541,13 @@ TEST(PrintReport, A999HoleReportAsPdfReadsBackPageByPage)
     const auto info = testenv::RunProgram(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_EQ(info.exit, 0) << info.err.toStdString();
     static const QRegularExpression pagesRow(QStringLiteral("Pages:\\s+(\\d+)\n"));
-    EXPECT_EQ(pagesRow.match(QString::fromUtf8(info.out)).captured(1), QString::number(e.PageCount()));
-    const auto text = testenv::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(pagesRow.match(QString::fromUtf8(info.out)).captured(1),
+              QString::number(e.PageCount()));
+    const auto text = testenv::RunProgram(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_EQ(text.exit, 0) << text.err.toStdString();
-    const QStringList pages = QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages =
+        QString::fromUtf8(text.out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), e.PageCount());
     QStringList body;
     for (int p = 0; p < pages.size(); ++p) {

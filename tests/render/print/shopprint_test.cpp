@@ -181,7 +181,9 @@ TEST(TemplateLayout, TrueSizeAgainstAnyPrinter)
         TPrintPreview engine(Source(d));
         BuildTemplate(engine, MakeTemplateInput(doc, computed));
         ASSERT_EQ(engine.PageCount(), 1);
-        auto mm = [&d](QPointF px) { return QPointF(px.x() * 25.4 / d.DpiX, px.y() * 25.4 / d.DpiY); };
+        auto mm = [&d](QPointF px) {
+            return QPointF(px.x() * 25.4 / d.DpiX, px.y() * 25.4 / d.DpiY);
+        };
         QList<QPointF> crosses;
         QList<double> bars;
         const QList<LineItem> lines = PageLines(engine.Page(0));
@@ -208,7 +210,8 @@ TEST(TemplateLayout, TrueSizeAgainstAnyPrinter)
         const QRectF printable(mm(QPointF(d.OffsetX, d.OffsetY)),
                                mm(QPointF(d.OffsetX + d.PageWidth, d.OffsetY + d.PageHeight)));
         for (const LineItem &l : lines) {
-            EXPECT_TRUE(printable.contains(mm(l.line.p1()))) << l.line.p1().x() << ", " << l.line.p1().y();
+            EXPECT_TRUE(printable.contains(mm(l.line.p1())))
+                << l.line.p1().x() << ", " << l.line.p1().y();
             EXPECT_TRUE(printable.contains(mm(l.line.p2())));
         }
     }
@@ -264,8 +267,7 @@ TEST(SetupSheet, PagesCountedAndTheCncPartOnlyWithADefinition)
     EXPECT_FALSE(in.HasCnc);
     auto pageTexts = [&engine](int p) {
         QStringList texts;
-        for (const TextItem &t : PageTexts(engine.Page(p)))
-            texts << t.text;
+        for (const TextItem &t : PageTexts(engine.Page(p))) texts << t.text;
         return texts;
     };
     BuildSetupSheet(engine, in);

@@ -225,9 +225,12 @@ TEST_F(FileCommandsTest, SaveQuestionAndItsAnswers)
         dialogs.openAnswers = {Path("other.krd")};
         const QString command = QLatin1String(c.command);
         bool closed = false;
-        if (command == "new") window->aNovy->trigger();
-        else if (command == "open") window->aOtevrit->trigger();
-        else closed = window->close();
+        if (command == "new")
+            window->aNovy->trigger();
+        else if (command == "open")
+            window->aOtevrit->trigger();
+        else
+            closed = window->close();
 
         EXPECT_EQ(dialogs.Kinds(), c.kinds);
         const qsizetype q = c.kinds.indexOf("question");
@@ -261,7 +264,8 @@ TEST_F(FileCommandsTest, QuestionNamesTheDocumentAndSavesIntoIt)
     window->aNovy->trigger();
     EXPECT_EQ(dialogs.Kinds(), QStringList({"question"})) << "saved to its own path, no dialog";
     EXPECT_EQ(dialogs.boxes[0].text, "Uložit soubor\r\"" + Path("plate.krd") + "\"?");
-    EXPECT_EQ(OpenJobDocument(Path("plate.krd"), Settings(), QLatin1Char(',')).Inputs.Author, "Novák");
+    EXPECT_EQ(OpenJobDocument(Path("plate.krd"), Settings(), QLatin1Char(',')).Inputs.Author,
+              "Novák");
     EXPECT_EQ(Panel().edtAutor->text(), "");
     EXPECT_EQ(window->windowTitle(), "Kruhomer");
 }
@@ -292,7 +296,8 @@ TEST_F(FileCommandsTest, FailedSavesAndTheirMessages)
     window->aUlozit->trigger();
     ASSERT_EQ(dialogs.Kinds(), QStringList({"save", "error"}));
     EXPECT_EQ(dialogs.boxes[1].caption, "Chyba");
-    EXPECT_EQ(dialogs.boxes[1].text, "Při ukládání souboru nastala chyba:\r'1x' is not a valid floating point value.");
+    EXPECT_EQ(dialogs.boxes[1].text,
+              "Při ukládání souboru nastala chyba:\r'1x' is not a valid floating point value.");
     EXPECT_EQ(window->windowTitle(), "plate.krd - Kruhomer");
     EXPECT_TRUE(window->Document.Changed);
     EXPECT_EQ(testenv::ReadAll(Path("plate.krd")), saved) << "the document is left whole";
@@ -313,7 +318,8 @@ TEST_F(FileCommandsTest, FailedSavesAndTheirMessages)
     window->aUlozitJako->trigger();
     ASSERT_EQ(dialogs.Kinds(), QStringList({"save", "error"}));
     EXPECT_EQ(dialogs.boxes[1].caption, "Kruhomer");
-    EXPECT_FALSE(dialogs.boxes[1].text.startsWith("Při ukládání")) << dialogs.boxes[1].text.toStdString();
+    EXPECT_FALSE(dialogs.boxes[1].text.startsWith("Při ukládání"))
+        << dialogs.boxes[1].text.toStdString();
     EXPECT_FALSE(dialogs.boxes[1].text.isEmpty());
     EXPECT_TRUE(window->Document.Path.isEmpty());
     EXPECT_TRUE(window->Document.Changed);
@@ -354,8 +360,8 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheJobAsItWas)
         EXPECT_TRUE(dialogs.boxes[2].text.startsWith("Při otevírání souboru nastala chyba:\r"));
         EXPECT_TRUE(dialogs.boxes[2].text.endsWith("."));
         if (c.reason) {
-            EXPECT_EQ(dialogs.boxes[2].text, QStringLiteral("Při otevírání souboru nastala chyba:\r") +
-                                                 c.reason + ".");
+            EXPECT_EQ(dialogs.boxes[2].text,
+                      QStringLiteral("Při otevírání souboru nastala chyba:\r") + c.reason + ".");
         }
         EXPECT_EQ(Listing(), listing);
         EXPECT_EQ(Panel().edtZakazka->text(), before.Inputs.Order);

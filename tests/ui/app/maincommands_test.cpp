@@ -268,20 +268,21 @@ TEST_F(MainCommandsTest, TabWalksTheFieldsAndTheirButtonsAndAltLettersAreOnePerW
     for (int i = 0; i < 12; ++i) {
         QWidget *f = QApplication::focusWidget();
         order << (f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName()
-                                                                  : f->objectName());
+                                                                 : f->objectName());
         QTest::keyClick(f, Qt::Key_Tab);
     }
     // each small button right after its field, so the keyboard reaches it without its key
-    EXPECT_EQ(order.mid(0, 11), (QStringList{"edtZakazka", "edtAutor", "edtVykres", "sePocet", "sbVybrat",
-                                             "sbZrusit", "edtPrumer", "cbOtvor", "edtOtvor", "edtUhel",
-                                             "sbUhel"}));
+    EXPECT_EQ(order.mid(0, 11),
+              (QStringList{"edtZakazka", "edtAutor", "edtVykres", "sePocet", "sbVybrat", "sbZrusit",
+                           "edtPrumer", "cbOtvor", "edtOtvor", "edtUhel", "sbUhel"}));
 
     // menu titles, tabs and labels share one scope: one key each
     QSet<QChar> keys;
     QStringList texts;
     for (QAction *a : w.menuBar()->actions()) texts << a->text();
     for (int i = 0; i < w.PageControl1->count(); ++i) texts << w.PageControl1->tabText(i);
-    for (QLabel *l : w.findChildren<QLabel *>()) if (l->buddy()) texts << l->text();
+    for (QLabel *l : w.findChildren<QLabel *>())
+        if (l->buddy()) texts << l->text();
     for (const QString &t : texts) {
         const qsizetype i = t.indexOf(QLatin1Char('&'));
         if (i < 0 || i + 1 >= t.size()) continue;

@@ -81,10 +81,7 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_F9);
     }
 
-    QStringList Lines() const
-    {
-        return window->RichEdit1->toPlainText().split(QLatin1Char('\n'));
-    }
+    QStringList Lines() const { return window->RichEdit1->toPlainText().split(QLatin1Char('\n')); }
 
     std::unique_ptr<TMainForm> window;
 };
@@ -105,7 +102,8 @@ TEST_F(MainWindowTest, FirstStartWithEmptySettings)
     EXPECT_EQ(w.Panel1->edtUhel->text(), "22,500");
     EXPECT_EQ(w.Panel1->cbOtvor->currentText(), "D");
     EXPECT_EQ(w.StatusBar1->Text(StatusPanel::CoordSystem), "XY");
-    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step), ": 45,000"); // text 1041 has no built-in text for the status bar
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step),
+              ": 45,000"); // text 1041 has no built-in text for the status bar
     EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "");
     EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Hint), "Připraven");
     EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), "1 : 1");
@@ -193,7 +191,8 @@ TEST_F(MainWindowTest, HoleCountLimitFromSettingsStaysWithinItsRange)
         testenv::WriteAll(registry::DefaultPath(),
                           QByteArray("Windows Registry Editor Version 5.00\r\n\r\n"
                                      "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
-                                     "\"HolesMax\"=dword:") + stored + "\r\n");
+                                     "\"HolesMax\"=dword:") +
+                              stored + "\r\n");
         TMainForm &w = Open();
         EXPECT_GE(w.Panel1->sePocet->maximum(), 1) << stored;
         EXPECT_LE(w.Panel1->sePocet->maximum(), 999) << stored;
@@ -258,9 +257,11 @@ TEST_F(MainWindowTest, ComputeWithTextThatIsNoNumberShowsErrorAndLeavesResultsEm
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].kind, "error");
     EXPECT_EQ(dialogs.boxes[0].caption, "Chyba");
-    EXPECT_EQ(dialogs.boxes[0].text,
-              "Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value.");
-    EXPECT_EQ(w.Panel1->edtOtvor->text(), "5,000") << "the field before the failing one is rewritten";
+    EXPECT_EQ(
+        dialogs.boxes[0].text,
+        "Při výpočtu nastala chyba:\rPrůměr kružnice: '1x0' is not a valid floating point value.");
+    EXPECT_EQ(w.Panel1->edtOtvor->text(), "5,000")
+        << "the field before the failing one is rewritten";
     EXPECT_EQ(w.Panel1->edtPrumer->text(), "1x0");
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
     EXPECT_FALSE(w.PictureValid());
@@ -286,7 +287,8 @@ TEST_F(MainWindowTest, HoleCountTakesTypedValueAndLimitsItWhenLeft)
     QTest::keyClick(w.Panel1->sePocet, Qt::Key_0);
     ASSERT_EQ(dialogs.boxes.size(), 1) << "a count of 0 divides by zero";
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Při výpočtu nastala chyba:\r"));
-    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step), ": 3,636") << "the step keeps its previous value";
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Step), ": 3,636")
+        << "the step keeps its previous value";
     w.Panel1->edtPrumer->setFocus();
     EXPECT_EQ(w.Panel1->sePocet->text(), "1");
 }
@@ -322,7 +324,8 @@ TEST_F(MainWindowTest, TypingClearsResultsAndShowsChangedAtNextIdle)
     EXPECT_EQ(w.RichEdit1->toPlainText(), "");
     EXPECT_FALSE(w.PictureValid());
     EXPECT_FALSE(w.Panel1->imgNahled->HasPicture());
-    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "") << "panel 1 follows at the next idle moment";
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "")
+        << "panel 1 follows at the next idle moment";
     Idle();
     EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Modified), "Změněno");
 }
@@ -515,7 +518,8 @@ TEST_F(MainWindowTest, ZoomFigures)
     w.aCelyObrazek->trigger();
     const double circle = w.ScrollBox1->height() - 70;
     EXPECT_DOUBLE_EQ(w.ScrollBox1->CircleSize(), circle);
-    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position), QString::number(qRound(circle / 100 * 100)) + "%");
+    EXPECT_EQ(w.StatusBar1->Text(StatusPanel::Position),
+              QString::number(qRound(circle / 100 * 100)) + "%");
 
     // nothing to scale before a computation
     Type(w.Panel1->edtZakazka, "x");
@@ -588,8 +592,9 @@ TEST_F(MainWindowTest, HintsAndTexts)
         EXPECT_FALSE(keys.contains(k)) << m->title().toStdString();
         keys.insert(k);
     }
-    for (QLabel *l : {w.Panel1->lblZakazka, w.Panel1->lblAutor, w.Panel1->lblVykres, w.Panel1->lblPocet, w.Panel1->lblPrumer, w.Panel1->lblOtvor,
-                      w.Panel1->lblUhel}) {
+    for (QLabel *l :
+         {w.Panel1->lblZakazka, w.Panel1->lblAutor, w.Panel1->lblVykres, w.Panel1->lblPocet,
+          w.Panel1->lblPrumer, w.Panel1->lblOtvor, w.Panel1->lblUhel}) {
         const QChar k = mnemonic(l->text());
         EXPECT_FALSE(k.isNull()) << l->text().toStdString();
         EXPECT_FALSE(keys.contains(k)) << l->text().toStdString();
@@ -602,13 +607,15 @@ TEST_F(MainWindowTest, WiderWindowWidensTheHintPanelOnly)
     TMainForm &w = Open();
     Idle();
     QList<int> before;
-    for (int i = 0; i < TStatusBar::Count; ++i) before.append(w.StatusBar1->Panel(StatusPanel(i))->width());
+    for (int i = 0; i < TStatusBar::Count; ++i)
+        before.append(w.StatusBar1->Panel(StatusPanel(i))->width());
     // the hint panel is the client width less the seven others: 700 - 430
     EXPECT_EQ(before[0], 270);
     w.resize(900, 500);
     Idle();
     EXPECT_EQ(w.StatusBar1->Panel(StatusPanel::Hint)->width(), before[0] + 200);
-    for (int i = 1; i < 8; ++i) EXPECT_EQ(w.StatusBar1->Panel(StatusPanel(i))->width(), before[i]) << i;
+    for (int i = 1; i < 8; ++i)
+        EXPECT_EQ(w.StatusBar1->Panel(StatusPanel(i))->width(), before[i]) << i;
     EXPECT_EQ(w.StatusBar1->Panel(StatusPanel::Step)->width(), 120);
 }
 
@@ -655,7 +662,9 @@ TEST_F(MainWindowTest, NeverShownWindowDoesNotOverwriteSettings)
                               "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n"
                               "\"HolesMax\"=dword:000003e7\r\n";
     testenv::WriteAll(registry::DefaultPath(), stored);
-    { TMainForm w(dialogs); }
+    {
+        TMainForm w(dialogs);
+    }
     EXPECT_EQ(testenv::ReadAll(registry::DefaultPath()), stored);
 }
 

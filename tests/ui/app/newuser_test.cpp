@@ -108,8 +108,10 @@ protected:
     {
         QStringList t;
         for (QWidget *w : window->Panel1->Fields()) {
-            if (auto *e = qobject_cast<QLineEdit *>(w)) t << e->text();
-            else if (auto *c = qobject_cast<QComboBox *>(w)) t << c->currentText();
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                t << e->text();
+            else if (auto *c = qobject_cast<QComboBox *>(w))
+                t << c->currentText();
         }
         t << window->RichEdit1->toPlainText();
         return t;
@@ -310,7 +312,8 @@ TEST_F(NewUserTest, StatusBarMarksHolesLeftOutAndToolTipsNameTheirKeys)
     EXPECT_FALSE(w.StatusBar1->Panel(StatusPanel::LeftOut)->isVisible());
 
     EXPECT_TRUE(w.aOtevrit->toolTip().endsWith("(Ctrl+O)")) << w.aOtevrit->toolTip().toStdString();
-    EXPECT_TRUE(w.Panel1->sbVybrat->toolTip().endsWith("(F7)")) << w.Panel1->sbVybrat->toolTip().toStdString();
+    EXPECT_TRUE(w.Panel1->sbVybrat->toolTip().endsWith("(F7)"))
+        << w.Panel1->sbVybrat->toolTip().toStdString();
     EXPECT_EQ(w.aNahled->toolTip().contains('('), false) << "no key, no brackets";
 }
 
@@ -341,19 +344,23 @@ TEST_F(NewUserTest, PrintWithoutAPrinterWritesThePdfTheCommandLineWrites)
         dialogs.saveAnswers = {pdf};
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
         ASSERT_EQ(dialogs.Kinds(), QStringList{"save"}) << "Ctrl+P offers the PDF file";
-        EXPECT_EQ(dialogs.boxes[0].text, dir.filePath("plate.pdf")) << "proposed in the export folder";
+        EXPECT_EQ(dialogs.boxes[0].text, dir.filePath("plate.pdf"))
+            << "proposed in the export folder";
         EXPECT_TRUE(dialogs.boxes[0].filter.contains("*.pdf"));
 
         const QString cliPdf = dir.filePath("cli.pdf");
         QStringList args{"print", job, "--pdf", cliPdf, "--decimal-separator", ","};
         if (picture) args << "--picture";
-        const testenv::ProcessResult cli = testenv::RunProgram(testenv::BinaryDir() + "/kruhomer-cli", args);
+        const testenv::ProcessResult cli =
+            testenv::RunProgram(testenv::BinaryDir() + "/kruhomer-cli", args);
         ASSERT_EQ(cli.exit, 0) << cli.err.toStdString();
         const QString text = PdfText(pdf);
         EXPECT_TRUE(text.contains(picture ? "8" : "X 46,194")) << text.toStdString();
         // the header's time may have moved on a second between the two
-        EXPECT_EQ(text.section('\n', 1), PdfText(cliPdf).section('\n', 1)) << "laid out as the command line lays it out";
-        EXPECT_TRUE(picture || text.section('\n', 0, 0).contains("plate.krd - Kruhomer")) << text.toStdString();
+        EXPECT_EQ(text.section('\n', 1), PdfText(cliPdf).section('\n', 1))
+            << "laid out as the command line lays it out";
+        EXPECT_TRUE(picture || text.section('\n', 0, 0).contains("plate.krd - Kruhomer"))
+            << text.toStdString();
         const testenv::ProcessResult info = testenv::RunProgram("pdfinfo", {pdf});
         EXPECT_TRUE(info.out.contains("Pages:           1")) << info.out.toStdString();
         EXPECT_TRUE(info.out.contains("(A4)")) << info.out.toStdString();
@@ -367,7 +374,8 @@ TEST_F(NewUserTest, PrintWithoutAPrinterWritesThePdfTheCommandLineWrites)
         f->btnZavrit->click();
     });
     w.aNahled->trigger();
-    EXPECT_EQ(PdfText(fromPreview).section('\n', 1), PdfText(dir.filePath("picture.pdf")).section('\n', 1));
+    EXPECT_EQ(PdfText(fromPreview).section('\n', 1),
+              PdfText(dir.filePath("picture.pdf")).section('\n', 1));
 }
 
 TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
@@ -379,23 +387,29 @@ TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
     // the kinds of entries come from the program's own texts: the toolkit's Czech lacks them
     testenv::ScratchProgramFolder dir{"lang"};
     for (const char *lib : {"czech.so", "english.so"})
-        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + "/lang/" + lib, dir.filePath(QStringLiteral("lang/") + lib)));
-    for (const Case c : {Case{0, "Zrušit", "Hledat v:", "Složka"}, Case{1, "Cancel", "Look in:", "Folder"},
-                         Case{0, "Zrušit", "Hledat v:", "Složka"}}) {
+        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + "/lang/" + lib,
+                                dir.filePath(QStringLiteral("lang/") + lib)));
+    for (const Case c :
+         {Case{0, "Zrušit", "Hledat v:", "Složka"}, Case{1, "Cancel", "Look in:", "Folder"},
+          Case{0, "Zrušit", "Hledat v:", "Složka"}}) {
         Settings().Language = uint8_t(c.language);
         SCOPED_TRACE(c.language);
         LoadToolkitTranslations(c.language);
         QDialogButtonBox box(QDialogButtonBox::Cancel);
-        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8(c.lookIn));
-        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QString::fromUtf8(c.folder));
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'),
+                  QString::fromUtf8(c.cancel));
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"),
+                  QString::fromUtf8(c.lookIn));
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"),
+                  QString::fromUtf8(c.folder));
     }
     LoadToolkitTranslations(0);
 }
 
 TEST_F(NewUserTest, HelpOpensAtItsTopicTheFirstTimeGoesBackAndClosesWithEsc)
 {
-    if (!QFile::exists(testenv::BinaryDir() + "/lang/kruhomcz.html")) GTEST_SKIP() << "no help page built";
+    if (!QFile::exists(testenv::BinaryDir() + "/lang/kruhomcz.html"))
+        GTEST_SKIP() << "no help page built";
     SetProgramFolder(testenv::BinaryDir());
     TMainForm &w = Open();
     w.aNovinky->trigger(); // the last topic of the page, the first time the window opens
@@ -423,8 +437,11 @@ TEST_F(NewUserTest, HelpOpensAtItsTopicTheFirstTimeGoesBackAndClosesWithEsc)
 TEST_F(NewUserTest, CncDialogsStartWhereTheHandExpects)
 {
     testenv::ScratchProgramFolder dir{"data", "outputs"};
-    testenv::WriteAll(MachinesPath(), "[Fanuc]\r\nSystem=Fanuc 0i-MF\r\n[Heidenhain]\r\nSystem=TNC 640\r\n");
-    testenv::WriteAll(ToolsPath(), "[Vrt\xC3\xA1k 8,5]\r\nDiameter=8,5\r\n[Z\xC3\xA1vitn\xC3\xADk M10]\r\nDiameter=10\r\n");
+    testenv::WriteAll(MachinesPath(),
+                      "[Fanuc]\r\nSystem=Fanuc 0i-MF\r\n[Heidenhain]\r\nSystem=TNC 640\r\n");
+    testenv::WriteAll(
+        ToolsPath(),
+        "[Vrt\xC3\xA1k 8,5]\r\nDiameter=8,5\r\n[Z\xC3\xA1vitn\xC3\xADk M10]\r\nDiameter=10\r\n");
     QString program, picked, machine;
     QStringList details;
     WhenModal<TCncDefForm>([&](TCncDefForm *f) {
@@ -440,8 +457,10 @@ TEST_F(NewUserTest, CncDialogsStartWhereTheHandExpects)
         });
         f->Vrtani.btnNastroj->click();
         picked = f->Vrtani.edtNastroj->text();
-        WhenModal<TPickForm>([&](TPickForm *pick) { QTest::keyClick(pick->lbSeznam, Qt::Key_Down);
-                                                    QTest::keyClick(pick->lbSeznam, Qt::Key_Return); });
+        WhenModal<TPickForm>([&](TPickForm *pick) {
+            QTest::keyClick(pick->lbSeznam, Qt::Key_Down);
+            QTest::keyClick(pick->lbSeznam, Qt::Key_Return);
+        });
         f->btnStroj->click();
         machine = f->edtStroj->text();
         f->reject();
@@ -500,7 +519,8 @@ QStringList ShownTexts(QWidget *dialog)
             for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
     for (QHeaderView *h : dialog->findChildren<QHeaderView *>())
         if (h->isVisible() && h->model())
-            for (int i = 0; i < h->count(); ++i) texts << h->model()->headerData(i, h->orientation()).toString();
+            for (int i = 0; i < h->count(); ++i)
+                texts << h->model()->headerData(i, h->orientation()).toString();
     for (QString &t : texts) t.remove('&');
     texts.removeAll(QString());
     return texts;
@@ -513,7 +533,8 @@ TEST_F(NewUserTest, FileDialogAndQuestionInOneLanguage)
     QDir().mkpath(testenv::BinaryDir() + "/screenshots");
     testenv::ScratchProgramFolder dir{"lang"};
     for (const char *lib : {"czech.so", "english.so"})
-        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + "/lang/" + lib, dir.filePath(QStringLiteral("lang/") + lib)));
+        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + "/lang/" + lib,
+                                dir.filePath(QStringLiteral("lang/") + lib)));
     QWidget owner;
     owner.setGeometry(10, 10, 420, 320); // away from the screen's centre
     owner.show();
@@ -532,21 +553,24 @@ TEST_F(NewUserTest, FileDialogAndQuestionInOneLanguage)
                 QWidget *dialog = QApplication::activeModalWidget();
                 ASSERT_NE(dialog, nullptr);
                 Idle(50);
-                dialog->grab().save(testenv::BinaryDir() + "/screenshots/newuser-" + name + "-" + code + ".png");
+                dialog->grab().save(testenv::BinaryDir() + "/screenshots/newuser-" + name + "-" +
+                                    code + ".png");
                 shown[language] << ShownTexts(dialog);
                 if (name == "question") {
                     // centred on the window in front, not on the screen
                     const QPoint box = dialog->frameGeometry().center();
                     const QPoint screen = dialog->screen()->geometry().center();
                     const int toOwner = (box - owner.frameGeometry().center()).manhattanLength();
-                    EXPECT_LT(toOwner, (box - screen).manhattanLength()) << box.x() << "," << box.y();
+                    EXPECT_LT(toOwner, (box - screen).manhattanLength())
+                        << box.x() << "," << box.y();
                     EXPECT_LE(toOwner, 120) << box.x() << "," << box.y();
                 }
                 if (auto *d = qobject_cast<QDialog *>(dialog)) d->reject();
             });
         };
         capture("filedialog");
-        system.SaveFileName(&owner, "Kruhomer", dir.filePath("lang/czech.so"), DocumentFilter(), "krd");
+        system.SaveFileName(&owner, "Kruhomer", dir.filePath("lang/czech.so"), DocumentFilter(),
+                            "krd");
         capture("question");
         system.Question("Kruhomer", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
@@ -558,7 +582,8 @@ TEST_F(NewUserTest, FileDialogAndQuestionInOneLanguage)
         if (!shown[0].contains(t)) english << t;
     ASSERT_GT(english.size(), 5) << "the English dialogs show English words";
     for (const QString &t : english) EXPECT_FALSE(shown[0].contains(t)) << t.toStdString();
-    for (const char *word : {"Cancel", "Save", "Look in:", "File name:", "Yes", "No", "Name", "Size"})
+    for (const char *word :
+         {"Cancel", "Save", "Look in:", "File name:", "Yes", "No", "Name", "Size"})
         EXPECT_FALSE(shown[0].contains(QLatin1String(word))) << word;
 }
 

@@ -65,12 +65,13 @@ protected:
         for (QLabel *l : w.findChildren<QLabel *>()) {
             if (!l->isVisible() || l->text().isEmpty() || l->objectName().startsWith("Panel"))
                 continue;
-            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString() << ": "
-                                                         << l->text().toStdString();
+            EXPECT_GE(l->width(), l->sizeHint().width())
+                << l->objectName().toStdString() << ": " << l->text().toStdString();
             EXPECT_GE(l->height(), l->fontMetrics().height()) << l->objectName().toStdString();
         }
-        for (QWidget *f : std::initializer_list<QWidget *>{w.Panel1->edtZakazka, w.Panel1->sePocet, w.Panel1->edtPrumer,
-                                                           w.Panel1->edtOtvor, w.Panel1->edtUhel}) {
+        for (QWidget *f : std::initializer_list<QWidget *>{w.Panel1->edtZakazka, w.Panel1->sePocet,
+                                                           w.Panel1->edtPrumer, w.Panel1->edtOtvor,
+                                                           w.Panel1->edtUhel}) {
             EXPECT_GE(f->width(), 40) << f->objectName().toStdString();
             EXPECT_GE(f->height(), f->fontMetrics().height() + 2) << f->objectName().toStdString();
         }
@@ -87,13 +88,17 @@ protected:
         for (QWidget *c : w.Panel1->findChildren<QWidget *>()) hints.append(c->statusTip());
         const int room = w.StatusBar1->Panel(StatusPanel::Hint)->contentsRect().width();
         for (const QString &hint : hints)
-            EXPECT_LE(w.StatusBar1->Panel(StatusPanel::Hint)->fontMetrics().horizontalAdvance(hint), room)
+            EXPECT_LE(w.StatusBar1->Panel(StatusPanel::Hint)->fontMetrics().horizontalAdvance(hint),
+                      room)
                 << hint.toStdString();
         EXPECT_GE(w.Panel1->imgNahled->width(), 137);
     }
 };
 
-TEST_F(ScreenshotTest, Czech) { Shoot(QStringLiteral("cs")); }
+TEST_F(ScreenshotTest, Czech)
+{
+    Shoot(QStringLiteral("cs"));
+}
 
 TEST_F(ScreenshotTest, English)
 {

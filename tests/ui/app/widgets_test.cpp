@@ -161,7 +161,7 @@ TEST_F(WidgetTest, FocusColorsComeAndGo)
 {
     Window();
     InstallFocusColors(other);
-    Settings().FgColor = 0x0000FF; // clRed
+    Settings().FgColor = 0x0000FF;            // clRed
     Settings().BgColor = int32_t(0x80000018); // clInfoBk
     const QPalette system = QApplication::palette(other);
     other->setFocus();
@@ -182,8 +182,8 @@ TEST(FocusColorTest, SettingsColorsAsQColors)
     EXPECT_EQ(ToQColor(0x00804020, p), QColor(0x20, 0x40, 0x80));
     EXPECT_EQ(ToQColor(int32_t(0x80000008), p), QColor(1, 2, 3)); // clWindowText
     EXPECT_EQ(ToQColor(int32_t(0x80000005), p), QColor(4, 5, 6)); // clWindow
-    EXPECT_FALSE(ToQColor(0x1FFFFFFF, p).isValid());               // clNone
-    EXPECT_FALSE(ToQColor(int32_t(0x80000019), p).isValid());      // past the system colours
+    EXPECT_FALSE(ToQColor(0x1FFFFFFF, p).isValid());              // clNone
+    EXPECT_FALSE(ToQColor(int32_t(0x80000019), p).isValid());     // past the system colours
     EXPECT_FALSE(ToQColor(0x02000000, p).isValid());
     EXPECT_EQ(FromQColor(QColor(0x20, 0x40, 0x80)), 0x00804020);
 }
@@ -197,9 +197,9 @@ TEST(MnemonicTest, OneLetterPerTextOfAScope)
     EXPECT_EQ(WithMnemonic("Stroje", taken), "S&troje");
     EXPECT_EQ(WithMnemonic("Zúžit", taken), "&Zúžit");
     EXPECT_EQ(WithMnemonic("Průměr kružnice", taken), "&Průměr kružnice"); // a word's start
-    EXPECT_EQ(WithMnemonic("O&pen", taken), "O&pen");                       // kept as it is
+    EXPECT_EQ(WithMnemonic("O&pen", taken), "O&pen");                      // kept as it is
     EXPECT_EQ(WithMnemonic("ŠŮ", taken), "ŠŮ"); // S and U taken: no key of its own is left
-    EXPECT_EQ(WithMnemonic("ß", taken), "&ß");   // no plain key at all
+    EXPECT_EQ(WithMnemonic("ß", taken), "&ß");  // no plain key at all
     EXPECT_EQ(WithMnemonic("???", taken), "???");
     EXPECT_TRUE(taken.contains(QLatin1Char('u')));
     EXPECT_TRUE(taken.contains(QLatin1Char('p')));
@@ -369,11 +369,13 @@ TEST(SplashTest, PicturesAreTheirDrawings)
     const struct {
         const char *label, *image;
         int side;
-    } pictures[] = {{"Image1", "kruhomer", 144}, {"Image2", "tools", 48}, {"Image3", "machines", 48}};
+    } pictures[] = {
+        {"Image1", "kruhomer", 144}, {"Image2", "tools", 48}, {"Image3", "machines", 48}};
     for (const auto &p : pictures) {
         const auto *label = splash.findChild<QLabel *>(p.label);
         ASSERT_NE(label, nullptr) << p.label;
-        const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown =
+            label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage drawn = QIcon(QStringLiteral(":/app/%1.svg").arg(QLatin1String(p.image)))
                                  .pixmap(p.side, p.side)
                                  .toImage()

@@ -34,7 +34,7 @@ protected:
     {
         WindowTest::SetUp();
         QDir().mkpath(Folder());
-        SetProgramFolder(testenv::BinaryDir());  // the shipped lists
+        SetProgramFolder(testenv::BinaryDir()); // the shipped lists
         SetLibraryFolder(testenv::BinaryDir()); // and the language libraries, which only it holds
     }
 
@@ -49,11 +49,13 @@ protected:
         EXPECT_TRUE(w->grab().save(Folder() + QStringLiteral("/cnc-%1.png").arg(name)));
         for (QLabel *l : w->findChildren<QLabel *>()) {
             if (!l->isVisible() || l->text().isEmpty()) continue;
-            EXPECT_GE(l->width(), l->sizeHint().width()) << name.toStdString() << ": " << l->text().toStdString();
+            EXPECT_GE(l->width(), l->sizeHint().width())
+                << name.toStdString() << ": " << l->text().toStdString();
         }
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
-            EXPECT_GE(b->width(), b->sizeHint().width()) << name.toStdString() << ": " << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width())
+                << name.toStdString() << ": " << b->text().toStdString();
         }
     }
 
@@ -96,8 +98,9 @@ protected:
 
         TCncOutForm out(nullptr, dialogs);
         // the pictures are of the language named, not of the built-in texts
-        EXPECT_EQ(out.windowTitle(), language == QLatin1String("en") ? QStringLiteral("Save CNC Program")
-                                                                       : QStringLiteral("Uložení CNC výstupu"));
+        EXPECT_EQ(out.windowTitle(), language == QLatin1String("en")
+                                         ? QStringLiteral("Save CNC Program")
+                                         : QStringLiteral("Uložení CNC výstupu"));
         out.SetChoice({QStringLiteral("/home/cnc/O1234.nc"), true});
         Shoot(&out, language + QStringLiteral("-output"));
         out.hide();
@@ -112,11 +115,15 @@ protected:
     }
 };
 
-TEST_F(CncShotsTest, Czech) { ShootAll(QStringLiteral("cs")); }
+TEST_F(CncShotsTest, Czech)
+{
+    ShootAll(QStringLiteral("cs"));
+}
 
 TEST_F(CncShotsTest, English)
 {
-    if (!QFile::exists(testenv::BinaryDir() + QStringLiteral("/lang/english.so"))) GTEST_SKIP() << "no English library";
+    if (!QFile::exists(testenv::BinaryDir() + QStringLiteral("/lang/english.so")))
+        GTEST_SKIP() << "no English library";
     Settings().Language = 1;
     ShootAll(QStringLiteral("en"));
 }

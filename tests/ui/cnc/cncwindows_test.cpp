@@ -42,16 +42,20 @@
 #include <optional>
 #include <ostream>
 
-
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-const char kMachines[] = "[Fanuc]\r\nSystem=Fanuc 0i-MF\r\nCommentBegin=(\r\nCommentEnd=)\r\nBlock=N\r\n"
-                         "BlockFirst=10\r\nBlockIncrement=10\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n"
-                         "[Heidenhain]\r\nSystem=TNC 640\r\n";
-const char kTools[] = "[Vrták 8,5]\r\nDiameter=8,5\r\nPosition=4\r\nOffset=14\r\nSpeed=25\r\nFeed=0,15\r\n"
-                      "[Závitník M10]\r\nDiameter=10\r\nPosition=5\r\nOffset=15\r\nSpeed=12\r\nFeed=1,5\r\n";
+const char kMachines[] =
+    "[Fanuc]\r\nSystem=Fanuc 0i-MF\r\nCommentBegin=(\r\nCommentEnd=)\r\nBlock=N\r\n"
+    "BlockFirst=10\r\nBlockIncrement=10\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n"
+    "[Heidenhain]\r\nSystem=TNC 640\r\n";
+const char kTools[] =
+    "[Vrták 8,5]\r\nDiameter=8,5\r\nPosition=4\r\nOffset=14\r\nSpeed=25\r\nFeed=0,15\r\n"
+    "[Závitník M10]\r\nDiameter=10\r\nPosition=5\r\nOffset=15\r\nSpeed=12\r\nFeed=1,5\r\n";
 
 // Runs `answer` on the next modal window of type T once it is shown.
 template <typename T> void WhenShownThen(std::function<void(T *)> answer)
@@ -84,7 +88,10 @@ protected:
         WindowTest::TearDown();
     }
 
-    template <typename T> static void WhenShown(std::function<void(T *)> answer) { WhenShownThen<T>(answer); }
+    template <typename T> static void WhenShown(std::function<void(T *)> answer)
+    {
+        WhenShownThen<T>(answer);
+    }
 
     static void SelectRow(TPickForm *pick, const QString &name)
     {
@@ -101,7 +108,6 @@ protected:
 
     std::optional<testenv::ScratchProgramFolder> m_dir;
 };
-
 
 } // namespace
 
@@ -120,12 +126,15 @@ TEST_F(CncWindowsTest, DefinitionFirstOpening)
     EXPECT_EQ(form.pcOperace->tabText(0).remove(u'&'), S("Vrtání"));
     EXPECT_EQ(form.pcOperace->tabText(1).remove(u'&'), S("Závitování"));
     // the control names of both operations, built by one piece of code
-    for (const char *name : {"chkVrtat", "edtVNastroj", "edtVPrumer", "seVPozice", "seVTabulka", "edtVRychlost",
-                             "edtVPosuv", "rgVrtani", "edtVPodprogram", "edtVNajezd", "edtVHloubka",
-                             "edtVPrejezd", "edtVProdlevaStart", "edtVProdlevaKonec", "edtVPrvni", "edtVUber",
-                             "chkZavitovat", "edtZNastroj", "edtZPrumer", "seZPozice", "seZTabulka",
-                             "edtZRychlost", "edtZStoupani", "rgZavitovani", "edtZPodprogram", "edtZNajezd",
-                             "edtZHloubka", "edtZPrejezd", "edtZProdlevaKonec", "edtZSmerZpet", "edtZSmerPo"})
+    for (const char *name :
+         {"chkVrtat",          "edtVNastroj",       "edtVPrumer",   "seVPozice",
+          "seVTabulka",        "edtVRychlost",      "edtVPosuv",    "rgVrtani",
+          "edtVPodprogram",    "edtVNajezd",        "edtVHloubka",  "edtVPrejezd",
+          "edtVProdlevaStart", "edtVProdlevaKonec", "edtVPrvni",    "edtVUber",
+          "chkZavitovat",      "edtZNastroj",       "edtZPrumer",   "seZPozice",
+          "seZTabulka",        "edtZRychlost",      "edtZStoupani", "rgZavitovani",
+          "edtZPodprogram",    "edtZNajezd",        "edtZHloubka",  "edtZPrejezd",
+          "edtZProdlevaKonec", "edtZSmerZpet",      "edtZSmerPo"})
         EXPECT_NE(form.findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(form.Definition(), CncDefinition());
 }
@@ -139,7 +148,8 @@ TEST_F(CncWindowsTest, MachineFromThePickList)
     QStringList rows;
     WhenShown<TPickForm>([&](TPickForm *pick) {
         caption = pick->windowTitle();
-        for (int i = 0; i < pick->lbSeznam->count(); ++i) rows.append(pick->lbSeznam->item(i)->text());
+        for (int i = 0; i < pick->lbSeznam->count(); ++i)
+            rows.append(pick->lbSeznam->item(i)->text());
         SelectRow(pick, S("Heidenhain"));
         QTest::mouseClick(pick->btnOK, Qt::LeftButton);
     });
@@ -198,7 +208,8 @@ TEST_F(CncWindowsTest, ToolValuesComeFromTheListEvenAfterStorno)
     form.Vrtani.edtPrumer->setText(S("9"));
     form.Vrtani.sePozice->setText(S("77"));
     form.Vrtani.edtHloubka->setText(S("-20"));
-    WhenShown<TPickForm>([&](TPickForm *pick) { QTest::mouseClick(pick->btnStorno, Qt::LeftButton); });
+    WhenShown<TPickForm>(
+        [&](TPickForm *pick) { QTest::mouseClick(pick->btnStorno, Qt::LeftButton); });
     QTest::mouseClick(form.Vrtani.btnNastroj, Qt::LeftButton);
     const CncDefinition d = form.Definition();
     EXPECT_EQ(d.Drill.Tool, S("Vrták 8,5"));
@@ -217,7 +228,8 @@ TEST_F(CncWindowsTest, ToolValuesComeFromTheListEvenAfterStorno)
     QTest::mouseClick(form.Zavitovani.btnNastroj, Qt::LeftButton);
     EXPECT_EQ(form.Definition().Tap.Feed, S("1,5"));
     form.Zavitovani.edtNastroj->setText(S("Neznámý"));
-    WhenShown<TPickForm>([&](TPickForm *pick) { QTest::mouseClick(pick->btnStorno, Qt::LeftButton); });
+    WhenShown<TPickForm>(
+        [&](TPickForm *pick) { QTest::mouseClick(pick->btnStorno, Qt::LeftButton); });
     QTest::mouseClick(form.Zavitovani.btnNastroj, Qt::LeftButton);
     EXPECT_EQ(form.Definition().Tap.Diameter, S("0"));
     EXPECT_EQ(form.Definition().Tap.Position, S("0"));
@@ -290,7 +302,8 @@ TEST_F(CncWindowsTest, OkFillsTheDrillingNumbersStornoKeepsWhatWasTyped)
         form->Zavitovani.chkPouzit->setChecked(true);
         QTest::mouseClick(form->btnStorno, Qt::LeftButton);
     });
-    CncDefinitionResult r = EditCncDefinition(nullptr, dialogs, start, [&](int context) { help = context; });
+    CncDefinitionResult r =
+        EditCncDefinition(nullptr, dialogs, start, [&](int context) { help = context; });
     EXPECT_EQ(help, 5);
     EXPECT_FALSE(r.Accepted);
     EXPECT_EQ(r.Definition.Drill.Depth, S("-12"));
@@ -299,7 +312,8 @@ TEST_F(CncWindowsTest, OkFillsTheDrillingNumbersStornoKeepsWhatWasTyped)
     EXPECT_EQ(r.Definition.lblSystem, S("Fanuc 0i-MF"));
 
     WhenShown<TCncDefForm>([&](TCncDefForm *form) {
-        EXPECT_EQ(form->Vrtani.edtHloubka->text(), S("-12")) << "the definition outlives the window";
+        EXPECT_EQ(form->Vrtani.edtHloubka->text(), S("-12"))
+            << "the definition outlives the window";
         QTest::keyClick(form, Qt::Key_Return);
     });
     r = EditCncDefinition(nullptr, dialogs, r.Definition, {});
@@ -327,7 +341,8 @@ protected:
     QStringList Names() const
     {
         QStringList names;
-        for (int i = 0; i < form->tvSeznam->count(); ++i) names.append(form->tvSeznam->item(i)->text());
+        for (int i = 0; i < form->tvSeznam->count(); ++i)
+            names.append(form->tvSeznam->item(i)->text());
         return names;
     }
     void Select(const QString &name)
@@ -372,15 +387,18 @@ TEST_F(ListEditorTest, AddTypeRenameMachine)
     Type(form->edtSystem, S("Sinumerik 840D"));
     form->tvSeznam->setFocus(); // leaving the field writes it
     // the list file stays in the 8-bit code page
-    EXPECT_EQ(testenv::ReadAll(MachinesPath()), QByteArray(kMachines) + "\r\n[Nov\xFD stroj]\r\nSystem=Sinumerik 840D\r\n")
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()),
+              QByteArray(kMachines) + "\r\n[Nov\xFD stroj]\r\nSystem=Sinumerik 840D\r\n")
         << testenv::ReadAll(MachinesPath()).toPercentEncoding(" []=").toStdString();
 
     form->aUpravit->trigger();
     TypeName(S("DMG Mori"));
     EXPECT_EQ(Names(), (QStringList{S("Fanuc"), S("Heidenhain"), S("DMG Mori")}));
-    EXPECT_EQ(testenv::ReadAll(MachinesPath()),
-              QByteArray(kMachines) + "\r\n[DMG Mori]\r\nSystem=Sinumerik 840D\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\n"
-                                      "BlockFirst=10\r\nBlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n");
+    EXPECT_EQ(
+        testenv::ReadAll(MachinesPath()),
+        QByteArray(kMachines) +
+            "\r\n[DMG Mori]\r\nSystem=Sinumerik 840D\r\nCommentBegin=\r\nCommentEnd=\r\nBlock=\r\n"
+            "BlockFirst=10\r\nBlockIncrement=5\r\nBlockLast=9999\r\nStartAfterOverStep=0\r\n");
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
@@ -393,7 +411,8 @@ TEST_F(ListEditorTest, RenameToATakenNameIsRefused)
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].caption, S("Chyba"));
     EXPECT_EQ(dialogs.boxes[0].text, S("Položka tohoto názvu už v seznamu je:\rFANUC."));
-    EXPECT_EQ(testenv::ReadAll(MachinesPath()), QByteArray(kMachines)) << "neither entry is touched";
+    EXPECT_EQ(testenv::ReadAll(MachinesPath()), QByteArray(kMachines))
+        << "neither entry is touched";
     EXPECT_EQ(Names(), (QStringList{S("Fanuc"), S("Heidenhain")}));
     // the editor is open again on the typed name, so it can be mended
     QApplication::processEvents();
@@ -559,8 +578,10 @@ TEST_F(CncWindowsTest, OutputWindowWarnsOfAnotherPlane)
     WhenShown<TCncOutForm>([&](TCncOutForm *w) {
         EXPECT_TRUE(w->lblRovina->isVisible());
         EXPECT_EQ(w->lblRovina->text(), PlaneWarning(in) + S("."));
-        EXPECT_TRUE(w->lblRovina->text().startsWith(S("Rovina YZ (G19): nástroj pracuje v ose X."))) << w->lblRovina->text().toStdString();
-        EXPECT_GE(w->lblRovina->height(), 2 * w->lblRovina->fontMetrics().height()) << "wrapped and shown whole";
+        EXPECT_TRUE(w->lblRovina->text().startsWith(S("Rovina YZ (G19): nástroj pracuje v ose X.")))
+            << w->lblRovina->text().toStdString();
+        EXPECT_GE(w->lblRovina->height(), 2 * w->lblRovina->fontMetrics().height())
+            << "wrapped and shown whole";
         QTest::mouseClick(w->btnStorno, Qt::LeftButton);
     });
     CncOutputCommand(nullptr, dialogs, in, last, registry::DefaultPath(), S("/nonexistent/editor"));
@@ -572,9 +593,13 @@ TEST_F(CncWindowsTest, TheEditorGetsThePathAsItsOneArgument)
     // A stand-in editor that writes down its arguments, one a line.
     const QString editor = QDir(m_dir->path()).filePath(S("editor.sh"));
     const QString record = QDir(m_dir->path()).filePath(S("args.txt"));
-    testenv::WriteAll(editor, ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n").toUtf8());
+    testenv::WriteAll(
+        editor, ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n")
+                    .toUtf8());
     QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    testenv::WriteAll(TemplatePath(S("Fanuc")), "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=O[PRGNUM]\r\nFinS=2\r\nFinF=2\r\nL2=M30\r\n");
+    testenv::WriteAll(
+        TemplatePath(S("Fanuc")),
+        "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=O[PRGNUM]\r\nFinS=2\r\nFinF=2\r\nL2=M30\r\n");
     GeneratorInput in;
     in.Definition.edtStroj = S("Fanuc");
     in.Definition.seCisloProgramu = S("7");
@@ -602,9 +627,10 @@ TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
     const QString record = QDir(m_dir->path()).filePath(S("opened.txt"));
     testenv::WriteAll(editor, ("#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + record + "'\n").toUtf8());
     QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    testenv::WriteAll(TemplatePath(S("Fanuc")),
-                      "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=T[DTOOLPOS] S[DSPEED] F[DFEED] Z[DDEPTH] R[DREFER]\r\n"
-                      "FinS=2\r\nFinF=2\r\nL2=M30\r\n");
+    testenv::WriteAll(
+        TemplatePath(S("Fanuc")),
+        "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=T[DTOOLPOS] S[DSPEED] F[DFEED] Z[DDEPTH] R[DREFER]\r\n"
+        "FinS=2\r\nFinF=2\r\nL2=M30\r\n");
     const QString out = QDir(m_dir->path()).filePath(S("program.nc"));
     const QString warning = S("Vrtání: nájezd -2 neleží nad povrchem obrobku (0 v ose Z)");
     struct Case {
@@ -616,12 +642,31 @@ TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
         bool written;
     };
     const Case cases[] = {
-        {"a tool not in the list", "Vrták 9", "2", "Fanuc", {}, {S("error")},
+        {"a tool not in the list",
+         "Vrták 9",
+         "2",
+         "Fanuc",
+         {},
+         {S("error")},
          "Vrtání: nástroj 'Vrták 9' není v seznamu nástrojů\r"
          "Vrtání: otáčky vřetena vycházejí 0 (řezná rychlost 0 m/min, průměr 0 mm)",
          false},
-        {"a warning declined", "Vrták 8,5", "-2", "Fanuc", {QMessageBox::No}, {S("question")}, nullptr, false},
-        {"a warning accepted", "Vrták 8,5", "-2", "Fanuc", {QMessageBox::Yes}, {S("question"), S("info")}, nullptr, true},
+        {"a warning declined",
+         "Vrták 8,5",
+         "-2",
+         "Fanuc",
+         {QMessageBox::No},
+         {S("question")},
+         nullptr,
+         false},
+        {"a warning accepted",
+         "Vrták 8,5",
+         "-2",
+         "Fanuc",
+         {QMessageBox::Yes},
+         {S("question"), S("info")},
+         nullptr,
+         true},
         {"no template", "Vrták 8,5", "2", "Haas", {}, {S("error")}, nullptr, false},
         {"all well", "Vrták 8,5", "2", "Fanuc", {}, {S("info")}, nullptr, true},
     };
@@ -644,16 +689,18 @@ TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
         if (c.firstText) EXPECT_EQ(dialogs.boxes.value(0).text, S(c.firstText));
         if (c.kinds.first() == S("question")) {
             EXPECT_EQ(dialogs.boxes[0].caption, S("Varování"));
-            EXPECT_EQ(dialogs.boxes[0].text,
-                      S("Definice programu obsahuje neobvyklé hodnoty:\r") + warning + S("\r\rVytvořit program přesto?"));
+            EXPECT_EQ(dialogs.boxes[0].text, S("Definice programu obsahuje neobvyklé hodnoty:\r") +
+                                                 warning + S("\r\rVytvořit program přesto?"));
         }
         const QByteArray now = testenv::ReadAll(out);
         EXPECT_EQ(now != "the old program\r\n", c.written) << now.toStdString();
         EXPECT_EQ(opened, c.written);
         if (c.written) {
             EXPECT_EQ(dialogs.boxes.last().text,
-                      S("Generování CNC výstupu skončilo.\rProgram byl zapsán do souboru ") + out + S("."));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::ReadAll(record).endsWith('\n'); }, 5000));
+                      S("Generování CNC výstupu skončilo.\rProgram byl zapsán do souboru ") + out +
+                          S("."));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return testenv::ReadAll(record).endsWith('\n'); }, 5000));
         } else {
             QTest::qWait(50);
             EXPECT_FALSE(QFile::exists(record)) << "the editor opened the old program";
@@ -690,8 +737,8 @@ protected:
     QList<bool> MenuStates()
     {
         emit window->mnuObrabeni->aboutToShow();
-        return {window->aDefinice->isEnabled(), window->aStroje->isEnabled(), window->aNastroje->isEnabled(),
-                window->aGenerovat->isEnabled()};
+        return {window->aDefinice->isEnabled(), window->aStroje->isEnabled(),
+                window->aNastroje->isEnabled(), window->aGenerovat->isEnabled()};
     }
     std::unique_ptr<TMainForm> window;
 };
@@ -726,7 +773,8 @@ TEST_F(MachiningTest, MenuFollowsTheListing)
     w.Panel1->edtPrumer->setText(QStringLiteral("90")); // a change empties the listing
     EXPECT_EQ(MenuStates(), (QList<bool>{false, false, false, false}));
     dialogs.boxes.clear();
-    QTest::keyClick(&w, Qt::Key_F9, Qt::ControlModifier); // the shortcut follows the disabled command
+    QTest::keyClick(&w, Qt::Key_F9,
+                    Qt::ControlModifier); // the shortcut follows the disabled command
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
@@ -795,14 +843,39 @@ TEST_F(MachiningTest, FromATypedJobToAProgramAsTheCommandLineMakesIt)
     const QString cliOut = tmp.filePath(QStringLiteral("cli.nc"));
     const testenv::ProcessResult r = testenv::RunProgram(
         QStringLiteral(KRUHOMER_CLI),
-        {QStringLiteral("cnc"), QStringLiteral("--holes"), QStringLiteral("6"), QStringLiteral("--diameter"),
-         QStringLiteral("120"), QStringLiteral("--hole-kind"), QStringLiteral("M"), QStringLiteral("--hole-diameter"),
-         QStringLiteral("10"), QStringLiteral("--decimal-separator"), QStringLiteral(","), QStringLiteral("--program-folder"),
-         testenv::BinaryDir(), QStringLiteral("--machine"), QStringLiteral("LinuxCNC"), QStringLiteral("--program"),
-         QStringLiteral("12"), QStringLiteral("--drill"), QStringLiteral("Drill 8.5 HSS-Co"), QStringLiteral("--drill-approach"),
-         QStringLiteral("2"), QStringLiteral("--drill-depth"), QStringLiteral("-20,5"), QStringLiteral("--drill-step"),
-         QStringLiteral("4"), QStringLiteral("--tap"), QStringLiteral("Tap M10x1.5 HSS-E"), QStringLiteral("--tap-approach"),
-         QStringLiteral("5"), QStringLiteral("--tap-depth"), QStringLiteral("-16"), QStringLiteral("-o"), cliOut},
+        {QStringLiteral("cnc"),
+         QStringLiteral("--holes"),
+         QStringLiteral("6"),
+         QStringLiteral("--diameter"),
+         QStringLiteral("120"),
+         QStringLiteral("--hole-kind"),
+         QStringLiteral("M"),
+         QStringLiteral("--hole-diameter"),
+         QStringLiteral("10"),
+         QStringLiteral("--decimal-separator"),
+         QStringLiteral(","),
+         QStringLiteral("--program-folder"),
+         testenv::BinaryDir(),
+         QStringLiteral("--machine"),
+         QStringLiteral("LinuxCNC"),
+         QStringLiteral("--program"),
+         QStringLiteral("12"),
+         QStringLiteral("--drill"),
+         QStringLiteral("Drill 8.5 HSS-Co"),
+         QStringLiteral("--drill-approach"),
+         QStringLiteral("2"),
+         QStringLiteral("--drill-depth"),
+         QStringLiteral("-20,5"),
+         QStringLiteral("--drill-step"),
+         QStringLiteral("4"),
+         QStringLiteral("--tap"),
+         QStringLiteral("Tap M10x1.5 HSS-E"),
+         QStringLiteral("--tap-approach"),
+         QStringLiteral("5"),
+         QStringLiteral("--tap-depth"),
+         QStringLiteral("-16"),
+         QStringLiteral("-o"),
+         cliOut},
         {{QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config"))}});
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     static const QRegularExpression date(QStringLiteral("\\(LinuxCNC [^)]*\\)"));

@@ -37,8 +37,7 @@ TEST(RadioGroup, ItemIndexFollowsProgramAndUser)
     EXPECT_FALSE(group.item(2)->isChecked());
     group.setItemIndex(-1);
     EXPECT_EQ(group.itemIndex(), -1);
-    for (int i = 0; i < group.count(); ++i)
-        EXPECT_FALSE(group.item(i)->isChecked()) << i;
+    for (int i = 0; i < group.count(); ++i) EXPECT_FALSE(group.item(i)->isChecked()) << i;
     group.setItemIndex(7); // outside: stays without a choice, no signal
     EXPECT_EQ(group.itemIndex(), -1);
 
@@ -65,8 +64,8 @@ TEST(RadioGroup, ItemsTranslateAsTagPlusOnePlusIndex)
                                     {QStringLiteral("Mimo osy"), QStringLiteral("V osách")}, &form);
     rgPozice->setProperty("tag", textid::OptHolePos);
     MarkItemsTranslated(rgPozice);
-    auto *unmarked = new RadioGroup(QStringLiteral("Souřadný systém"),
-                                    {QStringLiteral("Mimo osy")}, &form);
+    auto *unmarked =
+        new RadioGroup(QStringLiteral("Souřadný systém"), {QStringLiteral("Mimo osy")}, &form);
     unmarked->setProperty("tag", textid::OptCoordSystem);
     rgPozice->setColumns(2); // laid out again: the items stay the box's own, in order
     TranslateForm(&form);

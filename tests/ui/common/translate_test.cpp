@@ -35,8 +35,7 @@ QGroupBox *RadioGroup(QWidget *parent, int tag, const QString &caption, const QS
 {
     auto *box = Tagged(new QGroupBox(caption, parent), tag);
     auto *layout = new QVBoxLayout(box);
-    for (const QString &item : items)
-        layout->addWidget(new QRadioButton(item));
+    for (const QString &item : items) layout->addWidget(new QRadioButton(item));
     return box;
 }
 
@@ -51,8 +50,7 @@ QStringList Items(QGroupBox *box)
 QStringList Items(QComboBox *combo)
 {
     QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
     return out;
 }
 

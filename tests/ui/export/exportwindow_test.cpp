@@ -33,14 +33,24 @@ public:
     void Error(const QString &c, const QString &t) override { boxes.append({"error", c, t}); }
     void Warning(const QString &c, const QString &t) override { boxes.append({"warning", c, t}); }
     void Information(const QString &c, const QString &t) override { boxes.append({"info", c, t}); }
-    QMessageBox::StandardButton Question(const QString &c, const QString &t, QMessageBox::StandardButtons) override
+    QMessageBox::StandardButton Question(const QString &c, const QString &t,
+                                         QMessageBox::StandardButtons) override
     {
         boxes.append({"question", c, t});
         return answer;
     }
-    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileNameOfType(QWidget *, const QString &, const QString &path, const QStringList &types, int &type) override
+    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &,
+                         const QString &) override
+    {
+        return {};
+    }
+    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &,
+                         const QString &) override
+    {
+        return {};
+    }
+    QString SaveFileNameOfType(QWidget *, const QString &, const QString &path,
+                               const QStringList &types, int &type) override
     {
         proposed = path;
         typesOffered = types;
@@ -85,7 +95,8 @@ TEST_F(ExportWindowTest, PagesFollowTheChoice)
     EXPECT_FALSE(form->btnStop->isVisible());
 
     // on its circle: a radio button takes clicks only there and on its text
-    QTest::mouseClick(form->Choice(1), Qt::LeftButton, {}, QPoint(8, form->Choice(1)->height() / 2));
+    QTest::mouseClick(form->Choice(1), Qt::LeftButton, {},
+                      QPoint(8, form->Choice(1)->height() / 2));
     QTest::mouseClick(form->btnDalsi, Qt::LeftButton);
     EXPECT_EQ(form->Page(), 2);
     EXPECT_EQ(form->Kind(), 2);
@@ -115,11 +126,13 @@ TEST_F(ExportWindowTest, FoldersAndNamesComeFromTheSettingsAtEachOpening)
     Settings().ExportPath = QStringLiteral("/data/vystup/");
     Settings().ExportFile = QStringLiteral("Deska");
     form->Prepare(SampleData());
-    for (QLineEdit *e : {form->edtCsvCesta, form->edtTxtCesta, form->edtXlsCesta, form->edtDocCesta}) {
+    for (QLineEdit *e :
+         {form->edtCsvCesta, form->edtTxtCesta, form->edtXlsCesta, form->edtDocCesta}) {
         EXPECT_EQ(e->text(), QStringLiteral("/data/vystup/")) << e->objectName().toStdString();
         EXPECT_TRUE(e->isReadOnly());
     }
-    for (QLineEdit *e : {form->edtCsvNazev, form->edtTxtNazev, form->edtXlsNazev, form->edtDocNazev})
+    for (QLineEdit *e :
+         {form->edtCsvNazev, form->edtTxtNazev, form->edtXlsNazev, form->edtDocNazev})
         EXPECT_EQ(e->text(), QStringLiteral("Deska"));
     EXPECT_FALSE(form->chkXlsPoradi->isChecked()) << "switches keep what the user set";
     EXPECT_EQ(form->edtCsvZnak->text(), QStringLiteral(","));
@@ -178,7 +191,8 @@ TEST_F(ExportWindowTest, EncodingChoiceIsKeptAndWritten)
     form->btnDalsiClick();
     form->btnDalsiClick();
     const QByteArray utf8 = testenv::ReadAll(dir.filePath(QStringLiteral("Export.txt")));
-    EXPECT_TRUE(utf8.startsWith(QStringLiteral("Zakázka").toUtf8())) << utf8.left(20).toHex().constData();
+    EXPECT_TRUE(utf8.startsWith(QStringLiteral("Zakázka").toUtf8()))
+        << utf8.left(20).toHex().constData();
 
     form->Prepare(SampleData());
     EXPECT_EQ(form->cbCsvKodovani->currentIndex(), 1);
@@ -188,7 +202,8 @@ TEST_F(ExportWindowTest, EncodingChoiceIsKeptAndWritten)
     form->btnDalsiClick();
     form->btnDalsiClick();
     form->btnDalsiClick();
-    EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("Export.txt"))).startsWith("Zak\xE1zka"));
+    EXPECT_TRUE(
+        testenv::ReadAll(dir.filePath(QStringLiteral("Export.txt"))).startsWith("Zak\xE1zka"));
 }
 
 TEST_F(ExportWindowTest, StopAsksAndYesWritesNothing)
@@ -200,7 +215,8 @@ TEST_F(ExportWindowTest, StopAsksAndYesWritesNothing)
         form->Prepare(SampleData());
         form->btnDalsiClick();
         form->btnDalsiClick();
-        QTimer::singleShot(0, form->btnStop, [&] { QTest::mouseClick(form->btnStop, Qt::LeftButton); });
+        QTimer::singleShot(0, form->btnStop,
+                           [&] { QTest::mouseClick(form->btnStop, Qt::LeftButton); });
         form->btnDalsiClick();
         ASSERT_EQ(dialogs.boxes.size(), 1);
         EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Potvrzení"));
@@ -211,7 +227,8 @@ TEST_F(ExportWindowTest, StopAsksAndYesWritesNothing)
             EXPECT_EQ(form->lblVysledek->text(), QStringLiteral("Export položek skončil úspěšně"));
         } else {
             EXPECT_FALSE(written);
-            EXPECT_EQ(form->lblVysledek->text(), QStringLiteral("Export položek byl přerušen uživatelem"));
+            EXPECT_EQ(form->lblVysledek->text(),
+                      QStringLiteral("Export položek byl přerušen uživatelem"));
             EXPECT_EQ(form->lblVysledek->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         }
     }
@@ -224,10 +241,12 @@ TEST_F(ExportWindowTest, DrawingKindsHaveTheirPagesAndWrite)
         int item, page;
         QLineEdit *name;
         const char *file, *start;
-    } cases[] = {{4, 6, form->edtDxfNazev, "Export.dxf", "999\r\nKruhomer"}, {5, 7, form->edtSvgNazev, "Export.svg", "<?xml"}};
+    } cases[] = {{4, 6, form->edtDxfNazev, "Export.dxf", "999\r\nKruhomer"},
+                 {5, 7, form->edtSvgNazev, "Export.svg", "<?xml"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        form->Prepare(SampleData(QLatin1Char(','), {true, false, true, true, true, true, true, true}));
+        form->Prepare(
+            SampleData(QLatin1Char(','), {true, false, true, true, true, true, true, true}));
         form->Choice(c.item)->setChecked(true);
         form->btnDalsiClick();
         EXPECT_EQ(form->Page(), c.page);
@@ -313,7 +332,8 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
     const PictureSource source = *SampleData().Picture;
     dialogs.savePaths = {dir.filePath(QStringLiteral("plate.bmp"))};
     dialogs.saveType = 0;
-    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("plate.jpg")));
+    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75),
+              dir.filePath(QStringLiteral("plate.jpg")));
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Export"));
     EXPECT_EQ(dialogs.typesOffered.size(), 6);
     EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("plate.jpg"))).startsWith("\xFF\xD8"));
@@ -321,8 +341,10 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
 
     dialogs.savePaths = {dir.filePath(QStringLiteral("plate"))};
     dialogs.saveType = 3;
-    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("plate.wmf")));
-    EXPECT_TRUE(testenv::ReadAll(dir.filePath(QStringLiteral("plate.wmf"))).startsWith("\xD7\xCD\xC6\x9A"));
+    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75),
+              dir.filePath(QStringLiteral("plate.wmf")));
+    EXPECT_TRUE(
+        testenv::ReadAll(dir.filePath(QStringLiteral("plate.wmf"))).startsWith("\xD7\xCD\xC6\x9A"));
 
     // the drawings in millimetres: the kept holes of the job, 8 circles
     const struct {
@@ -333,10 +355,12 @@ TEST(PictureExportDialog, TypesAndTheExtensionRule)
     for (const auto &d : drawings) {
         dialogs.savePaths = {dir.filePath(QStringLiteral("plate.jpg"))};
         dialogs.saveType = d.type;
-        EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QLatin1String(d.file)));
+        EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75),
+                  dir.filePath(QLatin1String(d.file)));
         const QByteArray bytes = testenv::ReadAll(dir.filePath(QLatin1String(d.file)));
         EXPECT_TRUE(bytes.startsWith(d.start)) << d.file;
-        EXPECT_EQ(bytes.count(d.circle), 8 + (d.type == 5)) << d.file; // the SVG's pitch circle is one too
+        EXPECT_EQ(bytes.count(d.circle), 8 + (d.type == 5))
+            << d.file; // the SVG's pitch circle is one too
     }
 
     dialogs.savePaths.clear(); // cancelled
@@ -353,12 +377,15 @@ TEST(PictureExportDialog, ReplacingTheFileTheExtensionMakesIsAsked)
     const PictureSource source = *SampleData().Picture;
     const QString jpg = dir.filePath(QStringLiteral("plate.jpg"));
     testenv::WriteAll(jpg, "old");
-    dialogs.savePaths = {dir.filePath(QStringLiteral("plate")), dir.filePath(QStringLiteral("other"))};
+    dialogs.savePaths = {dir.filePath(QStringLiteral("plate")),
+                         dir.filePath(QStringLiteral("other"))};
     dialogs.answer = QMessageBox::No;
-    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75), dir.filePath(QStringLiteral("other.jpg")));
+    EXPECT_EQ(ExportPicture(nullptr, dialogs, source, QStringLiteral("Export"), 75),
+              dir.filePath(QStringLiteral("other.jpg")));
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Potvrzení"));
-    EXPECT_EQ(dialogs.boxes[0].text, jpg + QStringLiteral("\rSoubor již existuje. Přejete si jej nahradit?"));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              jpg + QStringLiteral("\rSoubor již existuje. Přejete si jej nahradit?"));
     EXPECT_EQ(dialogs.proposed, dir.filePath(QStringLiteral("plate")));
     EXPECT_EQ(testenv::ReadAll(jpg), QByteArray("old"));
 

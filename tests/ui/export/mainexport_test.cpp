@@ -82,7 +82,8 @@ TEST_F(MainExportTest, ListingTabRunsTheWizardWithTheListingAsShown)
     EXPECT_TRUE(shown);
     const QByteArray text = testenv::ReadAll(dir.filePath(QStringLiteral("Export.txt")));
     EXPECT_TRUE(text.contains("Druh otvoru         : D10,000\r\n")) << text.constData();
-    EXPECT_TRUE(text.endsWith("8.    X  46,194   Y -19,134\r\npozn\xE1mka\r\n")) << text.constData();
+    EXPECT_TRUE(text.endsWith("8.    X  46,194   Y -19,134\r\npozn\xE1mka\r\n"))
+        << text.constData();
 }
 
 // The drawings take the computed holes from the main window: all 8 of the job.
@@ -102,10 +103,15 @@ TEST_F(MainExportTest, WizardWritesTheDrawingsOfTheJob)
         window->aExport->trigger();
     }
     const QByteArray dxf = testenv::ReadAll(dir.filePath(QStringLiteral("Export.dxf")));
-    EXPECT_EQ(dxf.count("CIRCLE\r\n  8\r\nHOLES\r\n 10\r\n46.193977\r\n 20\r\n19.134172\r\n 40\r\n5.0\r\n"), 1) << dxf.constData();
+    EXPECT_EQ(
+        dxf.count(
+            "CIRCLE\r\n  8\r\nHOLES\r\n 10\r\n46.193977\r\n 20\r\n19.134172\r\n 40\r\n5.0\r\n"),
+        1)
+        << dxf.constData();
     EXPECT_EQ(dxf.count("CIRCLE\r\n  8\r\nHOLES\r\n"), 8);
     const QByteArray svg = testenv::ReadAll(dir.filePath(QStringLiteral("Export.svg")));
-    EXPECT_EQ(svg.count("<circle cx=\"46.193977\" cy=\"-19.134172\" r=\"5\"/>"), 1) << svg.constData();
+    EXPECT_EQ(svg.count("<circle cx=\"46.193977\" cy=\"-19.134172\" r=\"5\"/>"), 1)
+        << svg.constData();
     EXPECT_EQ(svg.count("<circle "), 9);
 }
 
@@ -117,6 +123,7 @@ TEST_F(MainExportTest, PictureTabSavesThePictureAtItsScale)
     window->aExport->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].kind, QStringLiteral("save"));
-    EXPECT_EQ(dialogs.boxes[0].text, dir.filePath(QStringLiteral("Export"))) << "in the export folder";
+    EXPECT_EQ(dialogs.boxes[0].text, dir.filePath(QStringLiteral("Export")))
+        << "in the export folder";
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("deska.jpg"))).size(), QSize(145, 145));
 }

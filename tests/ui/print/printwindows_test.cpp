@@ -35,7 +35,8 @@ const PageDevice kPrinter{600, 600, 4960, 7016, 100, 100, 4760, 6816};
 
 std::unique_ptr<TPrintPreview> EngineWithPages(int pages)
 {
-    auto e = std::make_unique<TPrintPreview>([](TPrinterOrientation) { return std::optional<PageDevice>(kPrinter); });
+    auto e = std::make_unique<TPrintPreview>(
+        [](TPrinterOrientation) { return std::optional<PageDevice>(kPrinter); });
     e->ApplyStoredLayout();
     e->DllFolder = testenv::BinaryDir() + QLatin1Char('/');
     e->OnOwnerHeight = [](int, int &, bool &force) { force = true; };
@@ -51,7 +52,8 @@ struct NavState {
 };
 NavState Nav(const TPreviewForm &f)
 {
-    return {f.btnPrvni->isEnabled(), f.btnPredchozi->isEnabled(), f.btnDalsi->isEnabled(), f.btnPosledni->isEnabled()};
+    return {f.btnPrvni->isEnabled(), f.btnPredchozi->isEnabled(), f.btnDalsi->isEnabled(),
+            f.btnPosledni->isEnabled()};
 }
 
 class PrintWindows : public testenv::WindowTest {};
@@ -210,7 +212,8 @@ PageSetupHooks Hooks(QList<PageSetup> &saved, bool printerConfirms = true)
 TEST_F(PrintWindows, PageSetupShowsAndGivesBackTheSetup)
 {
     QList<PageSetup> saved;
-    TPageSetupForm form(dialogs, Sample(), 0, testenv::BinaryDir() + QLatin1Char('/'), Hooks(saved));
+    TPageSetupForm form(dialogs, Sample(), 0, testenv::BinaryDir() + QLatin1Char('/'),
+                        Hooks(saved));
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Vzhled stránky"));
     EXPECT_EQ(form.edtOOkrajP->text(), QStringLiteral("0,250"));
@@ -291,7 +294,8 @@ TEST_F(PrintWindows, PageSetupCommandAppliesAndSavesTheFile)
         auto *form = qobject_cast<TPageSetupForm *>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->chkOkraje->isChecked());
-        EXPECT_EQ(form->edtOOkrajH->text(), QStringLiteral("2,000")); // 1.5 cm and half a centimetre
+        EXPECT_EQ(form->edtOOkrajH->text(),
+                  QStringLiteral("2,000")); // 1.5 cm and half a centimetre
         EXPECT_EQ(form->edtOOkrajH->text(), MarginText(engine->DefaultMargin(1), QLatin1Char(',')));
         EXPECT_EQ(form->edtHText->text(), QStringLiteral("%f %d %t"));
         EXPECT_EQ(form->edtCSText->text(), QStringLiteral("Strana"));

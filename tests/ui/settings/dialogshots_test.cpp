@@ -87,8 +87,9 @@ TEST_F(DialogShots, English)
 {
     testenv::ScratchProgramFolder dir{"lang"};
     for (const char *lib : {"czech.so", "english.so"})
-        ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/") + QLatin1String(lib),
-                                dir.filePath(QStringLiteral("lang/") + QLatin1String(lib))));
+        ASSERT_TRUE(
+            QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/") + QLatin1String(lib),
+                        dir.filePath(QStringLiteral("lang/") + QLatin1String(lib))));
     Settings().Language = 1;
     ShootAll(QStringLiteral("en"));
 }

@@ -46,8 +46,9 @@ protected:
         dir = std::make_unique<testenv::ScratchProgramFolder>(
             std::initializer_list<const char *>{"lang"});
         for (const char *lib : {"czech.so", "english.so"})
-            ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/") + QLatin1String(lib),
-                                    dir->filePath(QStringLiteral("lang/") + QLatin1String(lib))));
+            ASSERT_TRUE(
+                QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/") + QLatin1String(lib),
+                            dir->filePath(QStringLiteral("lang/") + QLatin1String(lib))));
     }
     void TearDown() override
     {
@@ -267,7 +268,8 @@ TEST_F(OptionsTest, EnglishTextsAndKeyboardReachesEveryPage)
     };
     QStringList texts;
     for (int i = 0; i < 4; ++i) texts << f.PageControl1->tabText(i);
-    for (QLabel *l : f.findChildren<QLabel *>()) if (l->buddy()) texts << l->text();
+    for (QLabel *l : f.findChildren<QLabel *>())
+        if (l->buddy()) texts << l->text();
     for (QAbstractButton *b : f.findChildren<QAbstractButton *>())
         if (!qobject_cast<QRadioButton *>(b)) texts << b->text();
     for (const QString &t : texts) {
