@@ -78,6 +78,28 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(BuiltinText(textid::AboutTitle));
     setModal(true);
 
+    QLayout *product = BuildProduct();
+    QLayout *system = BuildSystem();
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    QWidget *buttons = BuildButtons();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(product);
+    layout->addWidget(line);
+    layout->addLayout(system);
+    layout->addWidget(buttons);
+
+    TranslateForm(this);
+    for (QLabel *l : {lblSystem, lblPamet, lblVolna, lblData})
+        l->setText(l->text() + QLatin1Char(':'));
+    lblText->setVisible(!lblText->text().isEmpty());
+    setMinimumWidth(360);
+}
+
+QLayout *TAboutForm::BuildProduct()
+{
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgIkona"));
     picture->setPixmap(QIcon(QStringLiteral(":/app/kruhomer.svg")).pixmap(64, 64));
@@ -104,6 +126,23 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
         l->setTextInteractionFlags(Qt::TextBrowserInteraction);
     }
 
+    auto *text = new QVBoxLayout;
+    text->addWidget(lblNazev);
+    text->addWidget(lblVerze);
+    text->addSpacing(6);
+    text->addWidget(lblText);
+    text->addWidget(lblVyrobce);
+    text->addWidget(lblEmail);
+    text->addWidget(lblWeb);
+    auto *top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addSpacing(8);
+    top->addLayout(text, 1);
+    return top;
+}
+
+QLayout *TAboutForm::BuildSystem()
+{
     lblSystem = Label(this, "lblSystem", BuiltinText(textid::AboutSystem), textid::AboutSystem);
     lblPamet =
         Label(this, "lblPamet", BuiltinText(textid::AboutTotalMemory), textid::AboutTotalMemory);
@@ -119,30 +158,6 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     for (QLabel *l : {lblSystemValue, lblPametValue, lblVolnaValue, lblDataValue})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setProperty("tag", textid::Ok);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-
-    auto *text = new QVBoxLayout;
-    text->addWidget(lblNazev);
-    text->addWidget(lblVerze);
-    text->addSpacing(6);
-    text->addWidget(lblText);
-    text->addWidget(lblVyrobce);
-    text->addWidget(lblEmail);
-    text->addWidget(lblWeb);
-    auto *top = new QHBoxLayout;
-    top->addWidget(picture);
-    top->addSpacing(8);
-    top->addLayout(text, 1);
-
     auto *system = new QGridLayout;
     system->addWidget(lblSystem, 0, 0, Qt::AlignTop);
     system->addWidget(lblSystemValue, 0, 1);
@@ -153,18 +168,18 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     system->addWidget(lblData, 3, 0, Qt::AlignTop);
     system->addWidget(lblDataValue, 3, 1);
     system->setColumnStretch(1, 1);
+    return system;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(line);
-    layout->addLayout(system);
-    layout->addWidget(buttons);
-
-    TranslateForm(this);
-    for (QLabel *l : {lblSystem, lblPamet, lblVolna, lblData})
-        l->setText(l->text() + QLatin1Char(':'));
-    lblText->setVisible(!lblText->text().isEmpty());
-    setMinimumWidth(360);
+QWidget *TAboutForm::BuildButtons()
+{
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(BuiltinText(textid::Ok), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setProperty("tag", textid::Ok);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    return buttons;
 }
 
 void TAboutForm::FormShow()

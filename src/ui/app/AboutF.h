@@ -3,6 +3,7 @@
 #include <QIcon>
 
 class QLabel;
+class QLayout;
 
 // Registers the images of the menus, tool bars and windows (idempotent).
 void InitAppResources();
@@ -42,4 +43,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // the product's picture, name, notice and addresses; the system figures; the OK button
+    QLayout *BuildProduct();
+    QLayout *BuildSystem();
+    QWidget *BuildButtons();
 };

@@ -26,6 +26,7 @@ class QTabWidget;
 class QToolBar;
 struct PictureInputs;
 struct ReportInput;
+struct ExportData;
 class TPrintPreview;
 
 // The main window: the input panel with the one job, the listing and picture tabs, the status
@@ -80,6 +81,10 @@ public:
 
     bool PictureValid() const;
     int ZoomPercent() const;
+    // What export and print read: the job value and its results, with what the window shows in
+    // place of the computed (the listing as the user left it, its font, the picture's scale).
+    ReportInput CurrentReportInput() const;
+    ExportData CurrentExportData() const;
 
     // --- handlers ---
     void FormCreate();
@@ -187,7 +192,6 @@ private:
     // Shows a job in the input panel and the status bar, results cleared.
     void ShowDocument(const JobDocument &doc);
     PictureInputs CurrentPictureInputs() const;
-    ReportInput CurrentReportInput() const;
     void WriteBack(QLineEdit *field, const QString &text);
     QLineEdit *EditField() const;
     // Records the window's layout and the listing's font into the settings and writes them.

@@ -401,9 +401,3 @@ void TControlBar::SetBandVisible(QToolBar *bar, bool visible)
     }
     relayout();
 }
-
-bool TControlBar::IsBandVisible(const QToolBar *bar) const
-{
-    const Band *b = find(bar);
-    return b && b->visible;
-}

@@ -30,7 +30,6 @@ public:
     QWidget *FloatWindow(const QToolBar *bar) const;
 
     void SetBandVisible(QToolBar *bar, bool visible);
-    bool IsBandVisible(const QToolBar *bar) const;
 
     static constexpr int GripWidth = 11;
     static constexpr int Top = 2;

@@ -25,12 +25,39 @@
 
 TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
 {
-    using namespace textid;
     setObjectName(QStringLiteral("Panel1"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     setFixedWidth(250);
     setProperty("helpContext", int(HelpInputs));
 
+    BuildLabels();
+    BuildFields();
+    imgNahled = new TPreview(this);
+    imgNahled->setObjectName(QStringLiteral("imgNahled"));
+
+    QLayout *grid = BuildGrid();
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Bevel1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(6);
+    layout->addWidget(lblVstup);
+    layout->addLayout(grid);
+    layout->addSpacing(2);
+    layout->addWidget(line);
+    layout->addWidget(lblNahled);
+    layout->addWidget(imgNahled, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    ConnectFields();
+}
+
+void TInputPanel::BuildLabels()
+{
+    using namespace textid;
     lblVstup = MakeLabel(this, "lblVstup", InputHeading);
     QFont heading = lblVstup->font();
     heading.setBold(true);
@@ -44,7 +71,11 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     lblOtvor = MakeLabel(this, "lblOtvor", LblHoleKind);
     lblUhel = MakeLabel(this, "lblUhel", LblFirstAngle);
     lblNahled = MakeLabel(this, "lblNahled", LblPreview);
+}
 
+void TInputPanel::BuildFields()
+{
+    using namespace textid;
     edtZakazka = SetupEdit(new QLineEdit(this), "edtZakazka", HintOrder);
     edtZakazka->setMaxLength(255);
     edtAutor = SetupEdit(new QLineEdit(this), "edtAutor", HintAuthor);
@@ -82,10 +113,10 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     lblPrumer->setBuddy(edtPrumer);
     lblOtvor->setBuddy(cbOtvor);
     lblUhel->setBuddy(edtUhel);
+}
 
-    imgNahled = new TPreview(this);
-    imgNahled->setObjectName(QStringLiteral("imgNahled"));
-
+QLayout *TInputPanel::BuildGrid()
+{
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
@@ -117,23 +148,12 @@ TInputPanel::TInputPanel(QWidget *parent) : QFrame(parent)
     grid->addWidget(lblUhel, 6, 0);
     grid->addLayout(withButtons(edtUhel, {sbUhel}), 6, 1);
     grid->setColumnStretch(1, 1);
+    return grid;
+}
 
-    auto *line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Bevel1"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(6);
-    layout->addWidget(lblVstup);
-    layout->addLayout(grid);
-    layout->addSpacing(2);
-    layout->addWidget(line);
-    layout->addWidget(lblNahled);
-    layout->addWidget(imgNahled, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-
+// The Tab path, the change signals and the keys each field takes.
+void TInputPanel::ConnectFields()
+{
     setTabOrder(edtZakazka, edtAutor);
     setTabOrder(edtAutor, edtVykres);
     setTabOrder(edtVykres, sePocet);

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QToolButton;
 class SpinField;
@@ -51,6 +52,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildLabels();
+    void BuildFields();
+    QLayout *BuildGrid();
+    void ConnectFields();
     void cbOtvorClick();
     bool m_fromList = false; // the hole kinds' list is open
 };

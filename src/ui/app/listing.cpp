@@ -86,6 +86,11 @@ void TListing::SetLines(const QStringList &lines)
     if (ListingAlignment() != 0) ApplyListingAlignment(ListingAlignment());
 }
 
+QStringList TListing::Lines() const
+{
+    return toPlainText().split(QLatin1Char('\n'));
+}
+
 FontDescriptor TListing::ListingFont() const
 {
     FontDescriptor d = m_outputFont;

@@ -15,6 +15,8 @@ public:
 
     // Shows the lines of a computation in the listing's alignment.
     void SetLines(const QStringList &lines);
+    // The lines as shown, with the user's edits.
+    QStringList Lines() const;
 
     // The listing's font as the font descriptor the settings keep, and applying one.
     FontDescriptor ListingFont() const;

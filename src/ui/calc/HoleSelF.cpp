@@ -27,6 +27,44 @@ THoleSelForm::THoleSelForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     setWindowTitle(BuiltinText(textid::HoleSelTitle));
     setModal(true);
 
+    BuildQuadrants();
+    BuildRange();
+    QLayout *holes = BuildHoles();
+    Button1 = Named(new QPushButton(BuiltinText(textid::Ok), this), "Button1", textid::Ok);
+    Button1->setDefault(true);
+    Button2 = Named(new QPushButton(BuiltinText(textid::Cancel), this), "Button2", textid::Cancel);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox2);
+    layout->addWidget(Label1);
+    layout->addLayout(holes);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    setTabOrder(chkPrvni, chkDruhy);
+    setTabOrder(chkDruhy, chkTreti);
+    setTabOrder(chkTreti, chkCtvrty);
+    setTabOrder(chkCtvrty, sePrvni);
+    setTabOrder(sePrvni, sePosledni);
+    setTabOrder(sePosledni, CheckListBox1);
+    setTabOrder(CheckListBox1, Button1);
+    setTabOrder(Button1, Button2);
+
+    TranslateForm(this);
+    AssignDialogMnemonics(this);
+    setFixedSize(QSize(297, 392).expandedTo(sizeHint()));
+}
+
+void THoleSelForm::BuildQuadrants()
+{
     GroupBox1 = Named(new QGroupBox(BuiltinText(textid::HoleSelQuadrants), this), "GroupBox1",
                       textid::HoleSelQuadrants);
     auto check = [this](const char *name, int tag) {
@@ -44,7 +82,10 @@ THoleSelForm::THoleSelForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     quadrants->addWidget(chkDruhy, 0, 1);
     quadrants->addWidget(chkTreti, 1, 0);
     quadrants->addWidget(chkCtvrty, 1, 1);
+}
 
+void THoleSelForm::BuildRange()
+{
     GroupBox2 = Named(new QGroupBox(BuiltinText(textid::HoleSelRange), this), "GroupBox2",
                       textid::HoleSelRange);
     auto spin = [this](const char *name) {
@@ -71,7 +112,10 @@ THoleSelForm::THoleSelForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     range->setColumnStretch(0, 1);
     for (SpinField *f : {sePrvni, sePosledni})
         f->setFixedWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 32);
+}
 
+QLayout *THoleSelForm::BuildHoles()
+{
     CheckListBox1 = Named(new QListWidget(this), "CheckListBox1");
     CheckListBox1->setFixedSize(picture::PreviewSide, picture::PreviewSide);
     CheckListBox1->setUniformItemSizes(true);
@@ -84,41 +128,11 @@ THoleSelForm::THoleSelForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     imgOtvory->setObjectName(QStringLiteral("imgOtvory"));
     imgOtvory->setFocusPolicy(Qt::NoFocus);
 
-    Button1 = Named(new QPushButton(BuiltinText(textid::Ok), this), "Button1", textid::Ok);
-    Button1->setDefault(true);
-    Button2 = Named(new QPushButton(BuiltinText(textid::Cancel), this), "Button2", textid::Cancel);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-
     auto *holes = new QHBoxLayout;
     holes->addWidget(CheckListBox1);
     holes->addStretch(1);
     holes->addWidget(imgOtvory);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
-    layout->addWidget(Label1);
-    layout->addLayout(holes);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-
-    setTabOrder(chkPrvni, chkDruhy);
-    setTabOrder(chkDruhy, chkTreti);
-    setTabOrder(chkTreti, chkCtvrty);
-    setTabOrder(chkCtvrty, sePrvni);
-    setTabOrder(sePrvni, sePosledni);
-    setTabOrder(sePosledni, CheckListBox1);
-    setTabOrder(CheckListBox1, Button1);
-    setTabOrder(Button1, Button2);
-
-    TranslateForm(this);
-    AssignDialogMnemonics(this);
-    setFixedSize(QSize(297, 392).expandedTo(sizeHint()));
+    return holes;
 }
 
 void THoleSelForm::Setup(const PictureInputs &job)

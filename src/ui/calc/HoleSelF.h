@@ -9,6 +9,7 @@ class Dialogs;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class SpinField;
@@ -44,6 +45,10 @@ public:
     void CheckListBox1ClickCheck();
 
 private:
+    // the quadrant boxes; the range of numbers; the list of holes beside their picture
+    void BuildQuadrants();
+    void BuildRange();
+    QLayout *BuildHoles();
     void SetTicks(const QList<bool> &ticks);
     void Redraw();
 

@@ -25,7 +25,6 @@ public:
     void SetDrawing(const PictureInputs &in, double circle, double hole);
     // Shows nothing until the next SetDrawing; the size stays.
     void Clear();
-    bool HasDrawing() const { return m_valid; }
 
     // The white picture with the drawing at (0, 0) in picture pixels; only what lies in `clip`
     // when one is given. Nothing without a drawing.

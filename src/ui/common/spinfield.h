@@ -14,7 +14,6 @@ public:
 
     int minimum() const { return m_min; }
     int maximum() const { return m_max; }
-    void setMinimum(int min) { m_min = min; }
     void setMaximum(int max) { m_max = max; }
     void setRange(int min, int max);
 

@@ -13,6 +13,8 @@
 #include "common/programdir.h"
 #include "common/radiogroup.h"
 #include "export/ExportF.h"
+#include "exportrun.h"
+#include "report.h"
 #include "common/spinfield.h"
 #include "settings/OptionsF.h"
 #include "settings/settings.h"
@@ -350,4 +352,42 @@ TEST_F(MainCommandsTest, F1InTheOptionsAndExportWindows)
     w.aExport->trigger();
     EXPECT_EQ(topic(), QStringLiteral("context-4"));
     EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.value(0).text.toStdString();
+}
+
+// Export and print read the job and its results: the texts as the computation left them, the
+// computed pairs and holes, and the listing as the user left it; a change of the inputs clears
+// the listing they read.
+TEST_F(MainCommandsTest, ExportAndPrintReadTheJobAndItsResults)
+{
+    TMainForm &w = Open();
+    w.Panel1->edtZakazka->setText(QStringLiteral("Z-17"));
+    w.Panel1->edtOtvor->setText(QStringLiteral("6,5"));
+    Compute(QStringLiteral("6"), QStringLiteral("80"));
+    ASSERT_EQ(w.Results.Holes.size(), 6);
+    w.RichEdit1->append(QStringLiteral("poznámka"));
+    const QStringList edited = w.Results.Lines + QStringList{QStringLiteral("poznámka")};
+
+    const ExportData data = w.CurrentExportData();
+    const ReportInput report = w.CurrentReportInput();
+    const struct {
+        const char *what;
+        InputTexts fields;
+        QStringList lines;
+    } reads[] = {{"export", data.Inputs, data.Lines}, {"report", report.Fields, report.Listing}};
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.fields.Order, QStringLiteral("Z-17"));
+        EXPECT_EQ(r.fields.HoleCount, QStringLiteral("6"));
+        EXPECT_EQ(r.fields.PitchDiameter, QStringLiteral("80,000")) << "as normalised";
+        EXPECT_EQ(r.fields.HoleDiameter, QStringLiteral("6,500"));
+        EXPECT_EQ(r.fields.FirstAngle, w.Panel1->edtUhel->text());
+        EXPECT_EQ(r.lines, edited);
+    }
+    EXPECT_EQ(data.PairList, w.Results.PairList);
+    ASSERT_TRUE(data.Picture.has_value());
+    EXPECT_EQ(data.Picture->Holes.size(), 6);
+
+    w.Panel1->edtPrumer->setText(QStringLiteral("90"));
+    EXPECT_EQ(w.CurrentExportData().Inputs.PitchDiameter, QStringLiteral("90"));
+    EXPECT_EQ(w.CurrentReportInput().Listing, QStringList{QString()}) << "nothing to print";
 }
