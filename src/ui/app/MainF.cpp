@@ -9,10 +9,8 @@
 #include "calc/DegreesF.h"
 #include "calc/HoleSelF.h"
 #include "calc/picture.h"
-#include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
-#include "common/focuscolors.h"
 #include "common/keyfilters.h"
 #include "common/numbers.h"
 #include "common/programdir.h"
@@ -29,11 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -42,7 +36,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
