@@ -1,10 +1,10 @@
 // The main window's commands, menus, tool bars and pages, and what connects them to the handlers.
 #include "MainF.h"
+#include "AboutF.h"
 #include "controlbar.h"
 
 #include "calc/picture.h"
 #include "common/controls.h"
-#include "AboutF.h"
 #include "print/shopprint.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
@@ -57,6 +57,7 @@ protected:
 private:
     QWidget *m_window;
 };
+
 // The help context of the focused control: its own, or that of the nearest parent with one.
 int HelpContextOf(QWidget *w)
 {
@@ -66,6 +67,7 @@ int HelpContextOf(QWidget *w)
     }
     return 0;
 }
+
 } // namespace
 
 void TMainForm::BuildActions()
