@@ -314,7 +314,7 @@ void TPrintPreview::BeginPages()
 
 void TPrintPreview::NewPage()
 {
-    if (!m_building) throw Error(QStringLiteral("Assertion failure"));
+    if (!m_building) throw Error(LibText(printid::NoCanvas, BuiltinPrintText(printid::NoCanvas)));
     const bool first = !m_canvas;
     const QPen pen = first ? QPen() : m_canvas->pen();
     const QBrush brush = first ? QBrush(Qt::NoBrush) : m_canvas->brush();
@@ -402,6 +402,19 @@ void TPrintPreview::BuildText(const QStringList &lines)
 {
     WaitCursor wait;
     BeginPages();
+    // a handler that throws ends the build: the engine is never left half way through one
+    try {
+        LayText(lines);
+    } catch (...) {
+        m_building = false;
+        m_canvas.reset();
+        throw;
+    }
+    EndPages();
+}
+
+void TPrintPreview::LayText(const QStringList &lines)
+{
     const TTextOptions &o = TextOptions;
     int p = 0;
     int y = -2;
@@ -425,13 +438,10 @@ void TPrintPreview::BuildText(const QStringList &lines)
         // a break before the first line would leave page 1 blank
         if (force && y != -2) y = -1;
         if (o.DrawStyle != dsOwnerDrawVariable) h = standardHeight;
-        if (h == -1) {
-            m_building = false;
-            m_canvas.reset();
+        if (h == -1)
             throw Error(
                 LibText(printid::BadOwnerHeight, BuiltinPrintText(printid::BadOwnerHeight)) +
                 QLatin1Char('!'));
-        }
         bool newPage = y < 0;
         if (y >= 0) {
             const int bottom = YPixels(YUnits(m_metrics.PhysicalHeight) - o.MarginBottom);
@@ -458,7 +468,6 @@ void TPrintPreview::BuildText(const QStringList &lines)
         }
         y += h;
     }
-    EndPages();
 }
 
 void TPrintPreview::BuildPicture(int side, const QPicture &picture, QSize size)

@@ -136,7 +136,8 @@ public:
     // The values the main window's stored layout gives the engine.
     void ApplyStoredLayout();
 
-    // Paging. NewPage and PageCanvas outside BeginPages ... EndPages throw Error.
+    // Paging. NewPage and PageCanvas outside BeginPages ... EndPages throw Error ("Plátno pro tisk
+    // není dostupné.").
     void BeginPages();
     void NewPage();
     QPainter &PageCanvas();
@@ -144,7 +145,8 @@ public:
     bool Building() const { return m_building; }
 
     // The lines top to bottom with header, footer and page number on every page. Throws Error
-    // when a line has no height (owner-drawn variable lines without a height handler).
+    // when a line has no height (owner-drawn variable lines without a height handler); whatever
+    // throws, a handler too, the build is over when it leaves.
     void BuildText(const QStringList &lines);
     // One page with `picture` unscaled at the top left (side 0) or top right (side 1).
     void BuildPicture(int side, const QPicture &picture, QSize size);
@@ -181,6 +183,7 @@ public:
 private:
     double EdgeMargin(int kind, double minimumInches) const;
     void ReadMetrics();
+    void LayText(const QStringList &lines);
     void DrawHeaderFooter(int page);
     void DrawAlignedText(int y, TAlignment align, const FontDescriptor &font, const QString &text);
     void Status(const QString &message, int pageNum, TStatusType type);

@@ -38,7 +38,6 @@ public:
     // Page 0 to 5 and the kind the settings pages last set.
     int Page() const;
     int Kind() const { return m_kind; }
-    bool Running() const { return m_running; }
 
     // The wizard's own steps, as its buttons run them.
     void btnDalsiClick();
@@ -68,7 +67,13 @@ private:
     void ShowPage(int page);
     ExportOptions OptionsOf(int kind) const;
     void SetName(int kind, const QString &name);
+    QWidget *ChoicePage();
+    void MakeFileFields();
+    void MakeOptionFields();
     QWidget *SettingsPage(int kind);
+    QWidget *ProgressPanel();
+    void MakeButtons();
+    void LayOutWindow();
 
     // ExportHost
     void SetProgressMax(int max) override;

@@ -1,6 +1,5 @@
 #include "PreviewF.h"
 #include "calc/picture.h"
-#include "common/error.h"
 #include "common/translate.h"
 #include "previewzoom.h"
 #include "printpreview.h"
@@ -65,6 +64,26 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     setMinimumSize(640, 450);
     setSizeGripEnabled(true);
 
+    QWidget *bar = ButtonBar();
+    ZoomMenu();
+    PageView();
+    QWidget *status = StatusPanels();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(ScrollBox, 1);
+    column->addWidget(status);
+    Connect();
+
+    TranslateWindow(m_engine.Language, this, m_engine.DllFolder);
+    pnlStranka->setCursor(PictureCursor(crImgZoom));
+    GoToPage(0);
+    resize(800, 600);
+}
+
+QWidget *TPreviewForm::ButtonBar()
+{
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnlTlacitka"));
     auto *row = new QHBoxLayout(bar);
@@ -80,7 +99,11 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
          {btnTisk, btnPrvni, btnPredchozi, btnDalsi, btnPosledni, bbtnVelikost, btnZavrit})
         row->addWidget(b);
     row->addStretch(1);
+    return bar;
+}
 
+void TPreviewForm::ZoomMenu()
+{
     mnuVelikost = new QMenu(this);
     mnuVelikost->setObjectName(QStringLiteral("mnuVelikost"));
     for (int percent : {25, 50, 75, 100, 150, 200, 300, 400}) {
@@ -89,15 +112,20 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
         connect(a, &QAction::triggered, this, [this, percent] { SetZoom(zoCustom, percent); });
     }
     mnuVelikost->addSeparator();
-    QAction *width = mnuVelikost->addAction(BuiltinPrintText(printid::PvPageWidth));
-    width->setObjectName(QStringLiteral("miNaSirku"));
-    width->setProperty("tag", int(printid::PvPageWidth));
-    connect(width, &QAction::triggered, this, [this] { SetZoom(zoToWidth, m_engine.ZoomValue); });
-    QAction *whole = mnuVelikost->addAction(BuiltinPrintText(printid::PvWholePage));
-    whole->setObjectName(QStringLiteral("miCelaStranka"));
-    whole->setProperty("tag", int(printid::PvWholePage));
-    connect(whole, &QAction::triggered, this, [this] { SetZoom(zoToPage, m_engine.ZoomValue); });
+    const std::tuple<const char *, int, TZoomOption> fits[] = {
+        {"miNaSirku", printid::PvPageWidth, zoToWidth},
+        {"miCelaStranka", printid::PvWholePage, zoToPage}};
+    for (const auto &[name, tag, option] : fits) {
+        QAction *a = mnuVelikost->addAction(BuiltinPrintText(tag));
+        a->setObjectName(QLatin1String(name));
+        a->setProperty("tag", tag);
+        connect(a, &QAction::triggered, this,
+                [this, option] { SetZoom(option, m_engine.ZoomValue); });
+    }
+}
 
+void TPreviewForm::PageView()
+{
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setBackgroundRole(QPalette::Dark);
@@ -108,7 +136,10 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     pnlStranka->setObjectName(QStringLiteral("pnlStranka"));
     pnlStranka->installEventFilter(this);
     ScrollBox->setWidget(m_inner);
+}
 
+QWidget *TPreviewForm::StatusPanels()
+{
     auto *status = new QWidget(this);
     status->setObjectName(QStringLiteral("StatusBar"));
     auto *srow = new QHBoxLayout(status);
@@ -123,14 +154,11 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     StatusBar[0]->setMinimumWidth(100);
     StatusBar[1]->setMinimumWidth(50);
     StatusBar[1]->setAlignment(Qt::AlignCenter);
+    return status;
+}
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(bar);
-    column->addWidget(ScrollBox, 1);
-    column->addWidget(status);
-
+void TPreviewForm::Connect()
+{
     connect(btnTisk, &QPushButton::clicked, this, &TPreviewForm::btnTiskClick);
     connect(btnPrvni, &QPushButton::clicked, this, [this] { GoToPage(0); });
     connect(btnPredchozi, &QPushButton::clicked, this, [this] { GoToPage(m_current - 1); });
@@ -154,11 +182,6 @@ TPreviewForm::TPreviewForm(TPrintPreview &engine, std::function<void()> print, Q
     key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { GoToPage(0); });
     key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { GoToPage(m_engine.PageCount() - 1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { btnTiskClick(); });
-
-    TranslateWindow(m_engine.Language, this, m_engine.DllFolder);
-    pnlStranka->setCursor(PictureCursor(crImgZoom));
-    GoToPage(0);
-    resize(800, 600);
 }
 
 void TPreviewForm::GoToPage(int n)
@@ -296,7 +319,8 @@ void TPreviewForm::btnTiskClick()
 
 void ShowPreview(QWidget *parent, TPrintPreview &engine, std::function<void()> print)
 {
-    if (engine.Building()) throw Error(QStringLiteral("Assertion failure"));
+    // pages still being recorded cannot be shown; no build the program runs leaves one open
+    if (engine.Building()) return;
     TPreviewForm form(engine, std::move(print), parent);
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
     form.exec();

@@ -19,7 +19,6 @@ public:
     TPreviewForm(TPrintPreview &engine, std::function<void()> print, QWidget *parent = nullptr);
 
     int CurrentPage() const { return m_current; }
-    double CurrentScale() const { return m_scale; }
     void GoToPage(int n);
     // Runs the layout for the view's size and the engine's zoom.
     void LayOut();
@@ -41,6 +40,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *ButtonBar();
+    void ZoomMenu();
+    void PageView();
+    QWidget *StatusPanels();
+    void Connect();
     void UpdateButtons();
     void btnTiskClick();
 
@@ -53,5 +57,5 @@ private:
     bool m_dragging = false;
 };
 
-// Shows the engine's pages modally. Throws Error while a build runs.
+// Shows the engine's pages modally; nothing while a build runs.
 void ShowPreview(QWidget *parent, TPrintPreview &engine, std::function<void()> print);

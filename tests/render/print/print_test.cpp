@@ -287,18 +287,65 @@ TEST(PrintMacros, ReplaceEveryMacroInTurn)
 
 TEST(PrintEngine, MisuseOutsideABuild)
 {
-    TPrintPreview e(Source(kPrinter));
-    try {
-        e.NewPage();
-        FAIL();
-    } catch (const Error &err) {
-        EXPECT_EQ(err.text(), QStringLiteral("Assertion failure"));
-    }
-    try {
-        e.PageCanvas();
-        FAIL();
-    } catch (const Error &err) {
-        EXPECT_EQ(err.text(), QStringLiteral("Plátno pro tisk není dostupné."));
+    // before any build and after one: the numbered message, never an internal one
+    const std::pair<const char *, std::function<void(TPrintPreview &)>> steps[] = {
+        {"NewPage", [](TPrintPreview &e) { e.NewPage(); }},
+        {"PageCanvas", [](TPrintPreview &e) { e.PageCanvas(); }}};
+    for (const bool built : {false, true})
+        for (const auto &[name, step] : steps) {
+            TPrintPreview e(Source(kPrinter));
+            if (built) e.BuildText(Numbered(1));
+            try {
+                step(e);
+                ADD_FAILURE() << name << " built " << built;
+            } catch (const Error &err) {
+                EXPECT_EQ(err.text(), QStringLiteral("Plátno pro tisk není dostupné."))
+                    << name << " built " << built;
+            }
+            EXPECT_FALSE(e.Building()) << name;
+        }
+}
+
+TEST(PrintEngine, AHandlerThatThrowsEndsTheBuild)
+{
+    using Handler = std::function<void(TPrintPreview &)>;
+    const std::pair<const char *, Handler> handlers[] = {
+        {"OnOwnerHeight",
+         [](TPrintPreview &e) {
+             e.TextOptions.DrawStyle = dsOwnerDrawVariable;
+             e.OnOwnerHeight = [](int line, int &h, bool &) {
+                 if (line == 1) throw Error(QStringLiteral("height"));
+                 h = 100;
+             };
+         }},
+        {"OnOwnerDraw",
+         [](TPrintPreview &e) {
+             e.TextOptions.DrawStyle = dsOwnerDrawFixed;
+             e.OnOwnerDraw = [](int, int line, const QRect &, QPainter &) {
+                 if (line == 1) throw Error(QStringLiteral("draw"));
+             };
+         }},
+        {"OnNewPage", [](TPrintPreview &e) {
+             e.OnOwnerHeight = [](int, int &, bool &force) { force = true; };
+             e.OnNewPage = [](int page) {
+                 if (page == 2) throw Error(QStringLiteral("page"));
+             };
+         }}};
+    for (const auto &[name, install] : handlers) {
+        TPrintPreview e(Source(kPrinter));
+        BodyOnly(e);
+        install(e);
+        EXPECT_THROW(e.BuildText(Numbered(3)), Error) << name;
+        EXPECT_FALSE(e.Building()) << name;
+        EXPECT_THROW(e.PageCanvas(), Error) << name;
+        // the next build starts afresh
+        e.OnOwnerHeight = {};
+        e.OnOwnerDraw = {};
+        e.OnNewPage = {};
+        e.TextOptions.DrawStyle = dsStandard;
+        e.BuildText(Numbered(2));
+        EXPECT_EQ(e.PageCount(), 1) << name;
+        EXPECT_FALSE(e.Building()) << name;
     }
 }
 

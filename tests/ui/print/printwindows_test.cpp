@@ -163,6 +163,27 @@ TEST_F(PrintWindows, PreviewPrintHidesPrintsAndClosesEvenWhenCancelled)
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
+TEST_F(PrintWindows, NoPreviewOfPagesStillBeingRecorded)
+{
+    // finished pages show (the watch below sees the window); pages mid-build show nothing and
+    // no message
+    for (const bool building : {false, true}) {
+        auto engine = EngineWithPages(2);
+        if (building) engine->BeginPages();
+        bool shown = false;
+        QObject watch;
+        QTimer::singleShot(0, &watch, [&] {
+            if (auto *preview = qobject_cast<TPreviewForm *>(QApplication::activeModalWidget())) {
+                shown = true;
+                preview->reject();
+            }
+        });
+        ShowPreview(nullptr, *engine, {});
+        EXPECT_EQ(shown, !building) << building;
+        EXPECT_EQ(engine->Building(), building);
+    }
+}
+
 TEST_F(PrintWindows, PrintingWithoutAPrinterSaysSo)
 {
     if (CurrentPrinter()) GTEST_SKIP() << "a printer is installed here";
