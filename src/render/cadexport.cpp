@@ -13,14 +13,15 @@ double Finite(double v)
     return std::isfinite(v) ? v : 0;
 }
 
-// Text is laid out without a font at hand, so the file's bytes never depend on what fonts a
-// machine has: a digit is taken as 0.8 of the capital height wide, a little more than the common
-// CAD and sans fonts give it.
+// Text is laid out without a font at hand, so the file's bytes never depend on
+// what fonts a machine has: a digit is taken as 0.8 of the capital height wide,
+// a little more than the common CAD and sans fonts give it.
 constexpr double DigitWidth = 0.8;
 // SVG's font size is the em; the capital of a sans font is about 0.72 of it.
 constexpr double CapPerEm = 0.72;
 
-// Half the diagonal of a number's box: the number clears anything that far from its centre.
+// Half the diagonal of a number's box: the number clears anything that far from
+// its centre.
 double HalfDiagonal(const CadLayout &layout, qsizetype digits)
 {
     const double w = double(digits) * DigitWidth * layout.TextHeight;
@@ -34,7 +35,8 @@ qsizetype Digits(int number)
     return n;
 }
 
-// One DXF group: the code right-aligned in three columns, then its value, each on a CR LF line.
+// One DXF group: the code right-aligned in three columns, then its value, each
+// on a CR LF line.
 void Code(QByteArray &out, int code)
 {
     char buf[16] = {' ', ' ', ' '};
@@ -74,7 +76,8 @@ const char *const SvgGroupIds[CadCanvas::LayerCount] = {"holes", "pitch", "cente
 constexpr CadCanvas::Layer WriteOrder[] = {CadCanvas::Pitch, CadCanvas::Center, CadCanvas::Holes,
                                            CadCanvas::Numbers};
 
-// The centre line's dash, gap, dot, gap, rounded as written so they add up to the pattern.
+// The centre line's dash, gap, dot, gap, rounded as written so they add up to
+// the pattern.
 std::array<double, 4> CenterPattern(const CadLayout &layout)
 {
     const double length = std::max(layout.AxisEnd / 2, 0.001);
@@ -87,9 +90,10 @@ std::array<double, 4> CenterPattern(const CadLayout &layout)
 void AppendCadNumber(QByteArray &out, double value, bool keepPoint)
 {
     value = Finite(value);
-    // Below a kilometre the millionths are an exact integer after rounding, and the product's
-    // error (under 2e-4 of a millionth) cannot move it across a half unless the value lies
-    // within a thousandth of one: those few take the exact conversion below.
+    // Below a kilometre the millionths are an exact integer after rounding, and
+    // the product's error (under 2e-4 of a millionth) cannot move it across a
+    // half unless the value lies within a thousandth of one: those few take the
+    // exact conversion below.
     const double scaled = value * 1e6;
     if (std::abs(scaled) < 1e12) {
         const double rounded = std::nearbyint(scaled);
@@ -149,7 +153,8 @@ CadLayout MakeCadLayout(const CadPattern &pattern)
     l.PitchRadius = std::abs(Finite(pattern.PitchDiameter)) / 2;
     l.HoleRadius = std::abs(Finite(pattern.HoleDiameter)) / 2;
     const double R = l.PitchRadius, r = l.HoleRadius;
-    // A number as tall as the hole's radius, but not taller than the room between two holes.
+    // A number as tall as the hole's radius, but not taller than the room between
+    // two holes.
     double h = r > 0 ? r : R / 20;
     if (pattern.HoleCount > 1 && R > 0)
         h = std::min(h, 1.2 * R * std::sin(M_PI / pattern.HoleCount));
@@ -203,90 +208,109 @@ void DrawCadHole(CadCanvas &canvas, const CadLayout &layout, const Hole &hole)
     canvas.Text(CadCanvas::Numbers, p.X, p.Y, layout.TextHeight, QString::number(hole.Number));
 }
 
-// --- DXF ---
+namespace {
 
-DxfCanvas::DxfCanvas(const CadLayout &layout) : m_layout(layout) {}
+// What makes one file format: how each item is written (millimetres, Y up),
+// what goes before the layers, around each and after them, and the bytes to
+// reserve so the buffers grow once.
+struct CadFormat {
+    void (*circle)(QByteArray &out, CadCanvas::Layer layer, double x, double y, double r);
+    void (*point)(QByteArray &out, CadCanvas::Layer layer, double x, double y);
+    void (*line)(QByteArray &out, CadCanvas::Layer layer, double x1, double y1, double x2,
+                 double y2);
+    void (*text)(QByteArray &out, CadCanvas::Layer layer, double x, double y, double height,
+                 const QString &text);
+    void (*head)(QByteArray &out, const CadLayout &layout);
+    void (*open)(QByteArray &out, const CadLayout &layout, CadCanvas::Layer layer);
+    void (*close)(QByteArray &out);
+    void (*tail)(QByteArray &out);
+    qsizetype headBytes, holeBytes, numberBytes;
+};
 
-void DxfCanvas::Reserve(qsizetype holes)
+// A drawing in one format: the items kept per layer and written at Finish,
+// layer by layer, the frame first and the numbers last (on top).
+class CadFile : public CadCanvas {
+public:
+    CadFile(const CadFormat &format, const CadLayout &layout) : m_format(format), m_layout(layout)
+    {}
+
+    void Circle(Layer layer, double x, double y, double r) override
+    {
+        m_format.circle(m_layers[layer], layer, x, y, r);
+    }
+    void Point(Layer layer, double x, double y) override
+    {
+        m_format.point(m_layers[layer], layer, x, y);
+    }
+    void Line(Layer layer, double x1, double y1, double x2, double y2) override
+    {
+        m_format.line(m_layers[layer], layer, x1, y1, x2, y2);
+    }
+    void Text(Layer layer, double x, double y, double height, const QString &text) override
+    {
+        m_format.text(m_layers[layer], layer, x, y, height, text);
+    }
+
+    void Reserve(qsizetype holes) // room for that many holes
+    {
+        m_layers[Holes].reserve(holes * m_format.holeBytes);
+        m_layers[Numbers].reserve(holes * m_format.numberBytes);
+    }
+
+    QByteArray Finish() const
+    {
+        QByteArray out;
+        out.reserve(m_format.headBytes +
+                    std::accumulate(m_layers.begin(), m_layers.end(), qsizetype(0),
+                                    [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
+        m_format.head(out, m_layout);
+        for (Layer layer : WriteOrder) {
+            m_format.open(out, m_layout, layer);
+            out.append(m_layers[layer]);
+            m_format.close(out);
+        }
+        m_format.tail(out);
+        return out;
+    }
+
+private:
+    const CadFormat &m_format;
+    CadLayout m_layout;
+    std::array<QByteArray, LayerCount> m_layers;
+};
+
+// One DXF entity: its type and layer, then its reals as (group code, value).
+void Entity(QByteArray &out, const char *type, CadCanvas::Layer layer,
+            std::initializer_list<std::pair<int, double>> reals)
 {
-    m_entities[Holes].reserve(holes * 64);
-    m_entities[Numbers].reserve(holes * 128);
-}
-
-void DxfCanvas::Circle(Layer layer, double x, double y, double r)
-{
-    QByteArray &out = m_entities[layer];
-    Group(out, 0, "CIRCLE");
+    Group(out, 0, type);
     Group(out, 8, DxfLayerNames[layer]);
-    Real(out, 10, x);
-    Real(out, 20, y);
-    Real(out, 40, r);
+    for (const auto &[code, value] : reals) Real(out, code, value);
 }
 
-void DxfCanvas::Point(Layer layer, double x, double y)
+// The header section: the version, the insertion base and the extents.
+void DxfHeader(QByteArray &out, const CadLayout &layout)
 {
-    QByteArray &out = m_entities[layer];
-    Group(out, 0, "POINT");
-    Group(out, 8, DxfLayerNames[layer]);
-    Real(out, 10, x);
-    Real(out, 20, y);
-}
-
-void DxfCanvas::Line(Layer layer, double x1, double y1, double x2, double y2)
-{
-    QByteArray &out = m_entities[layer];
-    Group(out, 0, "LINE");
-    Group(out, 8, DxfLayerNames[layer]);
-    Real(out, 10, x1);
-    Real(out, 20, y1);
-    Real(out, 11, x2);
-    Real(out, 21, y2);
-}
-
-void DxfCanvas::Text(Layer layer, double x, double y, double height, const QString &text)
-{
-    // Centred both ways: the alignment point (11, 21) places it; the insertion point repeats it.
-    QByteArray &out = m_entities[layer];
-    Group(out, 0, "TEXT");
-    Group(out, 8, DxfLayerNames[layer]);
-    Real(out, 10, x);
-    Real(out, 20, y);
-    Real(out, 40, height);
-    Group(out, 1, text.toLatin1());
-    Int(out, 72, 1);
-    Real(out, 11, x);
-    Real(out, 21, y);
-    Int(out, 73, 2);
-}
-
-QByteArray DxfCanvas::Finish()
-{
-    const double b = m_layout.Bound;
-    QByteArray out;
-    out.reserve(4096 +
-                std::accumulate(m_entities.begin(), m_entities.end(), qsizetype(0),
-                                [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
+    const double b = layout.Bound;
     Group(out, 999, "Kruhomer hole circle, units mm");
     Group(out, 0, "SECTION");
     Group(out, 2, "HEADER");
     Group(out, 9, "$ACADVER");
     Group(out, 1, "AC1009");
-    Group(out, 9, "$INSBASE");
-    Real(out, 10, 0);
-    Real(out, 20, 0);
-    Real(out, 30, 0);
-    Group(out, 9, "$EXTMIN");
-    Real(out, 10, -b);
-    Real(out, 20, -b);
-    Real(out, 30, 0);
-    Group(out, 9, "$EXTMAX");
-    Real(out, 10, b);
-    Real(out, 20, b);
-    Real(out, 30, 0);
+    const std::pair<const char *, double> points[] = {
+        {"$INSBASE", 0}, {"$EXTMIN", -b}, {"$EXTMAX", b}};
+    for (const auto &[name, v] : points) {
+        Group(out, 9, name);
+        Real(out, 10, v);
+        Real(out, 20, v);
+        Real(out, 30, 0);
+    }
     Group(out, 0, "ENDSEC");
+}
 
-    Group(out, 0, "SECTION");
-    Group(out, 2, "TABLES");
+// The line types: solid, and the centre line's dash pattern.
+void DxfLineTypes(QByteArray &out, const CadLayout &layout)
+{
     Group(out, 0, "TABLE");
     Group(out, 2, "LTYPE");
     Int(out, 70, 2);
@@ -297,7 +321,7 @@ QByteArray DxfCanvas::Finish()
     Int(out, 72, 65);
     Int(out, 73, 0);
     Real(out, 40, 0);
-    const std::array<double, 4> dash = CenterPattern(m_layout);
+    const std::array<double, 4> dash = CenterPattern(layout);
     Group(out, 0, "LTYPE");
     Group(out, 2, "CENTER");
     Int(out, 70, 0);
@@ -310,17 +334,20 @@ QByteArray DxfCanvas::Finish()
     Real(out, 49, dash[2]);
     Real(out, 49, -dash[3]);
     Group(out, 0, "ENDTAB");
+}
 
+void DxfLayers(QByteArray &out)
+{
     struct LayerRow {
         const char *name;
         int color; // AutoCAD colour index: 1 red, 5 blue, 7 black on white
         const char *lineType;
     };
     const LayerRow layers[] = {{"0", 7, "CONTINUOUS"},
-                               {DxfLayerNames[Holes], 1, "CONTINUOUS"},
-                               {DxfLayerNames[Pitch], 7, "CONTINUOUS"},
-                               {DxfLayerNames[Center], 5, "CENTER"},
-                               {DxfLayerNames[Numbers], 7, "CONTINUOUS"}};
+                               {DxfLayerNames[CadCanvas::Holes], 1, "CONTINUOUS"},
+                               {DxfLayerNames[CadCanvas::Pitch], 7, "CONTINUOUS"},
+                               {DxfLayerNames[CadCanvas::Center], 5, "CENTER"},
+                               {DxfLayerNames[CadCanvas::Numbers], 7, "CONTINUOUS"}};
     Group(out, 0, "TABLE");
     Group(out, 2, "LAYER");
     Int(out, 70, int(std::size(layers)));
@@ -332,7 +359,10 @@ QByteArray DxfCanvas::Finish()
         Group(out, 6, l.lineType);
     }
     Group(out, 0, "ENDTAB");
+}
 
+void DxfTextStyle(QByteArray &out, const CadLayout &layout)
+{
     Group(out, 0, "TABLE");
     Group(out, 2, "STYLE");
     Int(out, 70, 1);
@@ -343,149 +373,164 @@ QByteArray DxfCanvas::Finish()
     Real(out, 41, 1);
     Real(out, 50, 0);
     Int(out, 71, 0);
-    Real(out, 42, m_layout.TextHeight);
+    Real(out, 42, layout.TextHeight);
     Group(out, 3, "txt");
     Group(out, 0, "ENDTAB");
-    Group(out, 0, "ENDSEC");
+}
 
+// Everything before the entities: header, tables, blocks, and the entities
+// section begun.
+void DxfHead(QByteArray &out, const CadLayout &layout)
+{
+    DxfHeader(out, layout);
+    Group(out, 0, "SECTION");
+    Group(out, 2, "TABLES");
+    DxfLineTypes(out, layout);
+    DxfLayers(out);
+    DxfTextStyle(out, layout);
+    Group(out, 0, "ENDSEC");
     Group(out, 0, "SECTION");
     Group(out, 2, "BLOCKS");
     Group(out, 0, "ENDSEC");
-
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
-    for (Layer layer : WriteOrder) out.append(m_entities[layer]);
+}
+
+void DxfTail(QByteArray &out)
+{
     Group(out, 0, "ENDSEC");
     Group(out, 0, "EOF");
-    return out;
 }
 
-// --- SVG ---
+// DXF: the entities of one layer together.
+const CadFormat Dxf = {
+    [](QByteArray &out, CadCanvas::Layer layer, double x, double y, double r) {
+        Entity(out, "CIRCLE", layer, {{10, x}, {20, y}, {40, r}});
+    },
+    [](QByteArray &out, CadCanvas::Layer layer, double x, double y) {
+        Entity(out, "POINT", layer, {{10, x}, {20, y}});
+    },
+    [](QByteArray &out, CadCanvas::Layer layer, double x1, double y1, double x2, double y2) {
+        Entity(out, "LINE", layer, {{10, x1}, {20, y1}, {11, x2}, {21, y2}});
+    },
+    [](QByteArray &out, CadCanvas::Layer layer, double x, double y, double height,
+       const QString &text) {
+        // centred both ways: the alignment point (11, 21) places it; the
+        // insertion point repeats it
+        Entity(out, "TEXT", layer, {{10, x}, {20, y}, {40, height}});
+        Group(out, 1, text.toLatin1());
+        Int(out, 72, 1);
+        Real(out, 11, x);
+        Real(out, 21, y);
+        Int(out, 73, 2);
+    },
+    DxfHead,
+    [](QByteArray &, const CadLayout &, CadCanvas::Layer) {},
+    [](QByteArray &) {},
+    DxfTail,
+    4096,
+    64,
+    128};
 
-SvgCanvas::SvgCanvas(const CadLayout &layout) : m_layout(layout) {}
-
-void SvgCanvas::Reserve(qsizetype holes)
+// An SVG element's name and its numeric attributes, left open for what follows.
+void SvgOpen(QByteArray &out, const char *element,
+             std::initializer_list<std::pair<const char *, double>> attributes)
 {
-    m_elements[Holes].reserve(holes * 56);
-    m_elements[Numbers].reserve(holes * 48);
+    out.append('<');
+    out.append(element);
+    for (const auto &[name, value] : attributes) {
+        out.append(' ');
+        out.append(name);
+        out.append("=\"");
+        AppendCadNumber(out, value, false);
+        out.append('"');
+    }
 }
 
-void SvgCanvas::Circle(Layer layer, double x, double y, double r)
-{
-    QByteArray &out = m_elements[layer];
-    out.append("<circle cx=\"");
-    AppendCadNumber(out, x, false);
-    out.append("\" cy=\"");
-    AppendCadNumber(out, -y, false);
-    out.append("\" r=\"");
-    AppendCadNumber(out, r, false);
-    out.append("\"/>\n");
-}
-
-void SvgCanvas::Point(Layer layer, double x, double y)
-{
-    // A circle of no radius: the centre is there for any reader, and nothing is drawn or cut.
-    Circle(layer, x, y, 0);
-}
-
-void SvgCanvas::Line(Layer layer, double x1, double y1, double x2, double y2)
-{
-    QByteArray &out = m_elements[layer];
-    out.append("<line x1=\"");
-    AppendCadNumber(out, x1, false);
-    out.append("\" y1=\"");
-    AppendCadNumber(out, -y1, false);
-    out.append("\" x2=\"");
-    AppendCadNumber(out, x2, false);
-    out.append("\" y2=\"");
-    AppendCadNumber(out, -y2, false);
-    out.append("\"/>\n");
-}
-
-void SvgCanvas::Text(Layer layer, double x, double y, double height, const QString &text)
-{
-    // The baseline half a capital below the centre.
-    QByteArray &out = m_elements[layer];
-    out.append("<text x=\"");
-    AppendCadNumber(out, x, false);
-    out.append("\" y=\"");
-    AppendCadNumber(out, -y + height / 2, false);
-    out.append("\">");
-    out.append(text.toHtmlEscaped().toUtf8());
-    out.append("</text>\n");
-}
-
-QByteArray SvgCanvas::Finish()
+void SvgHead(QByteArray &out, const CadLayout &layout)
 {
     QByteArray b, w;
-    AppendCadNumber(b, -m_layout.Bound, false);
-    AppendCadNumber(w, 2 * m_layout.Bound, false);
-    QByteArray font, dashes;
-    AppendCadNumber(font, m_layout.TextHeight / CapPerEm, false);
-    for (double d : CenterPattern(m_layout)) {
-        if (!dashes.isEmpty()) dashes.append(' ');
-        AppendCadNumber(dashes, d, false);
-    }
-    const QByteArray groups[LayerCount] = {
-        "fill=\"none\" stroke=\"#ff0000\" stroke-width=\"0.1\"",
-        "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\"",
-        "fill=\"none\" stroke=\"#0000ff\" stroke-width=\"0.1\" stroke-dasharray=\"" + dashes + '"',
-        "fill=\"#000000\" stroke=\"none\" font-family=\"Liberation Sans, Arial, sans-serif\" "
-        "font-size=\"" +
-            font + "\" text-anchor=\"middle\""};
-
-    QByteArray out;
-    out.reserve(1024 +
-                std::accumulate(m_elements.begin(), m_elements.end(), qsizetype(0),
-                                [](qsizetype n, const QByteArray &e) { return n + e.size(); }));
+    AppendCadNumber(b, -layout.Bound, false);
+    AppendCadNumber(w, 2 * layout.Bound, false);
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
     out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
                "mm\" height=\"" + w + "mm\" viewBox=\"" + b + ' ' + b + ' ' + w + ' ' + w +
                "\">\n");
-    for (Layer layer : WriteOrder) {
-        out.append("<g id=\"");
-        out.append(SvgGroupIds[layer]);
-        out.append("\" ");
-        out.append(groups[layer]);
-        out.append(">\n");
-        out.append(m_elements[layer]);
-        out.append("</g>\n");
+}
+
+// One group a layer, with the layer's stroke, fill and font.
+void SvgGroup(QByteArray &out, const CadLayout &layout, CadCanvas::Layer layer)
+{
+    out.append("<g id=\"");
+    out.append(SvgGroupIds[layer]);
+    out.append("\" ");
+    switch (layer) {
+    case CadCanvas::Holes:
+        out.append("fill=\"none\" stroke=\"#ff0000\" stroke-width=\"0.1\"");
+        break;
+    case CadCanvas::Pitch:
+        out.append("fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\"");
+        break;
+    case CadCanvas::Center: {
+        out.append("fill=\"none\" stroke=\"#0000ff\" stroke-width=\"0.1\" "
+                   "stroke-dasharray=\"");
+        const char *gap = "";
+        for (double d : CenterPattern(layout)) {
+            out.append(gap);
+            AppendCadNumber(out, d, false);
+            gap = " ";
+        }
+        out.append('"');
+        break;
     }
-    out.append("</svg>\n");
-    return out;
+    default:
+        out.append("fill=\"#000000\" stroke=\"none\" font-family=\"Liberation "
+                   "Sans, Arial, "
+                   "sans-serif\" font-size=\"");
+        AppendCadNumber(out, layout.TextHeight / CapPerEm, false);
+        out.append("\" text-anchor=\"middle\"");
+        break;
+    }
+    out.append(">\n");
 }
 
-namespace {
-
-template <class C> QByteArray WriteWhole(const CadPattern &pattern)
-{
-    const CadLayout layout = MakeCadLayout(pattern);
-    C canvas(layout);
-    canvas.Reserve(pattern.Holes.size());
-    DrawCadFrame(canvas, layout);
-    for (const Hole &h : pattern.Holes) DrawCadHole(canvas, layout, h);
-    return canvas.Finish();
-}
-
-} // namespace
-
-QByteArray WriteDxf(const CadPattern &pattern)
-{
-    return WriteWhole<DxfCanvas>(pattern);
-}
-
-QByteArray WriteSvg(const CadPattern &pattern)
-{
-    return WriteWhole<SvgCanvas>(pattern);
-}
-
-namespace {
+// SVG: each circle's cx and cy are the listing's coordinates, the second
+// negated.
+const CadFormat Svg = {
+    [](QByteArray &out, CadCanvas::Layer, double x, double y, double r) {
+        SvgOpen(out, "circle", {{"cx", x}, {"cy", -y}, {"r", r}});
+        out.append("/>\n");
+    },
+    [](QByteArray &out, CadCanvas::Layer layer, double x, double y) {
+        // a circle of no radius: the centre is there for any reader, and nothing
+        // is drawn or cut
+        Svg.circle(out, layer, x, y, 0);
+    },
+    [](QByteArray &out, CadCanvas::Layer, double x1, double y1, double x2, double y2) {
+        SvgOpen(out, "line", {{"x1", x1}, {"y1", -y1}, {"x2", x2}, {"y2", -y2}});
+        out.append("/>\n");
+    },
+    [](QByteArray &out, CadCanvas::Layer, double x, double y, double height, const QString &text) {
+        // the baseline half a capital below the centre
+        SvgOpen(out, "text", {{"x", x}, {"y", -y + height / 2}});
+        out.append('>');
+        out.append(text.toHtmlEscaped().toUtf8());
+        out.append("</text>\n");
+    },
+    SvgHead,
+    SvgGroup,
+    [](QByteArray &out) { out.append("</g>\n"); },
+    [](QByteArray &out) { out.append("</svg>\n"); },
+    1024,
+    56,
+    48};
 
 // The drawing item by item under the export run: the frame at once, one hole an item.
-template <class C> class CadWriter : public ExportWriter {
+class CadWriter : public ExportWriter {
 public:
-    explicit CadWriter(CadPattern pattern)
-        : m_pattern(std::move(pattern)), m_layout(MakeCadLayout(m_pattern)), m_canvas(m_layout)
+    CadWriter(const CadFormat &format, CadPattern pattern)
+        : m_pattern(std::move(pattern)), m_layout(MakeCadLayout(m_pattern)),
+          m_canvas(format, m_layout)
     {
         m_canvas.Reserve(m_pattern.Holes.size());
         DrawCadFrame(m_canvas, m_layout);
@@ -497,14 +542,30 @@ public:
 private:
     CadPattern m_pattern;
     CadLayout m_layout;
-    C m_canvas;
+    CadFile m_canvas;
 };
 
+QByteArray WriteWhole(const CadFormat &format, const CadPattern &pattern)
+{
+    CadWriter writer(format, pattern);
+    for (int i = 0; i < writer.Count(); ++i) writer.Add(i);
+    return writer.Finish();
+}
+
 } // namespace
+
+QByteArray WriteDxf(const CadPattern &pattern)
+{
+    return WriteWhole(Dxf, pattern);
+}
+
+QByteArray WriteSvg(const CadPattern &pattern)
+{
+    return WriteWhole(Svg, pattern);
+}
 
 std::unique_ptr<ExportWriter> MakeCadWriter(ExportKind kind, const ExportData &data)
 {
     const CadPattern pattern = data.Picture ? MakeCadPattern(*data.Picture) : CadPattern();
-    if (kind == ExportKind::Svg) return std::make_unique<CadWriter<SvgCanvas>>(pattern);
-    return std::make_unique<CadWriter<DxfCanvas>>(pattern);
+    return std::make_unique<CadWriter>(kind == ExportKind::Svg ? Svg : Dxf, pattern);
 }

@@ -192,18 +192,23 @@ TEST_P(CadExport, DxfReadByEzdxf)
     }
 }
 
-TEST_P(CadExport, SvgRenderedByRsvg)
-{
-    const Computed c = Compute(GetParam());
-    QTemporaryDir dir;
-    const QString path = Write(c, ExportKind::Svg, dir);
+namespace {
 
-    QXmlStreamReader xml(testenv::ReadAll(path));
+// What an SVG file holds, read as XML: its view box, its groups and, by group, the circles and
+// the numbers; not ok when it is no XML or has no view box of four numbers.
+struct SvgRead {
+    bool ok = false;
     double x0 = 0, y0 = 0, width = 0, height = 0;
-    QString group;
     QSet<QString> groups;
     QList<QList<double>> circles, pitch; // cx, cy, r
     QStringList numbers;
+};
+
+SvgRead ReadSvg(const QByteArray &bytes)
+{
+    SvgRead out;
+    QXmlStreamReader xml(bytes);
+    QString group;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const QXmlStreamAttributes a = xml.attributes();
@@ -212,28 +217,43 @@ TEST_P(CadExport, SvgRenderedByRsvg)
         if (xml.name() == QLatin1String("svg")) {
             const QStringList box =
                 a.value(QStringLiteral("viewBox")).toString().split(QLatin1Char(' '));
-            ASSERT_EQ(box.size(), 4);
-            x0 = box[0].toDouble();
-            y0 = box[1].toDouble();
-            width = box[2].toDouble();
-            height = box[3].toDouble();
+            if (box.size() != 4) return out;
+            out.ok = true;
+            out.x0 = box[0].toDouble();
+            out.y0 = box[1].toDouble();
+            out.width = box[2].toDouble();
+            out.height = box[3].toDouble();
             // one unit of the view box is one millimetre
             EXPECT_EQ(a.value(QStringLiteral("width")).toString(), box[2] + QStringLiteral("mm"));
             EXPECT_EQ(a.value(QStringLiteral("height")).toString(), box[3] + QStringLiteral("mm"));
         } else if (xml.name() == QLatin1String("g")) {
             group = a.value(QStringLiteral("id")).toString();
-            groups.insert(group);
+            out.groups.insert(group);
         } else if (xml.name() == QLatin1String("circle")) {
             const QList<double> v = {a.value(QStringLiteral("cx")).toDouble(),
                                      a.value(QStringLiteral("cy")).toDouble(),
                                      a.value(QStringLiteral("r")).toDouble()};
-            (group == QLatin1String("holes") ? circles : pitch).append(v);
+            (group == QLatin1String("holes") ? out.circles : out.pitch).append(v);
         } else if (xml.name() == QLatin1String("text")) {
             EXPECT_EQ(group, QLatin1String("numbers"));
-            numbers.append(xml.readElementText());
+            out.numbers.append(xml.readElementText());
         }
     }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    if (xml.hasError()) out.ok = false;
+    return out;
+}
+
+} // namespace
+
+TEST_P(CadExport, SvgRenderedByRsvg)
+{
+    const Computed c = Compute(GetParam());
+    QTemporaryDir dir;
+    const QString path = Write(c, ExportKind::Svg, dir);
+
+    const SvgRead svg = ReadSvg(testenv::ReadAll(path));
+    ASSERT_TRUE(svg.ok);
+    const auto &[ok, x0, y0, width, height, groups, circles, pitch, numbers] = svg;
     EXPECT_EQ(groups, QSet<QString>({QStringLiteral("holes"), QStringLiteral("pitch"),
                                      QStringLiteral("center"), QStringLiteral("numbers")}));
     ASSERT_EQ(pitch.size(), 1);
