@@ -151,6 +151,171 @@ const QColor HoleColor(255, 0, 0);
 const QColor AxisColor(0, 0, 255);
 const QColor StripColor(225, 225, 225);
 
+// A hole's mark: its centre and its number, which stands outside the hole on the line from the
+// circle's centre through it.
+struct Mark {
+    QPointF at;
+    QString number;
+    double labelDistance;
+    QPointF direction;
+};
+
+// What every sheet of one template shares: the texts, fonts and sizes, the marks.
+struct TemplateSheets {
+    TemplateSheets(const TPrintPreview &engine, const TemplateInput &in, const TemplatePlan &plan)
+        : plan(plan), d(engine.Metrics()), infoFont(LayoutFont(9, d.DpiY)),
+          smallFont(LayoutFont(7, d.DpiY)), numberFont(LayoutFont(8, d.DpiY)),
+          axisFont(LayoutFont(10, d.DpiY, true)), numberMetrics(numberFont), axisMetrics(axisFont),
+          smallMetrics(smallFont)
+    {
+        auto text = [&engine](int id) { return engine.LibText(id, BuiltinPrintText(id)); };
+        header = text(printid::TplTitle) + QStringLiteral("    ") + text(printid::TplOrder) +
+                 QStringLiteral(": ") + in.Order + QStringLiteral("    ") +
+                 text(printid::TplDrawing) + QStringLiteral(": ") + in.Drawing +
+                 QStringLiteral("    ") + text(printid::TplPitchDiameter) + QStringLiteral(": ") +
+                 in.PitchText + QStringLiteral(" mm");
+        sheetText = text(printid::TplSheet);
+        barText = text(printid::TplCheckBar).arg(int(templ::CheckBar));
+        trueSize = text(printid::TplTrueSize);
+        overlapText = text(printid::TplOverlap);
+
+        R = std::abs(in.PitchDiameter) / 2;
+        r = std::max(in.HoleDiameter, 0.0) / 2;
+        arm = std::max(r + 2, 4.0);
+        const bool mirrored = in.CoordSystem == 2 || in.CoordSystem == 4;
+        axis1 = mirrored ? QStringLiteral("-") + in.Axis1 : QString(in.Axis1);
+        axis2 = QString(in.Axis2);
+        axisEnd = R + r + 6;
+        holes.reserve(in.Holes.size());
+        for (const Hole &h : in.Holes) {
+            if (!h.Kept) continue;
+            const double a = h.Angle * M_PI / 180;
+            const QPointF u(std::cos(a), std::sin(a));
+            const QString n = QString::number(h.Number);
+            const double half = std::max(MmOf(numberMetrics.horizontalAdvance(n), d.DpiX),
+                                         MmOf(numberMetrics.height(), d.DpiY)) /
+                                2;
+            holes.append({R * u, n, r + 1.5 + half, u});
+        }
+    }
+
+    const TemplatePlan &plan;
+    const PageDevice d;
+    QString header, sheetText, barText, trueSize, overlapText;
+    const QFont infoFont, smallFont, numberFont, axisFont;
+    const QFontMetricsF numberMetrics, axisMetrics, smallMetrics;
+    double R = 0, r = 0, arm = 0, axisEnd = 0;
+    QString axis1, axis2;
+    QList<Mark> holes;
+};
+
+// The strips the sheet shares with its neighbours, under everything else, each with its label.
+void DrawStrips(QPainter &p, SheetPainter &s, const TemplateSheets &t, int row, int col)
+{
+    using templ::Overlap;
+    p.setPen(Qt::NoPen);
+    p.setBrush(StripColor);
+    const QRectF A = t.plan.Area;
+    struct Strip {
+        bool present;
+        QRectF box;
+        int nrow, ncol;
+        bool vertical;
+    };
+    const Strip strips[] = {
+        {col > 0, QRectF(A.left(), A.top(), Overlap, A.height()), row, col - 1, true},
+        {col + 1 < t.plan.Cols, QRectF(A.right() - Overlap, A.top(), Overlap, A.height()), row,
+         col + 1, true},
+        {row > 0, QRectF(A.left(), A.top(), A.width(), Overlap), row - 1, col, false},
+        {row + 1 < t.plan.Rows, QRectF(A.left(), A.bottom() - Overlap, A.width(), Overlap), row + 1,
+         col, false},
+    };
+    for (const Strip &st : strips)
+        if (st.present) p.drawRect(s.Px(st.box));
+    p.setBrush(Qt::NoBrush);
+    p.setFont(t.smallFont);
+    s.Pen(Qt::darkGray, 0.2);
+    for (const Strip &st : strips) {
+        if (!st.present) continue;
+        const QString label = t.overlapText.arg(st.nrow + 1).arg(st.ncol + 1);
+        const QPointF c = s.Px(st.box.center());
+        p.save();
+        p.translate(c);
+        if (st.vertical) p.rotate(-90);
+        p.drawText(QPointF(-t.smallMetrics.horizontalAdvance(label) / 2,
+                           t.smallMetrics.ascent() / 2 - t.smallMetrics.descent() / 2),
+                   label);
+        p.restore();
+    }
+}
+
+// The axes, the pitch circle, the holes and the marks: the parts of the drawing this sheet
+// shows, with what reaches in from outside, clipped to the sheet's area.
+void DrawPattern(QPainter &p, SheetPainter &s, const TemplateSheets &t, int row, int col)
+{
+    using templ::LabelRoom;
+    auto at = [&](QPointF world) { return t.plan.ToSheet(world, row, col); };
+    p.setClipRect(s.Px(t.plan.Area));
+    const QRectF near =
+        t.plan.Window(row, col).adjusted(-LabelRoom, -LabelRoom, LabelRoom, LabelRoom);
+
+    s.Pen(AxisColor, 0.2, Qt::DashDotLine);
+    s.Line(at({-t.axisEnd, 0}), at({t.axisEnd, 0}));
+    s.Line(at({0, -t.axisEnd}), at({0, t.axisEnd}));
+    p.setFont(t.axisFont);
+    s.Pen(AxisColor, 0.2);
+    s.CentredText(at({t.axisEnd + 3, 0}), t.axis1, t.axisMetrics);
+    s.CentredText(at({0, t.axisEnd + 3}), t.axis2, t.axisMetrics);
+    s.Pen(AxisColor, 0.25);
+    s.Cross(at({0, 0}), 6);
+
+    s.Pen(Qt::black, 0.25);
+    if (t.R > 0) p.drawEllipse(s.Px(at({0, 0})), t.R * t.d.DpiX / 25.4, t.R * t.d.DpiY / 25.4);
+
+    p.setFont(t.numberFont);
+    for (const Mark &h : t.holes) {
+        if (!near.contains(h.at)) continue;
+        s.Pen(HoleColor, 0.2);
+        if (t.r > 0) s.Circle(at(h.at), t.r);
+        s.Cross(at(h.at), t.arm);
+        s.Pen(Qt::black, 0.2);
+        s.CentredText(at(h.at + h.labelDistance * h.direction), h.number, t.numberMetrics);
+    }
+
+    s.Pen(Qt::black, 0.2);
+    for (const QPointF &m : t.plan.Marks) {
+        if (!near.contains(m)) continue;
+        s.Circle(at(m), 3);
+        s.Cross(at(m), 6);
+    }
+    p.setClipping(false);
+}
+
+// The texts and the check bar below the drawing.
+void DrawInfo(QPainter &p, SheetPainter &s, const TemplateSheets &t, int row, int col)
+{
+    using templ::CheckBar;
+    const QRectF I = t.plan.Info;
+    p.setFont(t.infoFont);
+    s.Pen(Qt::black, 0.2);
+    s.Text({I.left(), I.top() + 4}, t.header);
+    p.setFont(t.smallFont);
+    const int index = row * t.plan.Cols + col + 1;
+    s.Text({I.left(), I.top() + 9},
+           t.sheetText.arg(index).arg(t.plan.Sheets()).arg(row + 1).arg(col + 1) +
+               QStringLiteral("    ") + t.trueSize);
+    const double y = I.top() + 18;
+    s.Pen(Qt::black, 0.3);
+    s.Line({I.left(), y}, {I.left() + CheckBar, y});
+    s.Pen(Qt::black, 0.2);
+    for (int k = 0; k <= 10; ++k) {
+        const double tick = k % 5 == 0 ? 4 : 2;
+        s.Line({I.left() + 10 * k, y}, {I.left() + 10 * k, y - tick});
+    }
+    p.setFont(t.infoFont);
+    s.Text({I.left() + CheckBar + 4, y + 1}, t.barText);
+}
+
 } // namespace
 
 void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
@@ -172,51 +337,7 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
                 .arg(MaxSheets));
     }
 
-    auto text = [&engine](int id) { return engine.LibText(id, BuiltinPrintText(id)); };
-    const QString header = text(printid::TplTitle) + QStringLiteral("    ") +
-                           text(printid::TplOrder) + QStringLiteral(": ") + in.Order +
-                           QStringLiteral("    ") + text(printid::TplDrawing) +
-                           QStringLiteral(": ") + in.Drawing + QStringLiteral("    ") +
-                           text(printid::TplPitchDiameter) + QStringLiteral(": ") + in.PitchText +
-                           QStringLiteral(" mm");
-    const QString sheetText = text(printid::TplSheet);
-    const QString barText = text(printid::TplCheckBar).arg(int(CheckBar));
-    const QString trueSize = text(printid::TplTrueSize);
-    const QString overlapText = text(printid::TplOverlap);
-
-    const QFont infoFont = LayoutFont(9, d.DpiY);
-    const QFont smallFont = LayoutFont(7, d.DpiY);
-    const QFont numberFont = LayoutFont(8, d.DpiY);
-    const QFont axisFont = LayoutFont(10, d.DpiY, true);
-    const QFontMetricsF numberMetrics(numberFont), axisMetrics(axisFont), smallMetrics(smallFont);
-
-    const double R = std::abs(in.PitchDiameter) / 2;
-    const double r = std::max(in.HoleDiameter, 0.0) / 2;
-    const double arm = std::max(r + 2, 4.0);
-    const bool mirrored = in.CoordSystem == 2 || in.CoordSystem == 4;
-    const QString axis1 = mirrored ? QStringLiteral("-") + in.Axis1 : QString(in.Axis1);
-    const double axisEnd = R + r + 6;
-
-    struct Mark {
-        QPointF at;
-        QString number;
-        double labelDistance;
-        QPointF direction;
-    };
-    QList<Mark> holes;
-    holes.reserve(in.Holes.size());
-    for (const Hole &h : in.Holes) {
-        if (!h.Kept) continue;
-        const double a = h.Angle * M_PI / 180;
-        const QPointF u(std::cos(a), std::sin(a));
-        const QString n = QString::number(h.Number);
-        // the number stands outside the hole, on the line from the centre through it
-        const double half = std::max(MmOf(numberMetrics.horizontalAdvance(n), d.DpiX),
-                                     MmOf(numberMetrics.height(), d.DpiY)) /
-                            2;
-        holes.append({R * u, n, r + 1.5 + half, u});
-    }
-
+    const TemplateSheets shared(engine, in, plan);
     for (int row = 0; row < plan.Rows; ++row)
         for (int col = 0; col < plan.Cols; ++col) {
             if (row != 0 || col != 0) engine.NewPage();
@@ -224,100 +345,9 @@ void BuildTemplate(TPrintPreview &engine, const TemplateInput &in)
             p.save();
             p.setRenderHint(QPainter::Antialiasing);
             SheetPainter s(p, d);
-            const QRectF win = plan.Window(row, col);
-            auto at = [&](QPointF world) { return plan.ToSheet(world, row, col); };
-
-            // the strips shared with the neighbours, under everything else
-            p.setPen(Qt::NoPen);
-            p.setBrush(StripColor);
-            const QRectF A = plan.Area;
-            struct Strip {
-                bool present;
-                QRectF box;
-                int nrow, ncol;
-                bool vertical;
-            };
-            const Strip strips[] = {
-                {col > 0, QRectF(A.left(), A.top(), Overlap, A.height()), row, col - 1, true},
-                {col + 1 < plan.Cols, QRectF(A.right() - Overlap, A.top(), Overlap, A.height()),
-                 row, col + 1, true},
-                {row > 0, QRectF(A.left(), A.top(), A.width(), Overlap), row - 1, col, false},
-                {row + 1 < plan.Rows, QRectF(A.left(), A.bottom() - Overlap, A.width(), Overlap),
-                 row + 1, col, false},
-            };
-            for (const Strip &st : strips)
-                if (st.present) p.drawRect(s.Px(st.box));
-            p.setBrush(Qt::NoBrush);
-            p.setFont(smallFont);
-            s.Pen(Qt::darkGray, 0.2);
-            for (const Strip &st : strips) {
-                if (!st.present) continue;
-                const QString label = overlapText.arg(st.nrow + 1).arg(st.ncol + 1);
-                const QPointF c = s.Px(st.box.center());
-                p.save();
-                p.translate(c);
-                if (st.vertical) p.rotate(-90);
-                p.drawText(QPointF(-smallMetrics.horizontalAdvance(label) / 2,
-                                   smallMetrics.ascent() / 2 - smallMetrics.descent() / 2),
-                           label);
-                p.restore();
-            }
-
-            p.setClipRect(s.Px(A));
-            // the parts of the drawing this sheet shows, with what reaches in from outside
-            const QRectF near = win.adjusted(-LabelRoom, -LabelRoom, LabelRoom, LabelRoom);
-
-            s.Pen(AxisColor, 0.2, Qt::DashDotLine);
-            s.Line(at({-axisEnd, 0}), at({axisEnd, 0}));
-            s.Line(at({0, -axisEnd}), at({0, axisEnd}));
-            p.setFont(axisFont);
-            s.Pen(AxisColor, 0.2);
-            s.CentredText(at({axisEnd + 3, 0}), axis1, axisMetrics);
-            s.CentredText(at({0, axisEnd + 3}), QString(in.Axis2), axisMetrics);
-            s.Pen(AxisColor, 0.25);
-            s.Cross(at({0, 0}), 6);
-
-            s.Pen(Qt::black, 0.25);
-            if (R > 0) p.drawEllipse(s.Px(at({0, 0})), R * d.DpiX / 25.4, R * d.DpiY / 25.4);
-
-            p.setFont(numberFont);
-            for (const Mark &h : holes) {
-                if (!near.contains(h.at)) continue;
-                s.Pen(HoleColor, 0.2);
-                if (r > 0) s.Circle(at(h.at), r);
-                s.Cross(at(h.at), arm);
-                s.Pen(Qt::black, 0.2);
-                s.CentredText(at(h.at + h.labelDistance * h.direction), h.number, numberMetrics);
-            }
-
-            s.Pen(Qt::black, 0.2);
-            for (const QPointF &m : plan.Marks) {
-                if (!near.contains(m)) continue;
-                s.Circle(at(m), 3);
-                s.Cross(at(m), 6);
-            }
-            p.setClipping(false);
-
-            // texts and the check bar below the drawing
-            const QRectF I = plan.Info;
-            p.setFont(infoFont);
-            s.Pen(Qt::black, 0.2);
-            s.Text({I.left(), I.top() + 4}, header);
-            p.setFont(smallFont);
-            const int index = row * plan.Cols + col + 1;
-            s.Text({I.left(), I.top() + 9},
-                   sheetText.arg(index).arg(plan.Sheets()).arg(row + 1).arg(col + 1) +
-                       QStringLiteral("    ") + trueSize);
-            const double y = I.top() + 18;
-            s.Pen(Qt::black, 0.3);
-            s.Line({I.left(), y}, {I.left() + CheckBar, y});
-            s.Pen(Qt::black, 0.2);
-            for (int k = 0; k <= 10; ++k) {
-                const double tick = k % 5 == 0 ? 4 : 2;
-                s.Line({I.left() + 10 * k, y}, {I.left() + 10 * k, y - tick});
-            }
-            p.setFont(infoFont);
-            s.Text({I.left() + CheckBar + 4, y + 1}, barText);
+            DrawStrips(p, s, shared, row, col);
+            DrawPattern(p, s, shared, row, col);
+            DrawInfo(p, s, shared, row, col);
             p.restore();
         }
     engine.EndPages();

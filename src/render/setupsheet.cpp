@@ -105,9 +105,12 @@ public:
         return *it;
     }
 
+    // The title on the left of every page's header and the text on its right.
+    void SetHeader(const QString &title, const QString &right) { m_header = {title, right}; }
     // Starts the first page or the next one, with its header and footer.
-    void StartPage(const QString &title, const QString &right)
+    void StartPage()
     {
+        const auto &[title, right] = m_header;
         if (m_draw && m_page > 0) m_engine.NewPage();
         ++m_page;
         Y = ContentTop;
@@ -124,6 +127,11 @@ public:
                    page);
     }
     bool Fits(double height) const { return Y + height <= ContentBottom; }
+    // The next page unless that many lines still fit on this one.
+    void Need(double lines)
+    {
+        if (!Fits(lines * Line)) StartPage();
+    }
     int Page() const { return m_page; }
 
     void Rule(double y)
@@ -183,6 +191,7 @@ private:
     bool m_draw;
     int m_total;
     int m_page = 0;
+    std::pair<QString, QString> m_header;
     PageDevice m_d;
     double m_sx, m_sy;
     QFont m_body, m_bold, m_section, m_title, m_small, m_mono, m_monoBold;
@@ -191,17 +200,20 @@ private:
 
 constexpr double BlockGap = 8; // between two blocks of the hole table, millimetres
 
-void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
+// Texts in two columns, the labels' width apart.
+void LabelledRows(Writer &w, const QList<std::pair<int, QString>> &rows, double gap)
+{
+    double labelW = 0;
+    for (const auto &[id, value] : rows)
+        labelW = std::max(labelW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
+    for (const auto &[id, value] : rows)
+        w.Row({{0, w.Text(id) + QLatin1Char(':')}, {labelW + gap, value}});
+}
+
+// The job on the left, the drawing beside it.
+void LayJob(Writer &w, const SetupSheetInput &in)
 {
     const InputTexts &f = in.Fields;
-    const QString title = w.Text(printid::SsTitle);
-    const QString right = w.Text(printid::TplOrder) + QStringLiteral(": ") + f.Order +
-                          QStringLiteral("    ") + w.Text(printid::TplDrawing) +
-                          QStringLiteral(": ") + f.Drawing;
-    w.StartPage(title, right);
-    const double contentW = w.Right - w.Left;
-
-    // the job on the left, the drawing beside it
     int kept = 0;
     for (const Hole &h : in.Holes) kept += h.Kept ? 1 : 0;
     const QList<std::pair<int, QString>> job = {
@@ -216,11 +228,7 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         {printid::SsCoordSystem, CoordSystemName(in.CoordSystem)},
         {printid::SsHole, f.HoleKind + f.HoleDiameter},
     };
-    double labelW = 0;
-    for (const auto &[id, value] : job)
-        labelW = std::max(labelW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
-    labelW += 3;
-    const double side = std::min(70.0, contentW * 0.42);
+    const double side = std::min(70.0, (w.Right - w.Left) * 0.42);
     const double top = w.Y;
     if (w.Drawing()) {
         QPainter &p = w.Canvas();
@@ -228,8 +236,7 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         // a long value stops short of the drawing
         p.setClipRect(
             QRectF(w.Px(w.Left, top), w.Px(w.Right - side - 4, top + job.size() * w.Line)));
-        for (const auto &[id, value] : job)
-            w.Row({{0, w.Text(id) + QLatin1Char(':')}, {labelW, value}});
+        LabelledRows(w, job, 3);
         p.restore();
 
         const PageDevice &d = w.Device();
@@ -247,86 +254,94 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         w.Y += job.size() * w.Line;
     }
     w.Y = std::max(w.Y, top + side) + w.Line;
+}
 
-    if (in.HasCnc) {
-        const CncDefinition &def = in.Definition;
-        auto need = [&w, &title, &right](double lines) {
-            if (!w.Fits(lines * w.Line)) w.StartPage(title, right);
-        };
-        need(6);
-        w.Section(w.Text(printid::SsCnc));
-        const QList<std::pair<int, QString>> program = {
-            {printid::SsMachine, def.edtStroj},
-            {printid::SsControl, def.lblSystem},
-            {printid::SsProgramNumber, def.seCisloProgramu},
-            {printid::SsProgramFile, in.ProgramFile}};
-        double programW = 0;
-        for (const auto &[id, value] : program)
-            programW = std::max(programW, w.AdvanceMm(w.Text(id) + QLatin1Char(':')));
-        for (const auto &[id, value] : program)
-            w.Row({{0, w.Text(id) + QLatin1Char(':')}, {programW + 3, value}});
+// The cutting data of the drilling and the tapping, each that is used.
+void LayOperations(Writer &w, const CncDefinition &def, QChar sep)
+{
+    auto label = [&w](int id, const QString &value) {
+        return w.Text(id) + QStringLiteral(": ") + value;
+    };
+    // an empty field is 0 to the program, and so to the operator
+    auto number = [](const QString &text) {
+        return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+    };
+    const double col = (w.Right - w.Left) / 4;
+    for (const bool drilling : {true, false}) {
+        const CncOperation &op = drilling ? def.Drill : def.Tap;
+        if (!op.Used) continue;
+        w.Need(4);
+        QString speed, feed;
+        try {
+            std::tie(speed, feed) = OperationSpeedAndFeed(op, sep);
+        } catch (const Error &) {
+            // the program cannot be generated from these texts either; the sheet says so by
+            // leaving the values out rather than printing a guess
+        }
+        w.Row({{0, w.Text(drilling ? printid::SsDrilling : printid::SsTapping)},
+               {col * 0.75, label(printid::SsTool, op.Tool)}},
+              true);
+        w.Row({{0, label(printid::SsPosition, op.Position)},
+               {col * 1.2, label(printid::SsOffset, op.Table)},
+               {col * 2, label(printid::SsSpeed, speed + QStringLiteral(" 1/min"))},
+               {col * 3, label(printid::SsFeed, feed + QStringLiteral(" mm/min"))}});
+        w.Row({{0, label(printid::SsApproach, number(op.Approach))},
+               {col * 1.2, label(printid::SsDepth, number(op.Depth))},
+               {col * 2, drilling ? label(printid::SsStep, number(def.edtVUber))
+                                  : label(printid::SsPitch, number(op.Feed))}});
         w.Y += w.Line * 0.4;
-
-        auto label = [&w](int id, const QString &value) {
-            return w.Text(id) + QStringLiteral(": ") + value;
-        };
-        // an empty field is 0 to the program, and so to the operator
-        auto number = [](const QString &text) {
-            return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
-        };
-        const double col = contentW / 4;
-        for (const bool drilling : {true, false}) {
-            const CncOperation &op = drilling ? def.Drill : def.Tap;
-            if (!op.Used) continue;
-            need(4);
-            QString speed, feed;
-            try {
-                std::tie(speed, feed) = OperationSpeedAndFeed(op, in.DecimalSeparator);
-            } catch (const Error &) {
-                // the program cannot be generated from these texts either; the sheet says so by
-                // leaving the values out rather than printing a guess
-            }
-            w.Row({{0, w.Text(drilling ? printid::SsDrilling : printid::SsTapping)},
-                   {col * 0.75, label(printid::SsTool, op.Tool)}},
-                  true);
-            w.Row({{0, label(printid::SsPosition, op.Position)},
-                   {col * 1.2, label(printid::SsOffset, op.Table)},
-                   {col * 2, label(printid::SsSpeed, speed + QStringLiteral(" 1/min"))},
-                   {col * 3, label(printid::SsFeed, feed + QStringLiteral(" mm/min"))}});
-            w.Row({{0, label(printid::SsApproach, number(op.Approach))},
-                   {col * 1.2, label(printid::SsDepth, number(op.Depth))},
-                   {col * 2, drilling ? label(printid::SsStep, number(def.edtVUber))
-                                      : label(printid::SsPitch, number(op.Feed))}});
-            w.Y += w.Line * 0.4;
-        }
-        if (!in.CncWarnings.isEmpty()) {
-            need(2);
-            w.Section(w.Text(printid::SsWarnings));
-            // a long message goes on over lines of the page's width, broken between words
-            const double indent = w.AdvanceMm(QStringLiteral("• "));
-            for (const QString &warning : in.CncWarnings) {
-                QString line;
-                bool first = true;
-                auto flush = [&] {
-                    need(1);
-                    w.Row(
-                        {{first ? 0 : indent, (first ? QStringLiteral("• ") : QString()) + line}});
-                    first = false;
-                    line.clear();
-                };
-                for (const QString &word : warning.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-                    if (!line.isEmpty() && indent + w.AdvanceMm(longer) > contentW) flush();
-                    line = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-                }
-                if (!line.isEmpty() || first) flush();
-            }
-        }
-        w.Y += w.Line * 0.6;
     }
+}
 
-    // the hole table, in as many blocks side by side as the width takes, down each block in turn;
-    // a row is one text whose columns the fixed-pitch font lines up
+// What the CNC checks warn of: a long message goes on over lines of the page's width, broken
+// between words.
+void LayWarnings(Writer &w, const QStringList &warnings)
+{
+    if (warnings.isEmpty()) return;
+    w.Need(2);
+    w.Section(w.Text(printid::SsWarnings));
+    const double contentW = w.Right - w.Left;
+    const double indent = w.AdvanceMm(QStringLiteral("• "));
+    for (const QString &warning : warnings) {
+        QString line;
+        bool first = true;
+        auto flush = [&] {
+            w.Need(1);
+            w.Row({{first ? 0 : indent, (first ? QStringLiteral("• ") : QString()) + line}});
+            first = false;
+            line.clear();
+        };
+        for (const QString &word : warning.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && indent + w.AdvanceMm(longer) > contentW) flush();
+            line = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        }
+        if (!line.isEmpty() || first) flush();
+    }
+}
+
+// The machine, the program, the operations and the checks' warnings.
+void LayCnc(Writer &w, const SetupSheetInput &in)
+{
+    const CncDefinition &def = in.Definition;
+    w.Need(6);
+    w.Section(w.Text(printid::SsCnc));
+    LabelledRows(w,
+                 {{printid::SsMachine, def.edtStroj},
+                  {printid::SsControl, def.lblSystem},
+                  {printid::SsProgramNumber, def.seCisloProgramu},
+                  {printid::SsProgramFile, in.ProgramFile}},
+                 3);
+    w.Y += w.Line * 0.4;
+    LayOperations(w, def, in.DecimalSeparator);
+    LayWarnings(w, in.CncWarnings);
+    w.Y += w.Line * 0.6;
+}
+
+// The hole table, in as many blocks side by side as the width takes, down each block in turn;
+// a row is one text whose columns the fixed-pitch font lines up.
+void LayHoleTable(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
+{
     const QString number = w.Text(printid::SsNumber),
                   angle = w.Text(printid::SsAngle) + QStringLiteral(" [°]");
     const QString pos1 = QString(in.Axis1), pos2 = QString(in.Axis2);
@@ -344,12 +359,12 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
     };
     const QString header = line(number, pos1, pos2, angle);
     const double blockW = w.MonoAdvanceMm(int(header.size()));
-    const int blocks = std::max(1, int((contentW + BlockGap) / (blockW + BlockGap)));
+    const int blocks = std::max(1, int((w.Right - w.Left + BlockGap) / (blockW + BlockGap)));
     qsizetype next = 0;
     bool first = true;
     while (next < rows.size() || first) {
         // a section title and a header row and three rows at least, or the next page
-        if (!w.Fits(w.Line * 5.4)) w.StartPage(title, right);
+        if (!w.Fits(w.Line * 5.4)) w.StartPage();
         if (first) w.Section(w.Text(printid::SsHoleTable));
         first = false;
         const double headerY = w.Y;
@@ -371,8 +386,20 @@ void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
         }
         next += onPage;
         w.Y += std::min<qsizetype>(onPage, perBlock) * w.Line;
-        if (next < rows.size()) w.StartPage(title, right);
+        if (next < rows.size()) w.StartPage();
     }
+}
+
+void Lay(Writer &w, const SetupSheetInput &in, const QList<HoleRow> &rows)
+{
+    w.SetHeader(w.Text(printid::SsTitle), w.Text(printid::TplOrder) + QStringLiteral(": ") +
+                                              in.Fields.Order + QStringLiteral("    ") +
+                                              w.Text(printid::TplDrawing) + QStringLiteral(": ") +
+                                              in.Fields.Drawing);
+    w.StartPage();
+    LayJob(w, in);
+    if (in.HasCnc) LayCnc(w, in);
+    LayHoleTable(w, in, rows);
 }
 
 } // namespace
