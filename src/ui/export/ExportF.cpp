@@ -54,6 +54,16 @@ QLabel *Label(const char *name, int tag, QWidget *buddy = nullptr)
     return l;
 }
 
+// A page with `content` at its top.
+QWidget *AtTop(QWidget *content)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addWidget(content);
+    column->addStretch();
+    return page;
+}
+
 QCheckBox *Check(const char *name, int tag, bool on)
 {
     auto *c = Named(new QCheckBox(BuiltinText(tag)), name, tag);
@@ -96,6 +106,26 @@ protected:
     }
 };
 
+// Each kind's part of its controls' names and its caption, kind 1 first.
+const char *const KindNames[KindCount] = {"Csv", "Txt", "Xls", "Doc", "Dxf", "Svg"};
+const int KindTexts[KindCount] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls,
+                                  textid::ExpKindDoc, textid::ExpKindDxf,  textid::ExpKindSvg};
+QLineEdit *TExportForm::*const FolderFields[KindCount] = {
+    &TExportForm::edtCsvCesta, &TExportForm::edtTxtCesta, &TExportForm::edtXlsCesta,
+    &TExportForm::edtDocCesta, &TExportForm::edtDxfCesta, &TExportForm::edtSvgCesta};
+QLineEdit *TExportForm::*const NameFields[KindCount] = {
+    &TExportForm::edtCsvNazev, &TExportForm::edtTxtNazev, &TExportForm::edtXlsNazev,
+    &TExportForm::edtDocNazev, &TExportForm::edtDxfNazev, &TExportForm::edtSvgNazev};
+QPushButton *TExportForm::*const BrowseButtons[KindCount] = {
+    &TExportForm::btnCsvCesta, &TExportForm::btnTxtCesta, &TExportForm::btnXlsCesta,
+    &TExportForm::btnDocCesta, &TExportForm::btnDxfCesta, &TExportForm::btnSvgCesta};
+
+// "edtCsvCesta": the control's kind of widget, the kind, what it holds.
+QByteArray KindName(const char *widget, int kind, const char *what)
+{
+    return QByteArray(widget) + KindNames[kind - 1] + what;
+}
+
 } // namespace
 
 TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m_dialogs(dialogs)
@@ -107,63 +137,53 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     OpenFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     m_pages = Named(new QStackedWidget, "pgcExport");
+    m_pages->addWidget(ChoicePage());
+    MakeFileFields();
+    MakeOptionFields();
+    for (int kind = 1; kind < ProgressPage; ++kind) m_pages->addWidget(SettingsPage(kind));
+    m_pages->addWidget(ProgressPanel());
+    for (int kind = ProgressPage; kind <= KindCount; ++kind) m_pages->addWidget(SettingsPage(kind));
+    MakeButtons();
+    LayOutWindow();
 
-    // page 0: the kind
+    TranslateForm(this);
+    ShowPage(0);
+}
+
+QWidget *TExportForm::ChoicePage()
+{
     RadioGroup1 =
         Named(new QGroupBox(BuiltinText(textid::ExpKind)), "RadioGroup1", textid::ExpKind);
     m_choice = new QButtonGroup(this);
     auto *choiceLayout = new QVBoxLayout(RadioGroup1);
-    const int items[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls,
-                         textid::ExpKindDoc, textid::ExpKindDxf,  textid::ExpKindSvg};
     for (int i = 0; i < KindCount; ++i) {
-        auto *b = new QRadioButton(BuiltinText(items[i]));
+        auto *b = new QRadioButton(BuiltinText(KindTexts[i]));
         b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
         m_choice->addButton(b, i);
         choiceLayout->addWidget(b);
     }
     Choice(0)->setChecked(true);
     MarkItemsTranslated(RadioGroup1);
-    auto *page0 = new QWidget;
-    auto *l0 = new QVBoxLayout(page0);
-    l0->addWidget(RadioGroup1);
-    l0->addStretch();
-    m_pages->addWidget(page0);
+    return AtTop(RadioGroup1);
+}
 
-    // pages 1 to 4: one for each kind
-    auto path = [](const char *name) {
-        auto *e = Named(new QLineEdit, name);
-        e->setReadOnly(true);
-        return e;
-    };
-    auto fileName = [](const char *name) {
-        auto *e = Named(new QLineEdit, name);
-        InstallKeyFilter(e, KeyFilter::FileName);
-        return e;
-    };
-    edtCsvCesta = path("edtCsvCesta");
-    edtTxtCesta = path("edtTxtCesta");
-    edtXlsCesta = path("edtXlsCesta");
-    edtDocCesta = path("edtDocCesta");
-    edtCsvNazev = fileName("edtCsvNazev");
-    edtTxtNazev = fileName("edtTxtNazev");
-    edtXlsNazev = fileName("edtXlsNazev");
-    edtDocNazev = fileName("edtDocNazev");
-    edtDxfCesta = path("edtDxfCesta");
-    edtSvgCesta = path("edtSvgCesta");
-    edtDxfNazev = fileName("edtDxfNazev");
-    edtSvgNazev = fileName("edtSvgNazev");
-    btnDxfCesta =
-        Named(new QPushButton(BuiltinText(textid::Browse)), "btnDxfCesta", textid::Browse);
-    btnSvgCesta =
-        Named(new QPushButton(BuiltinText(textid::Browse)), "btnSvgCesta", textid::Browse);
-    btnCsvCesta =
-        Named(new QPushButton(BuiltinText(textid::Browse)), "btnCsvCesta", textid::Browse);
-    btnTxtCesta =
-        Named(new QPushButton(BuiltinText(textid::Browse)), "btnTxtCesta", textid::Browse);
-    btnXlsCesta =
-        Named(new QPushButton(BuiltinText(textid::Browse)), "btnXlsCesta", textid::Browse);
-    btnDocCesta =
-        Named(new QPushButton(BuiltinText(textid::Browse)), "btnDocCesta", textid::Browse);
+void TExportForm::MakeFileFields()
+{
+    for (int kind = 1; kind <= KindCount; ++kind) {
+        QLineEdit *folder = Named(new QLineEdit, KindName("edt", kind, "Cesta").constData());
+        folder->setReadOnly(true);
+        QLineEdit *name = Named(new QLineEdit, KindName("edt", kind, "Nazev").constData());
+        InstallKeyFilter(name, KeyFilter::FileName);
+        this->*FolderFields[kind - 1] = folder;
+        this->*NameFields[kind - 1] = name;
+        this->*BrowseButtons[kind - 1] =
+            Named(new QPushButton(BuiltinText(textid::Browse)),
+                  KindName("btn", kind, "Cesta").constData(), textid::Browse);
+    }
+}
+
+void TExportForm::MakeOptionFields()
+{
     edtCsvZnak = Named(new QLineEdit(QStringLiteral(";")), "edtCsvZnak");
     edtCsvZnak->setMaxLength(1);
     chkCsvHodnoty = Check("chkCsvHodnoty", textid::ExpValuesOnly, false);
@@ -187,9 +207,10 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
             for (QComboBox *other : {cbCsvKodovani, cbTxtKodovani}) other->setCurrentIndex(index);
         });
     }
-    for (int kind = 1; kind < ProgressPage; ++kind) m_pages->addWidget(SettingsPage(kind));
+}
 
-    // page 5: progress
+QWidget *TExportForm::ProgressPanel()
+{
     auto *frame =
         Named(new QGroupBox(BuiltinText(textid::ExpProgress)), "gbPrubeh", textid::ExpProgress);
     lblDruh = Named(new QLabel, "lblDruh");
@@ -211,13 +232,11 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     g->addWidget(ProgressBar1, 3, 0, 1, 2);
     g->addWidget(lblVysledek, 4, 0, 1, 2);
     g->setColumnStretch(1, 1);
-    auto *page5 = new QWidget;
-    auto *l5 = new QVBoxLayout(page5);
-    l5->addWidget(frame);
-    l5->addStretch();
-    m_pages->addWidget(page5);
-    for (int kind = ProgressPage; kind <= KindCount; ++kind) m_pages->addWidget(SettingsPage(kind));
+    return AtTop(frame);
+}
 
+void TExportForm::MakeButtons()
+{
     btnStop = Named(new QPushButton(BuiltinText(textid::ExpStop)), "btnStop", textid::ExpStop);
     btnPredchozi = Named(new QPushButton(BuiltinText(textid::ExpPrevious)), "btnPredchozi",
                          textid::ExpPrevious);
@@ -234,11 +253,9 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     connect(btnPredchozi, &QPushButton::clicked, this, [this] { btnPredchoziClick(); });
     connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
     connect(btnZavrit, &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QPushButton *, QLineEdit *> browse[] = {
-        {btnCsvCesta, edtCsvCesta}, {btnTxtCesta, edtTxtCesta}, {btnXlsCesta, edtXlsCesta},
-        {btnDocCesta, edtDocCesta}, {btnDxfCesta, edtDxfCesta}, {btnSvgCesta, edtSvgCesta}};
-    for (auto [button, field] : browse) {
-        connect(button, &QPushButton::clicked, this, [this, field] {
+    for (int i = 0; i < KindCount; ++i) {
+        QLineEdit *field = this->*FolderFields[i];
+        connect(this->*BrowseButtons[i], &QPushButton::clicked, this, [this, field] {
             const QString folder =
                 m_dialogs.Folder(this, LangText(textid::ChooseExportFolder), field->text());
             if (!folder.isEmpty())
@@ -246,7 +263,10 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
                                                                  : folder + QLatin1Char('/'));
         });
     }
+}
 
+void TExportForm::LayOutWindow()
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {btnStop, btnPredchozi, btnDalsi, btnZavrit}) buttons->addWidget(b);
@@ -263,43 +283,30 @@ TExportForm::TExportForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     outer->addWidget(rule);
     outer->addLayout(buttons);
     setMinimumSize(520, 320);
-
-    TranslateForm(this);
-    ShowPage(0);
 }
 
 QWidget *TExportForm::SettingsPage(int kind)
 {
-    static const char *const titles[] = {"lblCsvTitulek", "lblTxtTitulek", "lblXlsTitulek",
-                                         "lblDocTitulek", "lblDxfTitulek", "lblSvgTitulek"};
-    static const int titleTags[] = {textid::ExpKindCsv, textid::ExpKindText, textid::ExpKindXls,
-                                    textid::ExpKindDoc, textid::ExpKindDxf,  textid::ExpKindSvg};
-    QLineEdit *folders[] = {edtCsvCesta, edtTxtCesta, edtXlsCesta,
-                            edtDocCesta, edtDxfCesta, edtSvgCesta};
-    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev,
-                          edtDocNazev, edtDxfNazev, edtSvgNazev};
-    QPushButton *browse[] = {btnCsvCesta, btnTxtCesta, btnXlsCesta,
-                             btnDocCesta, btnDxfCesta, btnSvgCesta};
     const int i = kind - 1;
-
+    QLineEdit *folder = this->*FolderFields[i], *name = this->*NameFields[i];
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
-    QLabel *title = Label(titles[i], titleTags[i]);
+    QLabel *title = Label(KindName("lbl", kind, "Titulek").constData(), KindTexts[i]);
     QFont f = title->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     title->setFont(f);
     int row = 0;
     g->addWidget(title, row++, 0, 1, 2);
-    g->addWidget(Label(QStringLiteral("lblCesta%1").arg(kind).toLatin1().constData(),
-                       textid::ExpFolder, folders[i]),
+    g->addWidget(Label(QByteArray("lblCesta" + QByteArray::number(kind)).constData(),
+                       textid::ExpFolder, folder),
                  row++, 0, 1, 2);
-    g->addWidget(folders[i], row, 0);
-    g->addWidget(browse[i], row++, 1);
-    g->addWidget(Label(QStringLiteral("lblNazev%1").arg(kind).toLatin1().constData(),
-                       textid::ExpFileName, names[i]),
+    g->addWidget(folder, row, 0);
+    g->addWidget(this->*BrowseButtons[i], row++, 1);
+    g->addWidget(Label(QByteArray("lblNazev" + QByteArray::number(kind)).constData(),
+                       textid::ExpFileName, name),
                  row++, 0, 1, 2);
-    g->addWidget(names[i], row++, 0);
+    g->addWidget(name, row++, 0);
     QList<QWidget *> rest;
     if (kind == 1) {
         g->addWidget(Label("lblCsvZnak", textid::ExpSeparator, edtCsvZnak), row++, 0, 1, 2);
@@ -313,7 +320,7 @@ QWidget *TExportForm::SettingsPage(int kind)
     if (kind <= 2) {
         QComboBox *encoding = kind == 1 ? cbCsvKodovani : cbTxtKodovani;
         g->addWidget(
-            Label(kind == 1 ? "lblCsvKodovani" : "lblTxtKodovani", textid::ExpEncoding, encoding),
+            Label(KindName("lbl", kind, "Kodovani").constData(), textid::ExpEncoding, encoding),
             row++, 0, 1, 2);
         g->addWidget(encoding, row++, 0, Qt::AlignLeft);
     } else if (kind == 3) {
@@ -340,15 +347,12 @@ int TExportForm::Page() const
 void TExportForm::Prepare(const ExportData &data)
 {
     m_data = data;
-    if (m_shownFolder != Settings().ExportPath) {
-        for (QLineEdit *e :
-             {edtCsvCesta, edtTxtCesta, edtXlsCesta, edtDocCesta, edtDxfCesta, edtSvgCesta})
-            e->setText(Settings().ExportPath);
-        m_shownFolder = Settings().ExportPath;
+    const bool folders = m_shownFolder != Settings().ExportPath;
+    for (int i = 0; i < KindCount; ++i) {
+        if (folders) (this->*FolderFields[i])->setText(Settings().ExportPath);
+        (this->*NameFields[i])->setText(Settings().ExportFile);
     }
-    for (QLineEdit *e :
-         {edtCsvNazev, edtTxtNazev, edtXlsNazev, edtDocNazev, edtDxfNazev, edtSvgNazev})
-        e->setText(Settings().ExportFile);
+    m_shownFolder = Settings().ExportPath;
     cbCsvKodovani->setCurrentIndex(Settings().ExportEncoding == 1 ? 1 : 0);
     ShowPage(0);
 }
@@ -372,9 +376,7 @@ void TExportForm::ShowPage(int page)
         m_kind = PageKind(page);
         btnDalsi->setText(LangText(textid::Next));
         btnPredchozi->setEnabled(true);
-        QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev,
-                              edtDocNazev, edtDxfNazev, edtSvgNazev};
-        names[m_kind - 1]->setFocus();
+        (this->*NameFields[m_kind - 1])->setFocus();
     } else {
         lblDruh->setText(m_choice->checkedButton() ? m_choice->checkedButton()->text() : QString());
         lblPocet->setText(m_data.Inputs.HoleCount);
@@ -411,44 +413,31 @@ void TExportForm::btnPredchoziClick()
 ExportOptions TExportForm::OptionsOf(int kind) const
 {
     ExportOptions o;
+    if (kind < 1 || kind > KindCount) return o;
+    o.Folder = (this->*FolderFields[kind - 1])->text();
+    o.Name = (this->*NameFields[kind - 1])->text();
     switch (kind) {
     case 1:
-        o.Folder = edtCsvCesta->text();
-        o.Name = edtCsvNazev->text();
         o.Separator = edtCsvZnak->text();
         o.ValuesOnly = chkCsvHodnoty->isChecked();
         o.Encoding = TextEncoding(cbCsvKodovani->currentIndex() == 1 ? 1 : 0);
         break;
     case 2:
-        o.Folder = edtTxtCesta->text();
-        o.Name = edtTxtNazev->text();
         o.Header = chkTxtHlavicka->isChecked();
         o.Inputs = chkTxtZadani->isChecked();
         o.Encoding = TextEncoding(cbTxtKodovani->currentIndex() == 1 ? 1 : 0);
         break;
     case 3:
-        o.Folder = edtXlsCesta->text();
-        o.Name = edtXlsNazev->text();
         o.Header = chkXlsHlavicka->isChecked();
         o.Inputs = chkXlsZadani->isChecked();
         o.Ordinals = chkXlsPoradi->isChecked();
         o.OpenAfter = chkXlsZobrazit->isChecked();
         break;
     case 4:
-        o.Folder = edtDocCesta->text();
-        o.Name = edtDocNazev->text();
         o.Header = chkDocHlavicka->isChecked();
         o.Inputs = chkDocZadani->isChecked();
         o.Picture = chkDocObrazek->isChecked();
         o.OpenAfter = chkDocZobrazit->isChecked();
-        break;
-    case 5:
-        o.Folder = edtDxfCesta->text();
-        o.Name = edtDxfNazev->text();
-        break;
-    case 6:
-        o.Folder = edtSvgCesta->text();
-        o.Name = edtSvgNazev->text();
         break;
     }
     return o;
@@ -456,9 +445,7 @@ ExportOptions TExportForm::OptionsOf(int kind) const
 
 void TExportForm::SetName(int kind, const QString &name)
 {
-    QLineEdit *names[] = {edtCsvNazev, edtTxtNazev, edtXlsNazev,
-                          edtDocNazev, edtDxfNazev, edtSvgNazev};
-    if (kind >= 1 && kind <= KindCount) names[kind - 1]->setText(name);
+    if (kind >= 1 && kind <= KindCount) (this->*NameFields[kind - 1])->setText(name);
 }
 
 void TExportForm::RunKind(int kind)

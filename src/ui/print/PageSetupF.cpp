@@ -47,6 +47,11 @@ QPushButton *Button(QWidget *parent, const char *name, int tag)
     return b;
 }
 
+QRadioButton *Radio(QGroupBox *group, const char *name, int tag)
+{
+    return Named(new QRadioButton(BuiltinPrintText(tag), group), name);
+}
+
 QComboBox *AlignList(QWidget *parent, const char *name)
 {
     auto *cb = Named(new QComboBox(parent), name, printid::PsAlign);
@@ -102,112 +107,16 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
     setModal(true);
 
     PageControl = Named(new QTabWidget(this), "PageControl");
-
-    // General
-    auto *tsObecne = Named(new QWidget, "tsObecne", printid::PsPageGeneral);
-    btnNastaveniTisku = Button(tsObecne, "btnNastaveniTisku", printid::PsPrinterSetup);
-    rgOJednotky = Named(new QGroupBox(BuiltinPrintText(printid::PsUnits), tsObecne), "rgOJednotky",
-                        printid::PsUnits);
-    rbCentimetry =
-        Named(new QRadioButton(BuiltinPrintText(printid::PsUnitsCm), rgOJednotky), "rbCentimetry");
-    rbPalce =
-        Named(new QRadioButton(BuiltinPrintText(printid::PsUnitsInch), rgOJednotky), "rbPalce");
-    MarkItemsTranslated(rgOJednotky);
-    auto *unitsLayout = new QVBoxLayout(rgOJednotky);
-    unitsLayout->addWidget(rbCentimetry);
-    unitsLayout->addWidget(rbPalce);
-    rbCentimetry->setChecked(true);
-    gbOOkraje = Named(new QGroupBox(BuiltinPrintText(printid::PsMargins), tsObecne), "gbOOkraje");
-    edtOOkrajL = MarginField(gbOOkraje, "edtOOkrajL");
-    edtOOkrajP = MarginField(gbOOkraje, "edtOOkrajP");
-    edtOOkrajH = MarginField(gbOOkraje, "edtOOkrajH");
-    edtOOkrajD = MarginField(gbOOkraje, "edtOOkrajD");
-    auto *marginGrid = new QGridLayout(gbOOkraje);
-    marginGrid->addWidget(Label(gbOOkraje, printid::PsLeft, edtOOkrajL), 0, 0);
-    marginGrid->addWidget(edtOOkrajL, 0, 1);
-    marginGrid->addWidget(Label(gbOOkraje, printid::PsRight, edtOOkrajP), 0, 2);
-    marginGrid->addWidget(edtOOkrajP, 0, 3);
-    marginGrid->addWidget(Label(gbOOkraje, printid::PsTop, edtOOkrajH), 1, 0);
-    marginGrid->addWidget(edtOOkrajH, 1, 1);
-    marginGrid->addWidget(Label(gbOOkraje, printid::PsBottom, edtOOkrajD), 1, 2);
-    marginGrid->addWidget(edtOOkrajD, 1, 3);
-    chkOkraje = Named(new QCheckBox(BuiltinPrintText(printid::PsPrinterMargins), gbOOkraje),
-                      "chkOkraje", printid::PsPrinterMargins);
-    chkOkraje->setChecked(true);
-    marginGrid->addWidget(chkOkraje, 2, 0, 1, 4);
-    auto *general = new QGridLayout(tsObecne);
-    general->addWidget(rgOJednotky, 0, 0);
-    general->addWidget(btnNastaveniTisku, 0, 1, Qt::AlignTop | Qt::AlignRight);
-    general->addWidget(gbOOkraje, 1, 0, 1, 2);
-    general->setRowStretch(2, 1);
-
-    // Header, footer, page number: text, margin, alignment, font
-    auto textPage = [this](const char *pageName, int pageTag, QCheckBox *print, QLineEdit *&text,
-                           const char *textName, int maxLength, QLineEdit **margin,
-                           const char *marginName, int marginTag, QComboBox *&align,
-                           const char *alignName, QPushButton *&font, const char *fontName,
-                           QLabel *&fontLabel, const char *fontLabelName) {
-        auto *page = Named(new QWidget, pageName, pageTag);
-        auto *form = new QGridLayout(page);
-        int row = 0;
-        if (print) {
-            print->setParent(page);
-            form->addWidget(print, row++, 0, 1, 3);
-        }
-        text = Named(new QLineEdit(page), textName);
-        text->setMaxLength(maxLength);
-        form->addWidget(Label(page, printid::PsText, text), row, 0);
-        form->addWidget(text, row++, 1, 1, 2);
-        if (margin) {
-            *margin = MarginField(page, marginName);
-            form->addWidget(Label(page, marginTag, *margin), row, 0);
-            form->addWidget(*margin, row++, 1);
-        }
-        align = AlignList(page, alignName);
-        auto *alignLabel = Label(page, printid::PsAlign, align);
-        form->addWidget(alignLabel, row, 0);
-        form->addWidget(align, row++, 1);
-        font = Button(page, fontName, printid::PsFont);
-        fontLabel = Named(new QLabel(page), fontLabelName);
-        form->addWidget(font, row, 0);
-        form->addWidget(fontLabel, row++, 1, 1, 2);
-        form->setRowStretch(row, 1);
-        form->setColumnStretch(2, 1);
-        return page;
-    };
-    chkHTisk = Named(new QCheckBox(BuiltinPrintText(printid::PsPrintHeader)), "chkHTisk",
-                     printid::PsPrintHeader);
-    chkHTisk->setChecked(true);
-    chkPTisk = Named(new QCheckBox(BuiltinPrintText(printid::PsPrintFooter)), "chkPTisk",
-                     printid::PsPrintFooter);
-    QWidget *tsZahlavi =
-        textPage("tsZahlavi", printid::PsPageHeader, chkHTisk, edtHText, "edtHText", 80, &edtHOkraj,
-                 "edtHOkraj", printid::PsHeaderMargin, cbHZarovnani, "cbHZarovnani", btnPismoH,
-                 "btnPismoH", lblHPismo, "lblHPismo");
-    QWidget *tsZapati = textPage("tsZapati", printid::PsPageFooter, chkPTisk, edtPText, "edtPText",
-                                 80, &edtPOkraj, "edtPOkraj", printid::PsFooterMargin, cbPZarovnani,
-                                 "cbPZarovnani", btnPismoP, "btnPismoP", lblPPismo, "lblPPismo");
-    QWidget *tsCisloStranky =
-        textPage("tsCisloStranky", printid::PsPagePageNum, nullptr, edtCSText, "edtCSText", 15,
-                 nullptr, nullptr, 0, cbCSZarovnani, "cbCSZarovnani", btnPismoCS, "btnPismoCS",
-                 lblCSPismo, "lblCSPismo");
-    rgCSTisk = Named(new QGroupBox(BuiltinPrintText(printid::PsPrintPageNum), tsCisloStranky),
-                     "rgCSTisk", printid::PsPrintPageNum);
-    rbDole =
-        Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumBottom), rgCSTisk), "rbDole");
-    rbNahore =
-        Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumTop), rgCSTisk), "rbNahore");
-    rbNikde =
-        Named(new QRadioButton(BuiltinPrintText(printid::PsPageNumNone), rgCSTisk), "rbNikde");
-    MarkItemsTranslated(rgCSTisk);
-    auto *posLayout = new QHBoxLayout(rgCSTisk);
-    for (QRadioButton *r : {rbDole, rbNahore, rbNikde}) posLayout->addWidget(r);
-    rbDole->setChecked(true);
-    static_cast<QGridLayout *>(tsCisloStranky->layout())->addWidget(rgCSTisk, 10, 0, 1, 3);
-    cbHZarovnani->setCurrentIndex(2);
-    cbPZarovnani->setCurrentIndex(0);
-    cbCSZarovnani->setCurrentIndex(2);
-
+    QWidget *tsObecne = GeneralPage();
+    QWidget *tsZahlavi = TextPage(
+        {"tsZahlavi", "chkHTisk", "edtHText", "edtHOkraj", "cbHZarovnani", "btnPismoH", "lblHPismo",
+         printid::PsPageHeader, printid::PsPrintHeader, 80, printid::PsHeaderMargin, 2, true},
+        {&chkHTisk, edtHText, &edtHOkraj, cbHZarovnani, btnPismoH, lblHPismo});
+    QWidget *tsZapati = TextPage(
+        {"tsZapati", "chkPTisk", "edtPText", "edtPOkraj", "cbPZarovnani", "btnPismoP", "lblPPismo",
+         printid::PsPageFooter, printid::PsPrintFooter, 80, printid::PsFooterMargin, 0, false},
+        {&chkPTisk, edtPText, &edtPOkraj, cbPZarovnani, btnPismoP, lblPPismo});
+    QWidget *tsCisloStranky = PageNumberPage();
     PageControl->addTab(tsObecne, BuiltinPrintText(printid::PsPageGeneral));
     PageControl->addTab(tsZahlavi, BuiltinPrintText(printid::PsPageHeader));
     PageControl->addTab(tsZapati, BuiltinPrintText(printid::PsPageFooter));
@@ -223,7 +132,106 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
     auto *column = new QVBoxLayout(this);
     column->addWidget(PageControl, 1);
     column->addLayout(buttons);
+    Connect();
 
+    Fill(setup);
+    TranslateWindow(language, this, dllFolder);
+    // the client area is fixed; a larger text or screen scale gets what it needs
+    setFixedSize(sizeHint().expandedTo(QSize(445, 253)));
+}
+
+QWidget *TPageSetupForm::GeneralPage()
+{
+    auto *tsObecne = Named(new QWidget, "tsObecne", printid::PsPageGeneral);
+    btnNastaveniTisku = Button(tsObecne, "btnNastaveniTisku", printid::PsPrinterSetup);
+    rgOJednotky = Named(new QGroupBox(BuiltinPrintText(printid::PsUnits), tsObecne), "rgOJednotky",
+                        printid::PsUnits);
+    rbCentimetry = Radio(rgOJednotky, "rbCentimetry", printid::PsUnitsCm);
+    rbPalce = Radio(rgOJednotky, "rbPalce", printid::PsUnitsInch);
+    MarkItemsTranslated(rgOJednotky);
+    auto *unitsLayout = new QVBoxLayout(rgOJednotky);
+    unitsLayout->addWidget(rbCentimetry);
+    unitsLayout->addWidget(rbPalce);
+    rbCentimetry->setChecked(true);
+    gbOOkraje = Named(new QGroupBox(BuiltinPrintText(printid::PsMargins), tsObecne), "gbOOkraje");
+    edtOOkrajL = MarginField(gbOOkraje, "edtOOkrajL");
+    edtOOkrajP = MarginField(gbOOkraje, "edtOOkrajP");
+    edtOOkrajH = MarginField(gbOOkraje, "edtOOkrajH");
+    edtOOkrajD = MarginField(gbOOkraje, "edtOOkrajD");
+    auto *marginGrid = new QGridLayout(gbOOkraje);
+    const std::pair<int, QLineEdit *> margins[] = {{printid::PsLeft, edtOOkrajL},
+                                                   {printid::PsRight, edtOOkrajP},
+                                                   {printid::PsTop, edtOOkrajH},
+                                                   {printid::PsBottom, edtOOkrajD}};
+    for (int i = 0; i < 4; ++i) {
+        const auto [tag, field] = margins[i];
+        marginGrid->addWidget(Label(gbOOkraje, tag, field), i / 2, i % 2 * 2);
+        marginGrid->addWidget(field, i / 2, i % 2 * 2 + 1);
+    }
+    chkOkraje = Named(new QCheckBox(BuiltinPrintText(printid::PsPrinterMargins), gbOOkraje),
+                      "chkOkraje", printid::PsPrinterMargins);
+    chkOkraje->setChecked(true);
+    marginGrid->addWidget(chkOkraje, 2, 0, 1, 4);
+    auto *general = new QGridLayout(tsObecne);
+    general->addWidget(rgOJednotky, 0, 0);
+    general->addWidget(btnNastaveniTisku, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    general->addWidget(gbOOkraje, 1, 0, 1, 2);
+    general->setRowStretch(2, 1);
+    return tsObecne;
+}
+
+QWidget *TPageSetupForm::TextPage(const TextPageNames &n, TextPageControls c)
+{
+    auto *page = Named(new QWidget, n.page, n.pageTag);
+    auto *form = new QGridLayout(page);
+    int row = 0;
+    if (c.print) {
+        *c.print = Named(new QCheckBox(BuiltinPrintText(n.printTag), page), n.print, n.printTag);
+        (*c.print)->setChecked(n.printOn);
+        form->addWidget(*c.print, row++, 0, 1, 3);
+    }
+    c.text = Named(new QLineEdit(page), n.text);
+    c.text->setMaxLength(n.maxLength);
+    form->addWidget(Label(page, printid::PsText, c.text), row, 0);
+    form->addWidget(c.text, row++, 1, 1, 2);
+    if (c.margin) {
+        *c.margin = MarginField(page, n.margin);
+        form->addWidget(Label(page, n.marginTag, *c.margin), row, 0);
+        form->addWidget(*c.margin, row++, 1);
+    }
+    c.align = AlignList(page, n.align);
+    c.align->setCurrentIndex(n.alignIndex);
+    form->addWidget(Label(page, printid::PsAlign, c.align), row, 0);
+    form->addWidget(c.align, row++, 1);
+    c.font = Button(page, n.font, printid::PsFont);
+    c.fontLabel = Named(new QLabel(page), n.fontLabel);
+    form->addWidget(c.font, row, 0);
+    form->addWidget(c.fontLabel, row++, 1, 1, 2);
+    form->setRowStretch(row, 1);
+    form->setColumnStretch(2, 1);
+    return page;
+}
+
+QWidget *TPageSetupForm::PageNumberPage()
+{
+    QWidget *page = TextPage({"tsCisloStranky", nullptr, "edtCSText", nullptr, "cbCSZarovnani",
+                              "btnPismoCS", "lblCSPismo", printid::PsPagePageNum, 0, 15, 0, 2},
+                             {nullptr, edtCSText, nullptr, cbCSZarovnani, btnPismoCS, lblCSPismo});
+    rgCSTisk = Named(new QGroupBox(BuiltinPrintText(printid::PsPrintPageNum), page), "rgCSTisk",
+                     printid::PsPrintPageNum);
+    rbDole = Radio(rgCSTisk, "rbDole", printid::PsPageNumBottom);
+    rbNahore = Radio(rgCSTisk, "rbNahore", printid::PsPageNumTop);
+    rbNikde = Radio(rgCSTisk, "rbNikde", printid::PsPageNumNone);
+    MarkItemsTranslated(rgCSTisk);
+    auto *posLayout = new QHBoxLayout(rgCSTisk);
+    for (QRadioButton *r : {rbDole, rbNahore, rbNikde}) posLayout->addWidget(r);
+    rbDole->setChecked(true);
+    static_cast<QGridLayout *>(page->layout())->addWidget(rgCSTisk, 10, 0, 1, 3);
+    return page;
+}
+
+void TPageSetupForm::Connect()
+{
     connect(btnOK, &QPushButton::clicked, this, &TPageSetupForm::btnOKClick);
     connect(btnStorno, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnUlozit, &QPushButton::clicked, this, &TPageSetupForm::btnUlozitClick);
@@ -232,17 +240,13 @@ TPageSetupForm::TPageSetupForm(Dialogs &dialogs, const PageSetup &setup, int lan
     connect(chkOkraje, &QCheckBox::toggled, this, [this](bool on) {
         if (on) FillMinimums(false);
     });
-    connect(btnPismoH, &QPushButton::clicked, this,
-            [this] { ChooseFont(m_headerFont, lblHPismo); });
-    connect(btnPismoP, &QPushButton::clicked, this,
-            [this] { ChooseFont(m_footerFont, lblPPismo); });
-    connect(btnPismoCS, &QPushButton::clicked, this,
-            [this] { ChooseFont(m_pageNumFont, lblCSPismo); });
-
-    Fill(setup);
-    TranslateWindow(language, this, dllFolder);
-    // the client area is fixed; a larger text or screen scale gets what it needs
-    setFixedSize(sizeHint().expandedTo(QSize(445, 253)));
+    const std::tuple<QPushButton *, FontDescriptor *, QLabel *> fonts[] = {
+        {btnPismoH, &m_headerFont, lblHPismo},
+        {btnPismoP, &m_footerFont, lblPPismo},
+        {btnPismoCS, &m_pageNumFont, lblCSPismo}};
+    for (const auto &[button, font, label] : fonts)
+        connect(button, &QPushButton::clicked, this,
+                [this, font, label] { ChooseFont(*font, label); });
 }
 
 void TPageSetupForm::Fill(const PageSetup &s)
@@ -387,12 +391,8 @@ int ShowPageSetup(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
         return m;
     };
     hooks.printerSetup = [&engine](QWidget *owner) {
-        QPrinter *printer = CurrentPrinter();
         // said rather than nothing happening; the PDF command needs no printer
-        if (!printer)
-            throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
-                        QLatin1Char('.'));
-        QPageSetupDialog dialog(printer, owner);
+        QPageSetupDialog dialog(RequirePrinter(engine), owner);
         return dialog.exec() == QDialog::Accepted;
     };
     hooks.save = [&file, sep](const PageSetup &s) { SavePageSetup(file, s, sep); };

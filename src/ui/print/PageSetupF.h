@@ -51,6 +51,25 @@ public:
     QLabel *lblHPismo, *lblPPismo, *lblCSPismo;
 
 private:
+    // A text page's object names, text numbers and first values; no name, no such control.
+    struct TextPageNames {
+        const char *page, *print, *text, *margin, *align, *font, *fontLabel;
+        int pageTag, printTag, maxLength, marginTag, alignIndex;
+        bool printOn = false;
+    };
+    // Where a text page's controls go.
+    struct TextPageControls {
+        QCheckBox **print;
+        QLineEdit *&text;
+        QLineEdit **margin;
+        QComboBox *&align;
+        QPushButton *&font;
+        QLabel *&fontLabel;
+    };
+    QWidget *GeneralPage();
+    QWidget *TextPage(const TextPageNames &names, TextPageControls controls);
+    QWidget *PageNumberPage();
+    void Connect();
     void Fill(const PageSetup &s);
     void FillMinimums(bool belowOnly);
     void ChooseFont(FontDescriptor &font, QLabel *label);

@@ -16,21 +16,6 @@
 #include <QPrinterInfo>
 #include <memory>
 
-namespace {
-QString NoPrinters(const TPrintPreview &engine)
-{
-    return engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
-           QLatin1Char('.');
-}
-
-QPrinter *Require(const TPrintPreview &engine)
-{
-    QPrinter *printer = CurrentPrinter();
-    if (!printer) throw Error(NoPrinters(engine));
-    return printer;
-}
-} // namespace
-
 QPrinter *CurrentPrinter()
 {
     static std::unique_ptr<QPrinter> printer;
@@ -59,6 +44,39 @@ PageDevice PrinterPageDevice(QPrinter &printer)
     return d;
 }
 
+QPrinter *RequirePrinter(const TPrintPreview &engine)
+{
+    QPrinter *printer = CurrentPrinter();
+    if (!printer)
+        throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
+                    QLatin1Char('.'));
+    return printer;
+}
+
+void ShowingErrors(Dialogs &dialogs, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const Error &e) {
+        dialogs.Error(LangText(textid::Error), e.text());
+    }
+}
+
+bool AskPrintRange(QWidget *parent, QPrinter &printer, TPrintPreview &engine)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    const int count = std::max(1, engine.PageCount());
+    dialog.setMinMax(1, count);
+    printer.setFromTo(1, count);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    engine.Orientation =
+        printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+    engine.Copies = printer.copyCount();
+    return true;
+}
+
 PageDeviceSource PrinterSource()
 {
     return [](TPrinterOrientation orientation) -> std::optional<PageDevice> {
@@ -74,7 +92,7 @@ PageDeviceSource PrinterSource()
 
 bool PrintRange(TPrintPreview &engine, int first, int last)
 {
-    QPrinter *printer = Require(engine);
+    QPrinter *printer = RequirePrinter(engine);
     printer->setPageOrientation(engine.Orientation == poLandscape ? QPageLayout::Landscape
                                                                   : QPageLayout::Portrait);
     printer->setCopyCount(engine.Copies);
@@ -85,35 +103,19 @@ bool PrintRange(TPrintPreview &engine, int first, int last)
 
 bool PrintWithDialog(QWidget *parent, TPrintPreview &engine)
 {
-    QPrinter *printer = Require(engine);
-    QPrintDialog dialog(printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    const int count = engine.PageCount();
-    dialog.setMinMax(1, std::max(1, count));
-    printer->setFromTo(1, std::max(1, count));
-    printer->setPrintRange(QPrinter::AllPages);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    engine.Orientation =
-        printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
-    engine.Copies = printer->copyCount();
+    QPrinter *printer = RequirePrinter(engine);
+    if (!AskPrintRange(parent, *printer, engine)) return false;
     if (printer->printRange() == QPrinter::PageRange)
         PrintRange(engine, printer->fromPage() - 1, printer->toPage() - 1);
     else
-        PrintRange(engine, 0, count - 1);
+        PrintRange(engine, 0, engine.PageCount() - 1);
     return true;
 }
 
 void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const ReportInput &in,
                ReportAction action)
 {
-    auto guarded = [&dialogs](auto &&step) {
-        try {
-            step();
-        } catch (const Error &e) {
-            dialogs.Error(LangText(textid::Error), e.text());
-        }
-    };
-    guarded([&] {
+    ShowingErrors(dialogs, [&] {
         if (!BuildReport(engine, in, Settings(), PageSetupFile(), DecimalSeparator())) {
             dialogs.Warning(LangText(textid::Warning), NothingToPrintText());
             return;
@@ -127,7 +129,7 @@ void RunReport(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const R
                             QFileInfo(folder).isDir() ? QDir(folder).filePath(file) : file);
                 return;
             }
-            guarded([&] { PrintWithDialog(parent, engine); });
+            ShowingErrors(dialogs, [&] { PrintWithDialog(parent, engine); });
         };
         if (action == ReportAction::Preview)
             ShowPreview(parent, engine, print);

@@ -4,6 +4,8 @@
 
 #include "printpreview.h"
 
+#include <functional>
+
 class Dialogs;
 class QPrinter;
 class QWidget;
@@ -12,6 +14,14 @@ struct ReportInput;
 // The program's one printer, kept for the whole run as the system printer would be: the printer,
 // orientation and copies last chosen stay chosen. Null when no printer is installed.
 QPrinter *CurrentPrinter();
+// The current printer; throws Error ("Nejsou dostupné žádné tiskárny.") without one.
+QPrinter *RequirePrinter(const TPrintPreview &engine);
+// The system print dialog for `printer` with the page range 1 to PageCount, all pages chosen;
+// on confirmation the printer's orientation and copies become the engine's. False when
+// cancelled.
+bool AskPrintRange(QWidget *parent, QPrinter &printer, TPrintPreview &engine);
+// Runs `step`; an Error it throws is shown in an error box.
+void ShowingErrors(Dialogs &dialogs, const std::function<void()> &step);
 // The metrics of a printer, in its device pixels.
 PageDevice PrinterPageDevice(QPrinter &printer);
 // The resolution of a PDF page, as kruhomer-cli print writes one.

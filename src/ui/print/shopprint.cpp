@@ -55,20 +55,8 @@ void Build(TPrintPreview &engine, const ShopPrintJob &job, ShopLayout layout)
 // page recorded in another printer's pixels would print at another size.
 bool PrintShop(QWidget *parent, TPrintPreview &engine, const std::function<void()> &build)
 {
-    QPrinter *printer = CurrentPrinter();
-    if (!printer)
-        throw Error(engine.LibText(printid::NoPrinters, BuiltinPrintText(printid::NoPrinters)) +
-                    QLatin1Char('.'));
-    QPrintDialog dialog(printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    const int count = std::max(1, engine.PageCount());
-    dialog.setMinMax(1, count);
-    printer->setFromTo(1, count);
-    printer->setPrintRange(QPrinter::AllPages);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    engine.Orientation =
-        printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
-    engine.Copies = printer->copyCount();
+    QPrinter *printer = RequirePrinter(engine);
+    if (!AskPrintRange(parent, *printer, engine)) return false;
     build();
     KeepActualSize(*printer);
     const int last = engine.PageCount() - 1;
@@ -97,14 +85,7 @@ void KeepActualSize(QPrinter &printer)
 void RunShopPrint(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, const ShopPrintJob &job,
                   ShopLayout layout, ShopAction action)
 {
-    auto guarded = [&dialogs](auto &&step) {
-        try {
-            step();
-        } catch (const Error &e) {
-            dialogs.Error(LangText(textid::Error), e.text());
-        }
-    };
-    guarded([&] {
+    ShowingErrors(dialogs, [&] {
         if (job.Computed.Lines.isEmpty()) {
             dialogs.Warning(LangText(textid::Warning), NothingToPrintText());
             return;
@@ -112,7 +93,7 @@ void RunShopPrint(QWidget *parent, Dialogs &dialogs, TPrintPreview &engine, cons
         engine.Language = Settings().Language;
         auto build = [&engine, &job, layout] { Build(engine, job, layout); };
         build();
-        auto print = [&] { guarded([&] { PrintShop(parent, engine, build); }); };
+        auto print = [&] { ShowingErrors(dialogs, [&] { PrintShop(parent, engine, build); }); };
         if (action == ShopAction::Preview)
             ShowPreview(parent, engine, print);
         else
