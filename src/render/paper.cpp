@@ -49,25 +49,31 @@ PageDevice PaperPageDevice(Paper paper, int dpi, TPrinterOrientation orientation
     return d;
 }
 
-void WritePdfOnPaper(TPrintPreview &engine, const QString &path, Paper paper, int dpi,
-                     const QString &title)
+void WritePdfPages(TPrintPreview &engine, const QString &path, const QPageSize &size,
+                   const PageDevice &device, const QString &title)
 {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(dpi);
+        writer.setResolution(device.DpiX);
         writer.setTitle(title.isEmpty() ? engine.Title : title);
         writer.setCreator(QStringLiteral("Kruhomer"));
-        writer.setPageLayout(QPageLayout(QPageSize(PageSizeId(paper)),
+        writer.setPageLayout(QPageLayout(size,
                                          engine.Orientation == poLandscape ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
         const int count = engine.PageCount();
-        if (!engine.PrintRange(writer, PaperPageDevice(paper, dpi, engine.Orientation), 0,
-                               count - 1))
+        if (!engine.PrintRange(writer, device, 0, count - 1))
             throw Error(QStringLiteral("the PDF file cannot be drawn"));
     }
     WriteAtomically(path, bytes);
+}
+
+void WritePdfOnPaper(TPrintPreview &engine, const QString &path, Paper paper, int dpi,
+                     const QString &title)
+{
+    WritePdfPages(engine, path, QPageSize(PageSizeId(paper)),
+                  PaperPageDevice(paper, dpi, engine.Orientation), title);
 }

@@ -4,6 +4,7 @@
 
 #include "printpreview.h"
 
+#include <QPageSize>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,10 @@ QSizeF PaperSizeMm(Paper paper);
 // The sheet at `dpi`, all of it printable.
 PageDevice PaperPageDevice(Paper paper, int dpi, TPrinterOrientation orientation);
 
+// Prints every page of the engine into a PDF file of sheets of `size`, one page pixel to one PDF
+// pixel of `device`, whose resolution is the file's, replacing the file atomically. Throws Error.
+void WritePdfPages(TPrintPreview &engine, const QString &path, const QPageSize &size,
+                   const PageDevice &device, const QString &title);
 // Prints every page of the engine into a PDF file on `paper` at `dpi`, one page pixel to one
 // PDF pixel (nothing is fitted to the sheet), replacing the file atomically. Throws Error.
 void WritePdfOnPaper(TPrintPreview &engine, const QString &path, Paper paper, int dpi,

@@ -1,20 +1,16 @@
 #include "report.h"
-#include "common/error.h"
 #include "common/numbers.h"
-#include "common/savefile.h"
 #include "pagesetup.h"
+#include "paper.h"
 #include "printpreview.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
 
-#include <QBuffer>
 #include <cmath>
 #include <algorithm>
-#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 QString ReportHeaderLine(const QString &label, const QString &value)
 {
@@ -130,21 +126,6 @@ QString NothingToPrintText()
 
 void WritePdf(TPrintPreview &engine, const QString &path, int dpi, const QString &title)
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(dpi);
-        writer.setTitle(title.isEmpty() ? engine.Title : title);
-        writer.setCreator(QStringLiteral("Kruhomer"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                         engine.Orientation == poLandscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
-        const int count = engine.PageCount();
-        if (!engine.PrintRange(writer, PdfPageDevice(dpi, engine.Orientation), 0, count - 1))
-            throw Error(QStringLiteral("the PDF file cannot be drawn"));
-    }
-    WriteAtomically(path, bytes);
+    WritePdfPages(engine, path, QPageSize(QPageSize::A4), PdfPageDevice(dpi, engine.Orientation),
+                  title);
 }
