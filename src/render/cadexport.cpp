@@ -13,15 +13,14 @@ double Finite(double v)
     return std::isfinite(v) ? v : 0;
 }
 
-// Text is laid out without a font at hand, so the file's bytes never depend on
-// what fonts a machine has: a digit is taken as 0.8 of the capital height wide,
-// a little more than the common CAD and sans fonts give it.
+// Text is laid out without a font at hand, so the file's bytes never depend on what fonts a
+// machine has: a digit is taken as 0.8 of the capital height wide, a little more than the common
+// CAD and sans fonts give it.
 constexpr double DigitWidth = 0.8;
 // SVG's font size is the em; the capital of a sans font is about 0.72 of it.
 constexpr double CapPerEm = 0.72;
 
-// Half the diagonal of a number's box: the number clears anything that far from
-// its centre.
+// Half the diagonal of a number's box: the number clears anything that far from its centre.
 double HalfDiagonal(const CadLayout &layout, qsizetype digits)
 {
     const double w = double(digits) * DigitWidth * layout.TextHeight;
@@ -35,8 +34,7 @@ qsizetype Digits(int number)
     return n;
 }
 
-// One DXF group: the code right-aligned in three columns, then its value, each
-// on a CR LF line.
+// One DXF group: the code right-aligned in three columns, then its value, each on a CR LF line.
 void Code(QByteArray &out, int code)
 {
     char buf[16] = {' ', ' ', ' '};
@@ -76,8 +74,7 @@ const char *const SvgGroupIds[CadCanvas::LayerCount] = {"holes", "pitch", "cente
 constexpr CadCanvas::Layer WriteOrder[] = {CadCanvas::Pitch, CadCanvas::Center, CadCanvas::Holes,
                                            CadCanvas::Numbers};
 
-// The centre line's dash, gap, dot, gap, rounded as written so they add up to
-// the pattern.
+// The centre line's dash, gap, dot, gap, rounded as written so they add up to the pattern.
 std::array<double, 4> CenterPattern(const CadLayout &layout)
 {
     const double length = std::max(layout.AxisEnd / 2, 0.001);
@@ -90,10 +87,9 @@ std::array<double, 4> CenterPattern(const CadLayout &layout)
 void AppendCadNumber(QByteArray &out, double value, bool keepPoint)
 {
     value = Finite(value);
-    // Below a kilometre the millionths are an exact integer after rounding, and
-    // the product's error (under 2e-4 of a millionth) cannot move it across a
-    // half unless the value lies within a thousandth of one: those few take the
-    // exact conversion below.
+    // Below a kilometre the millionths are an exact integer after rounding, and the product's
+    // error (under 2e-4 of a millionth) cannot move it across a half unless the value lies
+    // within a thousandth of one: those few take the exact conversion below.
     const double scaled = value * 1e6;
     if (std::abs(scaled) < 1e12) {
         const double rounded = std::nearbyint(scaled);
@@ -153,8 +149,7 @@ CadLayout MakeCadLayout(const CadPattern &pattern)
     l.PitchRadius = std::abs(Finite(pattern.PitchDiameter)) / 2;
     l.HoleRadius = std::abs(Finite(pattern.HoleDiameter)) / 2;
     const double R = l.PitchRadius, r = l.HoleRadius;
-    // A number as tall as the hole's radius, but not taller than the room between
-    // two holes.
+    // A number as tall as the hole's radius, but not taller than the room between two holes.
     double h = r > 0 ? r : R / 20;
     if (pattern.HoleCount > 1 && R > 0)
         h = std::min(h, 1.2 * R * std::sin(M_PI / pattern.HoleCount));
@@ -210,9 +205,8 @@ void DrawCadHole(CadCanvas &canvas, const CadLayout &layout, const Hole &hole)
 
 namespace {
 
-// What makes one file format: how each item is written (millimetres, Y up),
-// what goes before the layers, around each and after them, and the bytes to
-// reserve so the buffers grow once.
+// What makes one file format: how each item is written (millimetres, Y up), what goes before the
+// layers, around each and after them, and the bytes to reserve so the buffers grow once.
 struct CadFormat {
     void (*circle)(QByteArray &out, CadCanvas::Layer layer, double x, double y, double r);
     void (*point)(QByteArray &out, CadCanvas::Layer layer, double x, double y);
@@ -227,8 +221,8 @@ struct CadFormat {
     qsizetype headBytes, holeBytes, numberBytes;
 };
 
-// A drawing in one format: the items kept per layer and written at Finish,
-// layer by layer, the frame first and the numbers last (on top).
+// A drawing in one format: the items kept per layer and written at Finish, layer by layer, the
+// frame first and the numbers last (on top).
 class CadFile : public CadCanvas {
 public:
     CadFile(const CadFormat &format, const CadLayout &layout) : m_format(format), m_layout(layout)
@@ -288,118 +282,113 @@ void Entity(QByteArray &out, const char *type, CadCanvas::Layer layer,
     for (const auto &[code, value] : reals) Real(out, code, value);
 }
 
+// A group's value as the table rows give it: a text, a whole number, or a real.
+struct DxfValue {
+    DxfValue(const char *text) : text(text) {}
+    DxfValue(int whole) : whole(whole), kind(Whole) {}
+    DxfValue(double real) : real(real), kind(Real) {}
+
+    const char *text = nullptr;
+    int whole = 0;
+    double real = 0;
+    enum { Text, Whole, Real } kind = Text;
+};
+
+// Groups one after the other, each by the kind of its value.
+void Groups(QByteArray &out, std::initializer_list<std::pair<int, DxfValue>> groups)
+{
+    for (const auto &[code, v] : groups) {
+        if (v.kind == DxfValue::Real)
+            Real(out, code, v.real);
+        else if (v.kind == DxfValue::Whole)
+            Int(out, code, v.whole);
+        else
+            Group(out, code, v.text);
+    }
+}
+
 // The header section: the version, the insertion base and the extents.
 void DxfHeader(QByteArray &out, const CadLayout &layout)
 {
     const double b = layout.Bound;
-    Group(out, 999, "Kruhomer hole circle, units mm");
-    Group(out, 0, "SECTION");
-    Group(out, 2, "HEADER");
-    Group(out, 9, "$ACADVER");
-    Group(out, 1, "AC1009");
-    const std::pair<const char *, double> points[] = {
-        {"$INSBASE", 0}, {"$EXTMIN", -b}, {"$EXTMAX", b}};
-    for (const auto &[name, v] : points) {
-        Group(out, 9, name);
-        Real(out, 10, v);
-        Real(out, 20, v);
-        Real(out, 30, 0);
-    }
-    Group(out, 0, "ENDSEC");
+    Groups(out, {{999, "Kruhomer hole circle, units mm"},
+                 {0, "SECTION"},
+                 {2, "HEADER"},
+                 {9, "$ACADVER"},
+                 {1, "AC1009"}});
+    Groups(out, {{9, "$INSBASE"}, {10, 0.0}, {20, 0.0}, {30, 0.0}});
+    Groups(out, {{9, "$EXTMIN"}, {10, -b}, {20, -b}, {30, 0.0}});
+    Groups(out, {{9, "$EXTMAX"}, {10, b}, {20, b}, {30, 0.0}});
+    Groups(out, {{0, "ENDSEC"}});
 }
 
 // The line types: solid, and the centre line's dash pattern.
 void DxfLineTypes(QByteArray &out, const CadLayout &layout)
 {
-    Group(out, 0, "TABLE");
-    Group(out, 2, "LTYPE");
-    Int(out, 70, 2);
-    Group(out, 0, "LTYPE");
-    Group(out, 2, "CONTINUOUS");
-    Int(out, 70, 0);
-    Group(out, 3, "Solid line");
-    Int(out, 72, 65);
-    Int(out, 73, 0);
-    Real(out, 40, 0);
     const std::array<double, 4> dash = CenterPattern(layout);
-    Group(out, 0, "LTYPE");
-    Group(out, 2, "CENTER");
-    Int(out, 70, 0);
-    Group(out, 3, "Center ____ _ ____ _");
-    Int(out, 72, 65);
-    Int(out, 73, 4);
-    Real(out, 40, dash[0] + dash[1] + dash[2] + dash[3]);
-    Real(out, 49, dash[0]);
-    Real(out, 49, -dash[1]);
-    Real(out, 49, dash[2]);
-    Real(out, 49, -dash[3]);
-    Group(out, 0, "ENDTAB");
+    Groups(out, {{0, "TABLE"}, {2, "LTYPE"}, {70, 2}});
+    Groups(out, {{0, "LTYPE"},
+                 {2, "CONTINUOUS"},
+                 {70, 0},
+                 {3, "Solid line"},
+                 {72, 65},
+                 {73, 0},
+                 {40, 0.0}});
+    Groups(out, {{0, "LTYPE"},
+                 {2, "CENTER"},
+                 {70, 0},
+                 {3, "Center ____ _ ____ _"},
+                 {72, 65},
+                 {73, 4},
+                 {40, dash[0] + dash[1] + dash[2] + dash[3]},
+                 {49, dash[0]},
+                 {49, -dash[1]},
+                 {49, dash[2]},
+                 {49, -dash[3]}});
+    Groups(out, {{0, "ENDTAB"}});
 }
 
+// The layers, with their AutoCAD colour index (1 red, 5 blue, 7 black on white) and line type.
 void DxfLayers(QByteArray &out)
 {
-    struct LayerRow {
-        const char *name;
-        int color; // AutoCAD colour index: 1 red, 5 blue, 7 black on white
-        const char *lineType;
-    };
-    const LayerRow layers[] = {{"0", 7, "CONTINUOUS"},
-                               {DxfLayerNames[CadCanvas::Holes], 1, "CONTINUOUS"},
-                               {DxfLayerNames[CadCanvas::Pitch], 7, "CONTINUOUS"},
-                               {DxfLayerNames[CadCanvas::Center], 5, "CENTER"},
-                               {DxfLayerNames[CadCanvas::Numbers], 7, "CONTINUOUS"}};
-    Group(out, 0, "TABLE");
-    Group(out, 2, "LAYER");
-    Int(out, 70, int(std::size(layers)));
-    for (const LayerRow &l : layers) {
-        Group(out, 0, "LAYER");
-        Group(out, 2, l.name);
-        Int(out, 70, 0);
-        Int(out, 62, l.color);
-        Group(out, 6, l.lineType);
-    }
-    Group(out, 0, "ENDTAB");
+    const std::tuple<const char *, int, const char *> layers[] = {
+        {"0", 7, "CONTINUOUS"},
+        {DxfLayerNames[CadCanvas::Holes], 1, "CONTINUOUS"},
+        {DxfLayerNames[CadCanvas::Pitch], 7, "CONTINUOUS"},
+        {DxfLayerNames[CadCanvas::Center], 5, "CENTER"},
+        {DxfLayerNames[CadCanvas::Numbers], 7, "CONTINUOUS"}};
+    Groups(out, {{0, "TABLE"}, {2, "LAYER"}, {70, int(std::size(layers))}});
+    for (const auto &[name, color, lineType] : layers)
+        Groups(out, {{0, "LAYER"}, {2, name}, {70, 0}, {62, color}, {6, lineType}});
+    Groups(out, {{0, "ENDTAB"}});
 }
 
-void DxfTextStyle(QByteArray &out, const CadLayout &layout)
-{
-    Group(out, 0, "TABLE");
-    Group(out, 2, "STYLE");
-    Int(out, 70, 1);
-    Group(out, 0, "STYLE");
-    Group(out, 2, "STANDARD");
-    Int(out, 70, 0);
-    Real(out, 40, 0);
-    Real(out, 41, 1);
-    Real(out, 50, 0);
-    Int(out, 71, 0);
-    Real(out, 42, layout.TextHeight);
-    Group(out, 3, "txt");
-    Group(out, 0, "ENDTAB");
-}
-
-// Everything before the entities: header, tables, blocks, and the entities
-// section begun.
+// Everything before the entities: header, tables (line types, layers, the text style), blocks,
+// and the entities section begun.
 void DxfHead(QByteArray &out, const CadLayout &layout)
 {
     DxfHeader(out, layout);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "TABLES");
+    Groups(out, {{0, "SECTION"}, {2, "TABLES"}});
     DxfLineTypes(out, layout);
     DxfLayers(out);
-    DxfTextStyle(out, layout);
-    Group(out, 0, "ENDSEC");
-    Group(out, 0, "SECTION");
-    Group(out, 2, "BLOCKS");
-    Group(out, 0, "ENDSEC");
-    Group(out, 0, "SECTION");
-    Group(out, 2, "ENTITIES");
+    Groups(out, {{0, "TABLE"}, {2, "STYLE"}, {70, 1}});
+    Groups(out, {{0, "STYLE"},
+                 {2, "STANDARD"},
+                 {70, 0},
+                 {40, 0.0},
+                 {41, 1.0},
+                 {50, 0.0},
+                 {71, 0},
+                 {42, layout.TextHeight},
+                 {3, "txt"}});
+    Groups(out, {{0, "ENDTAB"}, {0, "ENDSEC"}});
+    Groups(out, {{0, "SECTION"}, {2, "BLOCKS"}, {0, "ENDSEC"}});
+    Groups(out, {{0, "SECTION"}, {2, "ENTITIES"}});
 }
 
 void DxfTail(QByteArray &out)
 {
-    Group(out, 0, "ENDSEC");
-    Group(out, 0, "EOF");
+    Groups(out, {{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 // DXF: the entities of one layer together.
@@ -415,8 +404,7 @@ const CadFormat Dxf = {
     },
     [](QByteArray &out, CadCanvas::Layer layer, double x, double y, double height,
        const QString &text) {
-        // centred both ways: the alignment point (11, 21) places it; the
-        // insertion point repeats it
+        // centred both ways: the alignment point (11, 21) places it, the insertion point too
         Entity(out, "TEXT", layer, {{10, x}, {20, y}, {40, height}});
         Group(out, 1, text.toLatin1());
         Int(out, 72, 1);
@@ -494,16 +482,14 @@ void SvgGroup(QByteArray &out, const CadLayout &layout, CadCanvas::Layer layer)
     out.append(">\n");
 }
 
-// SVG: each circle's cx and cy are the listing's coordinates, the second
-// negated.
+// SVG: each circle's cx and cy are the listing's coordinates, the second negated.
 const CadFormat Svg = {
     [](QByteArray &out, CadCanvas::Layer, double x, double y, double r) {
         SvgOpen(out, "circle", {{"cx", x}, {"cy", -y}, {"r", r}});
         out.append("/>\n");
     },
     [](QByteArray &out, CadCanvas::Layer layer, double x, double y) {
-        // a circle of no radius: the centre is there for any reader, and nothing
-        // is drawn or cut
+        // a circle of no radius: the centre is there for any reader, and nothing is drawn or cut
         Svg.circle(out, layer, x, y, 0);
     },
     [](QByteArray &out, CadCanvas::Layer, double x1, double y1, double x2, double y2) {
