@@ -5,23 +5,52 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
+#include <type_traits>
+
+#define KRUHOMER_LIST_NEW(kind, member, key, def, fresh, ...) e.member = fresh;
+
 Machine NewMachine()
 {
-    Machine m;
-    m.BlockFirst = 10;
-    m.BlockIncrement = 5;
-    m.BlockLast = 9999;
-    return m;
+    Machine e;
+    KRUHOMER_MACHINE_FIELDS(KRUHOMER_LIST_NEW)
+    return e;
 }
 
 Tool NewTool()
 {
-    Tool t;
-    t.Diameter.clear();
-    t.Speed.clear();
-    t.Feed.clear();
-    return t;
+    Tool e;
+    KRUHOMER_TOOL_FIELDS(KRUHOMER_LIST_NEW)
+    return e;
 }
+
+#undef KRUHOMER_LIST_NEW
+
+#define KRUHOMER_LIST_ROW(kind, member, key, def, fresh, write, min, max, control, text, unit)     \
+    {QStringLiteral(key),                                                                          \
+     ListKind::kind,                                                                               \
+     &Entry::member,                                                                               \
+     ListWrite::write,                                                                             \
+     min,                                                                                          \
+     max,                                                                                          \
+     control,                                                                                      \
+     text,                                                                                         \
+     unit},
+
+template <> const QList<ListField<Machine>> &ListFields<Machine>()
+{
+    using Entry = Machine;
+    static const QList<ListField<Entry>> fields{KRUHOMER_MACHINE_FIELDS(KRUHOMER_LIST_ROW)};
+    return fields;
+}
+
+template <> const QList<ListField<Tool>> &ListFields<Tool>()
+{
+    using Entry = Tool;
+    static const QList<ListField<Entry>> fields{KRUHOMER_TOOL_FIELDS(KRUHOMER_LIST_ROW)};
+    return fields;
+}
+
+#undef KRUHOMER_LIST_ROW
 
 QString MachinesPath()
 {
@@ -37,95 +66,115 @@ QStringList ListNames(const QString &path)
     return profile::ReadSections(path);
 }
 
-Machine ReadMachine(const QString &name, const Machine &d, const QString &path)
+namespace {
+
+template <typename Entry>
+void WriteKey(profile::File &f, const QString &name, const ListField<Entry> &field,
+              const Entry &entry)
 {
-    using namespace listkeys;
-    const profile::File f = profile::File::Load(path);
-    Machine m;
-    m.System = f.readString(name, System, d.System);
-    m.CommentBegin = f.readString(name, CommentBegin, d.CommentBegin);
-    m.CommentEnd = f.readString(name, CommentEnd, d.CommentEnd);
-    m.Block = f.readString(name, Block, d.Block);
-    m.BlockFirst = f.readInt(name, BlockFirst, d.BlockFirst);
-    m.BlockIncrement = f.readInt(name, BlockIncrement, d.BlockIncrement);
-    m.BlockLast = f.readInt(name, BlockLast, d.BlockLast);
-    m.StartAfterOverStep = f.readBool(name, StartAfterOverStep, d.StartAfterOverStep);
-    m.DecimalPoint = f.readBool(name, DecimalPoint, d.DecimalPoint);
-    m.ExplicitSign = f.readBool(name, ExplicitSign, d.ExplicitSign);
-    m.BlockMarkedOnly = f.readBool(name, BlockMarkedOnly, d.BlockMarkedOnly);
-    m.ProgramDecimals = f.readInt(name, ProgramDecimals, d.ProgramDecimals);
-    m.TapKinds = f.readString(name, TapKinds, d.TapKinds);
-    return m;
+    std::visit(
+        [&](auto member) {
+            const auto &value = entry.*member;
+            using Value = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                f.writeString(name, field.key, value);
+            else if constexpr (std::is_same_v<Value, bool>)
+                f.writeBool(name, field.key, value);
+            else
+                f.writeInt(name, field.key, value);
+        },
+        field.member);
 }
 
-Tool ReadTool(const QString &name, const Tool &d, const QString &path)
+template <typename Entry> bool IsSet(const ListField<Entry> &field, const Entry &entry)
 {
-    using namespace listkeys;
-    const profile::File f = profile::File::Load(path);
-    Tool t;
-    t.Diameter = f.readString(name, Diameter, d.Diameter);
-    t.Position = f.readInt(name, Position, d.Position);
-    t.Offset = f.readInt(name, Offset, d.Offset);
-    t.Speed = f.readString(name, Speed, d.Speed);
-    t.Feed = f.readString(name, Feed, d.Feed);
-    return t;
+    return std::visit(
+        [&](auto member) {
+            const auto &value = entry.*member;
+            using Value = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                return value != Entry().*member;
+            else if constexpr (std::is_same_v<Value, bool>)
+                return value;
+            else
+                return value >= 0;
+        },
+        field.member);
 }
 
-void WriteMachine(const QString &name, const Machine &m, const QString &path, const QString &erase)
+} // namespace
+
+template <typename Entry>
+Entry ReadListEntry(const QString &path, const QString &name, const Entry &defaults)
 {
-    using namespace listkeys;
+    const profile::File f = profile::File::Load(path);
+    Entry e = defaults;
+    for (const ListField<Entry> &field : ListFields<Entry>())
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_cvref_t<decltype(e.*member)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    e.*member = f.readString(name, field.key, defaults.*member);
+                else if constexpr (std::is_same_v<Value, bool>)
+                    e.*member = f.readBool(name, field.key, defaults.*member);
+                else
+                    e.*member = f.readInt(name, field.key, defaults.*member);
+            },
+            field.member);
+    return e;
+}
+
+template <typename Entry>
+void WriteListEntry(const QString &path, const QString &name, const Entry &entry,
+                    const QString &erase)
+{
     profile::File f = profile::File::Load(path);
     if (!erase.isEmpty()) f.eraseSection(erase);
-    f.writeString(name, System, m.System);
-    f.writeString(name, CommentBegin, m.CommentBegin);
-    f.writeString(name, CommentEnd, m.CommentEnd);
-    f.writeString(name, Block, m.Block);
-    f.writeInt(name, BlockFirst, m.BlockFirst);
-    f.writeInt(name, BlockIncrement, m.BlockIncrement);
-    f.writeInt(name, BlockLast, m.BlockLast);
-    f.writeBool(name, StartAfterOverStep, m.StartAfterOverStep);
-    // The optional keys only where they are on or already there: a list that never used them
-    // keeps its bytes.
     const QStringList present = f.keys(name);
-    const auto optional = [&](const QString &key, bool on) {
-        if (on || present.contains(key, Qt::CaseInsensitive)) f.writeBool(name, key, on);
-    };
-    optional(DecimalPoint, m.DecimalPoint);
-    optional(ExplicitSign, m.ExplicitSign);
-    optional(BlockMarkedOnly, m.BlockMarkedOnly);
-    if (m.ProgramDecimals >= 0 || present.contains(ProgramDecimals, Qt::CaseInsensitive))
-        f.writeInt(name, ProgramDecimals, m.ProgramDecimals);
-    if (m.TapKinds != Machine().TapKinds || present.contains(TapKinds, Qt::CaseInsensitive))
-        f.writeString(name, TapKinds, m.TapKinds);
+    for (const ListField<Entry> &field : ListFields<Entry>())
+        if (field.write == ListWrite::Always || IsSet(field, entry) ||
+            present.contains(field.key, Qt::CaseInsensitive))
+            WriteKey(f, name, field, entry);
     f.save(path);
 }
 
-void WriteTool(const QString &name, const Tool &t, const QString &path, const QString &erase)
+template <typename Entry>
+void WriteListField(const QString &path, const QString &name, const ListField<Entry> &field,
+                    const Entry &entry)
 {
-    using namespace listkeys;
     profile::File f = profile::File::Load(path);
-    if (!erase.isEmpty()) f.eraseSection(erase);
-    f.writeString(name, Diameter, t.Diameter);
-    f.writeInt(name, Position, t.Position);
-    f.writeInt(name, Offset, t.Offset);
-    f.writeString(name, Speed, t.Speed);
-    f.writeString(name, Feed, t.Feed);
+    WriteKey(f, name, field, entry);
     f.save(path);
 }
 
-void WriteListText(const QString &path, const QString &name, const QString &key,
-                   const QString &value)
+template Machine ReadListEntry(const QString &, const QString &, const Machine &);
+template Tool ReadListEntry(const QString &, const QString &, const Tool &);
+template void WriteListEntry(const QString &, const QString &, const Machine &, const QString &);
+template void WriteListEntry(const QString &, const QString &, const Tool &, const QString &);
+template void WriteListField(const QString &, const QString &, const ListField<Machine> &,
+                             const Machine &);
+template void WriteListField(const QString &, const QString &, const ListField<Tool> &,
+                             const Tool &);
+
+Machine ReadMachine(const QString &name, const Machine &defaults, const QString &path)
 {
-    profile::File f = profile::File::Load(path);
-    f.writeString(name, key, value);
-    f.save(path);
+    return ReadListEntry(path, name, defaults);
 }
 
-void WriteListInt(const QString &path, const QString &name, const QString &key, int32_t value)
+Tool ReadTool(const QString &name, const Tool &defaults, const QString &path)
 {
-    profile::File f = profile::File::Load(path);
-    f.writeInt(name, key, value);
-    f.save(path);
+    return ReadListEntry(path, name, defaults);
+}
+
+void WriteMachine(const QString &name, const Machine &machine, const QString &path,
+                  const QString &erase)
+{
+    WriteListEntry(path, name, machine, erase);
+}
+
+void WriteTool(const QString &name, const Tool &tool, const QString &path, const QString &erase)
+{
+    WriteListEntry(path, name, tool, erase);
 }
 
 void EraseListEntry(const QString &path, const QString &name)

@@ -1,82 +1,122 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <variant>
 
 // The machine list data/machines.txt and the tool list data/tools.txt: one profile section per
 // machine or tool, read and written on every use. Decimal numbers are kept as the texts typed,
 // with the system's decimal separator; they are converted only where they are used.
 
-// One section of machines.txt. The member values are the generator's defaults.
+// How a field of an entry is held and edited: a text, a decimal number (a text kept as typed),
+// a whole number or a switch.
+enum class ListKind : uint8_t { Text, Decimal, Whole, Switch };
+
+// When a field's key is written. WhenSet is for the optional keys some control families need:
+// off by default, so that a list without them gives the programs it always gave, and written
+// only when set or when the section holds the key already, so that a list that never used them
+// keeps its bytes. A switch is set when on, a whole number when not negative, a text when it
+// differs from its default.
+enum class ListWrite : uint8_t { Always, WhenSet };
+
+template <ListKind K> struct ListValueOf {
+    using type = QString;
+};
+template <> struct ListValueOf<ListKind::Whole> {
+    using type = int32_t;
+};
+template <> struct ListValueOf<ListKind::Switch> {
+    using type = bool;
+};
+template <ListKind K> using ListValue = typename ListValueOf<K>::type;
+
+// The fields of an entry, one line each, in the order they are written and shown: kind, member,
+// key in the list file, the member's default (what the generator and the definition dialog
+// assume for a missing key), the editor's value for a new entry, when the key is written, the
+// range (a whole number's bounds; a text's longest length as the upper one), the editor's
+// control object name and its text number (nullptr, 0: not in the editor) and the unit shown
+// after the control. A line added here is a member of the record, a key read and written and,
+// with a control name, a field of the editor's page.
+//
+// The machine's optional keys (WhenSet) are what some control families need. The number keys
+// touch only the numbers that stand for lengths and times (MeasurePlaceholders in generator.h):
+// hole coordinates, the safe distance, approach, depth, first depth, step, retract, dwells and
+// pitch; speeds, feeds, tool, offset and program numbers stay as they are.
+//   DecimalPoint     a whole number gets a point (Z50.): a Fanuc reads Z50 in least input
+//                    increments, 0.05 mm
+//   ExplicitSign     a number that is not negative gets a "+" (X+46.194), as a Heidenhain
+//                    control writes it
+//   BlockMarkedOnly  only a line that holds "<BN>" uses up a block number, so continuation
+//                    lines leave no gaps
+//   ProgramDecimals  the hole coordinates of the program with this many decimals, from the
+//                    computed positions rather than the listing's texts; -1 (no key): the
+//                    listing's
+//   TapKinds         the tapping kinds the machine can drive, as digits ("0" a floating holder
+//                    only, as a control that cannot follow the spindle; "-" none); no key: all
+// BlockLast goes to five digits, as Fanuc and Sinumerik read them.
+// clang-format off
+#define KRUHOMER_MACHINE_FIELDS(X)                                                                                                                  \
+    X(Text,   System,             "System",             {},    {},    Always,  0, 32767, "edtSystem",           textid::EdControlSystem,   nullptr) \
+    X(Text,   CommentBegin,       "CommentBegin",       {},    {},    Always,  0, 1,     "edtZacatekKomentare", textid::EdCommentBegin,    nullptr) \
+    X(Text,   CommentEnd,         "CommentEnd",         {},    {},    Always,  0, 1,     "edtKonecKomentare",   textid::EdCommentEnd,      nullptr) \
+    X(Text,   Block,              "Block",              {},    {},    Always,  0, 1,     "edtBlok",             textid::EdBlockLetter,     nullptr) \
+    X(Whole,  BlockFirst,         "BlockFirst",         0,     10,    Always,  1, 9999,  "sePrvniBlok",         textid::EdBlockFirst,      nullptr) \
+    X(Whole,  BlockIncrement,     "BlockIncrement",     0,     5,     Always,  1, 9999,  "sePrirustek",         textid::EdBlockIncrement,  nullptr) \
+    X(Whole,  BlockLast,          "BlockLast",          0,     9999,  Always,  1, 99999, "sePosledniBlok",      textid::EdBlockLast,       nullptr) \
+    X(Switch, StartAfterOverStep, "StartAfterOverStep", false, false, Always,  0, 1,     "chkPrekroceni",       textid::EdRestart,         nullptr) \
+    X(Switch, DecimalPoint,       "DecimalPoint",       false, false, WhenSet, 0, 1,     "chkDesetinnaTecka",   textid::EdDecimalPoint,    nullptr) \
+    X(Switch, ExplicitSign,       "ExplicitSign",       false, false, WhenSet, 0, 1,     "chkZnamenko",         textid::EdExplicitSign,    nullptr) \
+    X(Switch, BlockMarkedOnly,    "BlockMarkedOnly",    false, false, WhenSet, 0, 1,     "chkJenOznacene",      textid::EdBlockMarkedOnly, nullptr) \
+    X(Whole,  ProgramDecimals,    "ProgramDecimals",    -1,    -1,    WhenSet, 0, 9,     nullptr,               0,                         nullptr) \
+    X(Text,   TapKinds,           "TapKinds",           "012", "012", WhenSet, 0, 32767, nullptr,               0,                         nullptr)
+
+// A tool's decimal numbers are kept as typed; the feed is per revolution for a drill, the pitch
+// for a tap.
+#define KRUHOMER_TOOL_FIELDS(X)                                                                                             \
+    X(Decimal, Diameter, "Diameter", "0", {}, Always, 0,         32767,     "edtPrumer",   textid::EdToolDiameter, "mm")    \
+    X(Whole,   Position, "Position", 0,   0,  Always, INT32_MIN, INT32_MAX, "sePozice",    textid::EdMagazinePos,  nullptr) \
+    X(Whole,   Offset,   "Offset",   0,   0,  Always, INT32_MIN, INT32_MAX, "seTabulka",   textid::EdOffsetTable,  nullptr) \
+    X(Decimal, Speed,    "Speed",    "0", {}, Always, 0,         32767,     "edtRychlost", textid::EdCuttingSpeed, "m/min") \
+    X(Decimal, Feed,     "Feed",     "0", {}, Always, 0,         32767,     "edtPosuv",    textid::EdFeedOrPitch,  "mm")
+// clang-format on
+
+#define KRUHOMER_LIST_MEMBER(kind, member, key, def, ...) ListValue<ListKind::kind> member = def;
+
+// One section of machines.txt.
 struct Machine {
-    QString System;
-    QString CommentBegin;
-    QString CommentEnd;
-    QString Block;
-    int32_t BlockFirst = 0;
-    int32_t BlockIncrement = 0;
-    int32_t BlockLast = 0;
-    bool StartAfterOverStep = false;
-
-    // Optional keys for what some control families need, each off by default, so that a list
-    // without them gives the programs it always gave. A key that is off is not written to the
-    // list unless the section holds it already. The number keys touch only the numbers that
-    // stand for lengths and times (MeasurePlaceholders in generator.h): hole coordinates, the
-    // safe distance, approach, depth, first depth, step, retract, dwells and pitch; speeds,
-    // feeds, tool, offset and program numbers stay as they are.
-    bool DecimalPoint = false;    // "DecimalPoint": a whole number gets a point (Z50.): a Fanuc
-                                  // reads Z50 in least input increments, 0.05 mm
-    bool ExplicitSign = false;    // "ExplicitSign": a number that is not negative gets a "+"
-                                  // (X+46.194), as a Heidenhain control writes it
-    bool BlockMarkedOnly = false; // "BlockMarkedOnly": only a line that holds "<BN>" uses up a
-                                  // block number, so continuation lines leave no gaps
-    int32_t ProgramDecimals = -1; // "ProgramDecimals": the hole coordinates of the program with
-                                  // this many decimals (0 to 9), from the computed positions
-                                  // rather than the listing's texts; -1 (no key): the listing's
-    QString TapKinds =
-        QStringLiteral("012"); // "TapKinds": the tapping kinds the machine can
-                               // drive, as digits ("0" a floating holder only, as a control
-                               // that cannot follow the spindle; "-" none); no key: all
-
+    KRUHOMER_MACHINE_FIELDS(KRUHOMER_LIST_MEMBER)
     bool operator==(const Machine &) const = default;
 };
 
-// The machine and tool editor's values for a new entry.
-Machine NewMachine();
-
-// One section of tools.txt. The member values are the definition dialog's defaults.
+// One section of tools.txt.
 struct Tool {
-    QString Diameter = QStringLiteral("0");
-    int32_t Position = 0;
-    int32_t Offset = 0;
-    QString Speed = QStringLiteral("0");
-    QString Feed = QStringLiteral("0"); // feed per revolution for a drill, pitch for a tap
-
+    KRUHOMER_TOOL_FIELDS(KRUHOMER_LIST_MEMBER)
     bool operator==(const Tool &) const = default;
 };
 
+#undef KRUHOMER_LIST_MEMBER
+
+// The editor's values for a new entry.
+Machine NewMachine();
 Tool NewTool();
 
-namespace listkeys {
-inline const QString System = QStringLiteral("System");
-inline const QString CommentBegin = QStringLiteral("CommentBegin");
-inline const QString CommentEnd = QStringLiteral("CommentEnd");
-inline const QString Block = QStringLiteral("Block");
-inline const QString BlockFirst = QStringLiteral("BlockFirst");
-inline const QString BlockIncrement = QStringLiteral("BlockIncrement");
-inline const QString BlockLast = QStringLiteral("BlockLast");
-inline const QString StartAfterOverStep = QStringLiteral("StartAfterOverStep");
-inline const QString DecimalPoint = QStringLiteral("DecimalPoint");
-inline const QString ExplicitSign = QStringLiteral("ExplicitSign");
-inline const QString BlockMarkedOnly = QStringLiteral("BlockMarkedOnly");
-inline const QString ProgramDecimals = QStringLiteral("ProgramDecimals");
-inline const QString TapKinds = QStringLiteral("TapKinds");
-inline const QString Diameter = QStringLiteral("Diameter");
-inline const QString Position = QStringLiteral("Position");
-inline const QString Offset = QStringLiteral("Offset");
-inline const QString Speed = QStringLiteral("Speed");
-inline const QString Feed = QStringLiteral("Feed");
-} // namespace listkeys
+// One line of a field table (KRUHOMER_MACHINE_FIELDS, KRUHOMER_TOOL_FIELDS).
+template <typename Entry> struct ListField {
+    QString key;
+    ListKind kind;
+    std::variant<QString Entry::*, int32_t Entry::*, bool Entry::*> member;
+    ListWrite write;
+    int32_t min, max;
+    const char *control; // nullptr: not in the editor
+    int text;
+    const char *unit; // nullptr: none
+};
+
+// The table of Machine or Tool.
+template <typename Entry> const QList<ListField<Entry>> &ListFields();
+template <> const QList<ListField<Machine>> &ListFields<Machine>();
+template <> const QList<ListField<Tool>> &ListFields<Tool>();
 
 // Program folder + "data/machines.txt", "data/tools.txt".
 QString MachinesPath();
@@ -86,8 +126,10 @@ QString ToolsPath();
 // the system's reason when the file cannot be read.
 QStringList ListNames(const QString &path);
 
-// A machine or tool by name, each key defaulting to the member of `defaults`. Throws Error with
-// the system's reason when the file cannot be read.
+// An entry by name, each key defaulting to the member of `defaults`. Throws Error with the
+// system's reason when the file cannot be read.
+template <typename Entry>
+Entry ReadListEntry(const QString &path, const QString &name, const Entry &defaults);
 Machine ReadMachine(const QString &name, const Machine &defaults = Machine(),
                     const QString &path = MachinesPath());
 Tool ReadTool(const QString &name, const Tool &defaults = Tool(),
@@ -95,17 +137,20 @@ Tool ReadTool(const QString &name, const Tool &defaults = Tool(),
 
 // Writes every key of the entry under `name` in one atomic rewrite; with `erase` given, that
 // section is erased first (renaming). Throws Error with the system's reason.
+template <typename Entry>
+void WriteListEntry(const QString &path, const QString &name, const Entry &entry,
+                    const QString &erase = QString());
 void WriteMachine(const QString &name, const Machine &machine, const QString &path = MachinesPath(),
                   const QString &erase = QString());
 void WriteTool(const QString &name, const Tool &tool, const QString &path = ToolsPath(),
                const QString &erase = QString());
 
 // The editor's writes, each at once in one atomic rewrite of the list file (created when
-// missing): one key of the section `name`, or the whole section erased. Throw Error with the
-// system's reason.
-void WriteListText(const QString &path, const QString &name, const QString &key,
-                   const QString &value);
-void WriteListInt(const QString &path, const QString &name, const QString &key, int32_t value);
+// missing): the key of one field of the section `name`, whether or not the field is optional,
+// or the whole section erased. Throw Error with the system's reason.
+template <typename Entry>
+void WriteListField(const QString &path, const QString &name, const ListField<Entry> &field,
+                    const Entry &entry);
 void EraseListEntry(const QString &path, const QString &name);
 
 // Whether renaming the entry at `index` of `names` (-1 for none) to `name` would meet another

@@ -25,7 +25,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <climits>
+#include <cctype>
+#include <type_traits>
 
 // Editing a name in place: a name the list already has (in any case) is refused with a message,
 // and the editor opens again on what was typed.
@@ -76,19 +77,12 @@ private:
 
 namespace {
 
-QLineEdit *Edit(QWidget *parent, const char *name, int maxLength = 32767)
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(maxLength);
     InstallFocusColors(e);
-    return e;
-}
-
-QLineEdit *DecimalEdit(QWidget *parent, const char *name)
-{
-    QLineEdit *e = Edit(parent, name);
-    InstallKeyFilter(e, KeyFilter::DecimalNumber);
     return e;
 }
 
@@ -102,21 +96,117 @@ SpinField *Spin(QWidget *parent, const char *name, int min, int max)
     return s;
 }
 
-QLabel *Label(QWidget *parent, const char *name, int tag, QWidget *buddy)
+QCheckBox *Check(QWidget *parent, const char *name, int tag)
 {
-    QLabel *l = MakeLabel(parent, name, tag);
+    auto *c = new QCheckBox(BuiltinText(tag), parent);
+    c->setObjectName(QLatin1String(name));
+    c->setProperty("tag", tag);
+    return c;
+}
+
+template <typename Entry> QWidget *MakeControl(QWidget *page, const ListField<Entry> &field)
+{
+    switch (field.kind) {
+    case ListKind::Text:
+        return Edit(page, field.control, field.max);
+    case ListKind::Decimal: {
+        QLineEdit *e = Edit(page, field.control, field.max);
+        InstallKeyFilter(e, KeyFilter::DecimalNumber);
+        return e;
+    }
+    case ListKind::Whole:
+        return Spin(page, field.control, field.min, field.max);
+    case ListKind::Switch:
+        return Check(page, field.control, field.text);
+    }
+    return nullptr;
+}
+
+// A field's label is named after its control: edtSystem, sePrvniBlok: lblSystem, lblPrvniBlok.
+QLabel *Label(QWidget *page, const char *control, int tag, QWidget *buddy)
+{
+    QByteArray name(control);
+    qsizetype prefix = 0;
+    while (prefix < name.size() && std::islower(static_cast<unsigned char>(name[prefix]))) ++prefix;
+    name.replace(0, prefix, "lbl");
+    QLabel *l = MakeLabel(page, name.constData(), tag);
     l->setBuddy(buddy);
     return l;
 }
 
-// The key a field of either page is written under.
-QString KeyOf(const QWidget *field)
+// The page of an entry: a row for each field of its table that has a control, in table order;
+// the returned list has one control (or nullptr) for each line of the table.
+template <typename Entry> QList<QWidget *> BuildPage(QWidget *page)
 {
-    return field->property("key").toString();
+    auto *rows = new QFormLayout(page);
+    QList<QWidget *> controls;
+    for (const ListField<Entry> &field : ListFields<Entry>()) {
+        QWidget *control = field.control ? MakeControl(page, field) : nullptr;
+        controls.append(control);
+        if (!control) continue;
+        if (field.kind == ListKind::Switch) {
+            rows->addRow(control);
+            continue;
+        }
+        QLabel *label = Label(page, field.control, field.text, control);
+        if (!field.unit) {
+            rows->addRow(label, control);
+            continue;
+        }
+        auto *box = new QHBoxLayout;
+        box->addWidget(control, 1);
+        box->addWidget(new QLabel(QString::fromLatin1(field.unit), page));
+        rows->addRow(label, box);
+    }
+    return controls;
 }
-void SetKey(QWidget *field, const QString &key)
+
+template <typename Entry> void ShowValues(const QList<QWidget *> &controls, const Entry &entry)
 {
-    field->setProperty("key", key);
+    const QList<ListField<Entry>> &fields = ListFields<Entry>();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QWidget *control = controls[i];
+        if (!control) continue;
+        std::visit(
+            [&](auto member) {
+                const auto &value = entry.*member;
+                using Value = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    static_cast<QLineEdit *>(control)->setText(value);
+                else if constexpr (std::is_same_v<Value, bool>)
+                    static_cast<QCheckBox *>(control)->setChecked(value);
+                else
+                    static_cast<SpinField *>(control)->setText(QString::number(value));
+            },
+            fields[i].member);
+    }
+}
+
+// The control's value into the entry; a whole number held to the field's range.
+template <typename Entry>
+void TakeValue(const ListField<Entry> &field, const QWidget *control, Entry &entry)
+{
+    std::visit(
+        [&](auto member) {
+            auto &value = entry.*member;
+            using Value = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, QString>) {
+                value = static_cast<const QLineEdit *>(control)->text();
+            } else if constexpr (std::is_same_v<Value, bool>) {
+                value = static_cast<const QCheckBox *>(control)->isChecked();
+            } else {
+                const auto *spin = static_cast<const SpinField *>(control);
+                value = spin->bounded(spin->value());
+            }
+        },
+        field.member);
+}
+
+template <typename Entry> void TakeValues(const QList<QWidget *> &controls, Entry &entry)
+{
+    const QList<ListField<Entry>> &fields = ListFields<Entry>();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (controls[i]) TakeValue(fields[i], controls[i], entry);
 }
 
 } // namespace
@@ -126,7 +216,24 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs)
 {
     setObjectName(QStringLiteral("ListEditF"));
     setWindowTitle(BuiltinText(textid::EditorTitle));
+    BuildToolBar();
+    BuildNameList();
+    BuildPages();
 
+    auto *body = new QHBoxLayout;
+    body->addWidget(tvSeznam, 2);
+    body->addWidget(pcStranky, 3);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(tbNastroje);
+    layout->addLayout(body, 1);
+
+    TranslateForm(this);
+    AssignDialogMnemonics(this);
+    resize(560, 400);
+}
+
+void TListEditForm::BuildToolBar()
+{
     tbNastroje = new QToolBar(this);
     tbNastroje->setObjectName(QStringLiteral("tbNastroje"));
     tbNastroje->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -151,7 +258,10 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs)
     tbNastroje->addAction(aSmazat);
     tbNastroje->addSeparator();
     tbNastroje->addAction(aZavrit);
+}
 
+void TListEditForm::BuildNameList()
+{
     tvSeznam = new QListWidget(this);
     tvSeznam->setObjectName(QStringLiteral("tvSeznam"));
     tvSeznam->setEditTriggers(QAbstractItemView::EditKeyPressed |
@@ -161,107 +271,28 @@ TListEditForm::TListEditForm(QWidget *parent, Dialogs &dialogs)
     tvSeznam->addAction(aSmazat);
     connect(tvSeznam, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *current) { SelectionChanged(current); });
+}
 
-    using namespace listkeys;
+void TListEditForm::BuildPages()
+{
     tsStroj = new QWidget;
     tsStroj->setObjectName(QStringLiteral("tsStroj"));
-    edtSystem = Edit(tsStroj, "edtSystem");
-    edtZacatekKomentare = Edit(tsStroj, "edtZacatekKomentare", 1);
-    edtKonecKomentare = Edit(tsStroj, "edtKonecKomentare", 1);
-    edtBlok = Edit(tsStroj, "edtBlok", 1);
-    sePrvniBlok = Spin(tsStroj, "sePrvniBlok", 1, 9999);
-    sePrirustek = Spin(tsStroj, "sePrirustek", 1, 9999);
-    sePosledniBlok =
-        Spin(tsStroj, "sePosledniBlok", 1, 99999); // five digits, as Fanuc and Sinumerik read them
-    auto check = [this](const char *name, int tag) {
-        auto *c = new QCheckBox(BuiltinText(tag), tsStroj);
-        c->setObjectName(QLatin1String(name));
-        c->setProperty("tag", tag);
-        return c;
-    };
-    chkPrekroceni = check("chkPrekroceni", textid::EdRestart);
-    chkDesetinnaTecka = check("chkDesetinnaTecka", textid::EdDecimalPoint);
-    chkZnamenko = check("chkZnamenko", textid::EdExplicitSign);
-    chkJenOznacene = check("chkJenOznacene", textid::EdBlockMarkedOnly);
-    SetKey(edtSystem, System);
-    SetKey(edtZacatekKomentare, CommentBegin);
-    SetKey(edtKonecKomentare, CommentEnd);
-    SetKey(edtBlok, Block);
-    SetKey(sePrvniBlok, BlockFirst);
-    SetKey(sePrirustek, BlockIncrement);
-    SetKey(sePosledniBlok, BlockLast);
-    SetKey(chkPrekroceni, StartAfterOverStep);
-    SetKey(chkDesetinnaTecka, DecimalPoint);
-    SetKey(chkZnamenko, ExplicitSign);
-    SetKey(chkJenOznacene, BlockMarkedOnly);
-    auto *machine = new QFormLayout(tsStroj);
-    machine->addRow(Label(tsStroj, "lblSystem", textid::EdControlSystem, edtSystem), edtSystem);
-    machine->addRow(
-        Label(tsStroj, "lblZacatekKomentare", textid::EdCommentBegin, edtZacatekKomentare),
-        edtZacatekKomentare);
-    machine->addRow(Label(tsStroj, "lblKonecKomentare", textid::EdCommentEnd, edtKonecKomentare),
-                    edtKonecKomentare);
-    machine->addRow(Label(tsStroj, "lblBlok", textid::EdBlockLetter, edtBlok), edtBlok);
-    machine->addRow(Label(tsStroj, "lblPrvniBlok", textid::EdBlockFirst, sePrvniBlok), sePrvniBlok);
-    machine->addRow(Label(tsStroj, "lblPrirustek", textid::EdBlockIncrement, sePrirustek),
-                    sePrirustek);
-    machine->addRow(Label(tsStroj, "lblPosledniBlok", textid::EdBlockLast, sePosledniBlok),
-                    sePosledniBlok);
-    machine->addRow(chkPrekroceni);
-    machine->addRow(chkDesetinnaTecka);
-    machine->addRow(chkZnamenko);
-    machine->addRow(chkJenOznacene);
-
+    m_machineFields = BuildPage<Machine>(tsStroj);
     tsNastroj = new QWidget;
     tsNastroj->setObjectName(QStringLiteral("tsNastroj"));
-    edtPrumer = DecimalEdit(tsNastroj, "edtPrumer");
-    sePozice = Spin(tsNastroj, "sePozice", INT_MIN, INT_MAX);
-    seTabulka = Spin(tsNastroj, "seTabulka", INT_MIN, INT_MAX);
-    edtRychlost = DecimalEdit(tsNastroj, "edtRychlost");
-    edtPosuv = DecimalEdit(tsNastroj, "edtPosuv");
-    SetKey(edtPrumer, Diameter);
-    SetKey(sePozice, Position);
-    SetKey(seTabulka, Offset);
-    SetKey(edtRychlost, Speed);
-    SetKey(edtPosuv, Feed);
-    auto withUnit = [this](QWidget *field, const char *unit) {
-        auto *box = new QHBoxLayout;
-        box->addWidget(field, 1);
-        box->addWidget(new QLabel(QString::fromLatin1(unit), tsNastroj));
-        return box;
-    };
-    auto *tool = new QFormLayout(tsNastroj);
-    tool->addRow(Label(tsNastroj, "lblPrumer", textid::EdToolDiameter, edtPrumer),
-                 withUnit(edtPrumer, "mm"));
-    tool->addRow(Label(tsNastroj, "lblPozice", textid::EdMagazinePos, sePozice), sePozice);
-    tool->addRow(Label(tsNastroj, "lblTabulka", textid::EdOffsetTable, seTabulka), seTabulka);
-    tool->addRow(Label(tsNastroj, "lblRychlost", textid::EdCuttingSpeed, edtRychlost),
-                 withUnit(edtRychlost, "m/min"));
-    tool->addRow(Label(tsNastroj, "lblPosuv", textid::EdFeedOrPitch, edtPosuv),
-                 withUnit(edtPosuv, "mm"));
-
-    for (QWidget *f : std::initializer_list<QWidget *>{
-             edtSystem, edtZacatekKomentare, edtKonecKomentare, edtBlok, sePrvniBlok, sePrirustek,
-             sePosledniBlok, edtPrumer, sePozice, seTabulka, edtRychlost, edtPosuv})
-        f->installEventFilter(this);
-    for (QCheckBox *c : {chkPrekroceni, chkDesetinnaTecka, chkZnamenko, chkJenOznacene})
-        connect(c, &QCheckBox::clicked, this, [this, c] { WriteField(c); });
+    m_toolFields = BuildPage<Tool>(tsNastroj);
+    // a switch is written when clicked, any other field when it is left
+    for (QWidget *f : m_machineFields + m_toolFields) {
+        if (auto *c = qobject_cast<QCheckBox *>(f))
+            connect(c, &QCheckBox::clicked, this, [this, c] { WriteField(c); });
+        else if (f)
+            f->installEventFilter(this);
+    }
 
     pcStranky = new QStackedWidget(this);
     pcStranky->setObjectName(QStringLiteral("pcStranky"));
     pcStranky->addWidget(tsStroj);
     pcStranky->addWidget(tsNastroj);
-
-    auto *body = new QHBoxLayout;
-    body->addWidget(tvSeznam, 2);
-    body->addWidget(pcStranky, 3);
-    auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(tbNastroje);
-    layout->addLayout(body, 1);
-
-    TranslateForm(this);
-    AssignDialogMnemonics(this);
-    resize(560, 400);
 }
 
 QString TListEditForm::Path() const
@@ -269,13 +300,17 @@ QString TListEditForm::Path() const
     return m_page == Machines ? MachinesPath() : ToolsPath();
 }
 
-QList<QWidget *> TListEditForm::PageFields() const
+const QList<QWidget *> &TListEditForm::Controls() const
+{
+    return m_page == Machines ? m_machineFields : m_toolFields;
+}
+
+template <typename F> void TListEditForm::WithPage(F f)
 {
     if (m_page == Machines)
-        return {edtSystem,         edtZacatekKomentare, edtKonecKomentare, edtBlok,
-                sePrvniBlok,       sePrirustek,         sePosledniBlok,    chkPrekroceni,
-                chkDesetinnaTecka, chkZnamenko,         chkJenOznacene};
-    return {edtPrumer, sePozice, seTabulka, edtRychlost, edtPosuv};
+        f(NewMachine(), m_machineFields);
+    else
+        f(NewTool(), m_toolFields);
 }
 
 void TListEditForm::Open(Page page)
@@ -302,53 +337,17 @@ void TListEditForm::Open(Page page)
 
 void TListEditForm::ShowNewEntry()
 {
-    const Machine m = NewMachine();
-    edtSystem->setText(m.System);
-    edtZacatekKomentare->setText(m.CommentBegin);
-    edtKonecKomentare->setText(m.CommentEnd);
-    edtBlok->setText(m.Block);
-    sePrvniBlok->setText(QString::number(m.BlockFirst));
-    sePrirustek->setText(QString::number(m.BlockIncrement));
-    sePosledniBlok->setText(QString::number(m.BlockLast));
-    ShowMachineSwitches(m);
-    const Tool t = NewTool();
-    edtPrumer->setText(t.Diameter);
-    sePozice->setText(QString::number(t.Position));
-    seTabulka->setText(QString::number(t.Offset));
-    edtRychlost->setText(t.Speed);
-    edtPosuv->setText(t.Feed);
-}
-
-void TListEditForm::ShowMachineSwitches(const Machine &m)
-{
-    chkPrekroceni->setChecked(m.StartAfterOverStep);
-    chkDesetinnaTecka->setChecked(m.DecimalPoint);
-    chkZnamenko->setChecked(m.ExplicitSign);
-    chkJenOznacene->setChecked(m.BlockMarkedOnly);
+    ShowValues(m_machineFields, NewMachine());
+    ShowValues(m_toolFields, NewTool());
 }
 
 void TListEditForm::ShowEntry(const QString &name)
 {
     ShowNewEntry();
     try {
-        if (m_page == Machines) {
-            const Machine m = ReadMachine(name, NewMachine());
-            edtSystem->setText(m.System);
-            edtZacatekKomentare->setText(m.CommentBegin);
-            edtKonecKomentare->setText(m.CommentEnd);
-            edtBlok->setText(m.Block);
-            sePrvniBlok->setText(QString::number(m.BlockFirst));
-            sePrirustek->setText(QString::number(m.BlockIncrement));
-            sePosledniBlok->setText(QString::number(m.BlockLast));
-            ShowMachineSwitches(m);
-        } else {
-            const Tool t = ReadTool(name, NewTool());
-            edtPrumer->setText(t.Diameter);
-            sePozice->setText(QString::number(t.Position));
-            seTabulka->setText(QString::number(t.Offset));
-            edtRychlost->setText(t.Speed);
-            edtPosuv->setText(t.Feed);
-        }
+        WithPage([&](const auto &fresh, const QList<QWidget *> &controls) {
+            ShowValues(controls, ReadListEntry(Path(), name, fresh));
+        });
     } catch (const Error &e) {
         m_dialogs.Error(LangText(textid::Error), ReadErrorText(e.text()));
     }
@@ -358,7 +357,7 @@ void TListEditForm::SelectionChanged(QListWidgetItem *current)
 {
     if (m_filling) return;
     // A field still being edited belongs to the entry selected until now.
-    if (QWidget *f = focusWidget(); f && PageFields().contains(f)) WriteField(f);
+    if (QWidget *f = focusWidget(); f && Controls().contains(f)) WriteField(f);
     m_name = current ? current->text() : QString();
     if (current)
         ShowEntry(m_name);
@@ -373,18 +372,17 @@ void TListEditForm::WriteFailed(const QString &reason)
 
 void TListEditForm::WriteField(QWidget *field)
 {
-    if (m_name.isEmpty() || !PageFields().contains(field)) return;
+    if (m_name.isEmpty()) return;
     try {
-        if (auto *spin = qobject_cast<SpinField *>(field)) {
+        WithPage([&](auto entry, const QList<QWidget *> &controls) {
+            const qsizetype i = controls.indexOf(field);
+            if (i < 0) return;
             // the range is enforced here too: this may run before the field's own correction
-            const int v = spin->bounded(spin->value());
-            if (QString::number(v) != spin->text()) spin->setValue(v);
-            WriteListInt(Path(), m_name, KeyOf(field), v);
-        } else if (auto *check = qobject_cast<QCheckBox *>(field)) {
-            WriteListInt(Path(), m_name, KeyOf(field), check->isChecked() ? 1 : 0);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-            WriteListText(Path(), m_name, KeyOf(field), edit->text());
-        }
+            if (auto *spin = qobject_cast<SpinField *>(field)) spin->setValue(spin->value());
+            const auto &row = ListFields<decltype(entry)>()[i];
+            TakeValue(row, field, entry);
+            WriteListField(Path(), m_name, row, entry);
+        });
     } catch (const Error &e) {
         WriteFailed(e.text());
     }
@@ -405,31 +403,12 @@ TListEditForm::Rename TListEditForm::RenameEntry(int row, const QString &from, c
         return Rename::Refused;
     }
     try {
-        // every field of the page goes under the new name
-        if (m_page == Machines) {
-            // the keys the page does not show go along with the entry
-            Machine m = ReadMachine(from, NewMachine(), Path());
-            m.System = edtSystem->text();
-            m.CommentBegin = edtZacatekKomentare->text();
-            m.CommentEnd = edtKonecKomentare->text();
-            m.Block = edtBlok->text();
-            m.BlockFirst = sePrvniBlok->bounded(sePrvniBlok->value());
-            m.BlockIncrement = sePrirustek->bounded(sePrirustek->value());
-            m.BlockLast = sePosledniBlok->bounded(sePosledniBlok->value());
-            m.StartAfterOverStep = chkPrekroceni->isChecked();
-            m.DecimalPoint = chkDesetinnaTecka->isChecked();
-            m.ExplicitSign = chkZnamenko->isChecked();
-            m.BlockMarkedOnly = chkJenOznacene->isChecked();
-            WriteMachine(to, m, Path(), from);
-        } else {
-            Tool t;
-            t.Diameter = edtPrumer->text();
-            t.Position = sePozice->value();
-            t.Offset = seTabulka->value();
-            t.Speed = edtRychlost->text();
-            t.Feed = edtPosuv->text();
-            WriteTool(to, t, Path(), from);
-        }
+        // every field of the page goes under the new name, with the keys the page does not show
+        WithPage([&](const auto &fresh, const QList<QWidget *> &controls) {
+            auto entry = ReadListEntry(Path(), from, fresh);
+            TakeValues(controls, entry);
+            WriteListEntry(Path(), to, entry, from);
+        });
     } catch (const Error &e) {
         WriteFailed(e.text());
         return Rename::Failed;
@@ -489,7 +468,7 @@ void TListEditForm::aSmazatExecute()
 void TListEditForm::aZavritExecute()
 {
     // The field being edited is left first, so that it is written.
-    if (QWidget *f = focusWidget(); f && PageFields().contains(f)) WriteField(f);
+    if (QWidget *f = focusWidget(); f && Controls().contains(f)) WriteField(f);
     tvSeznam->setFocus();
     hide();
     done(QDialog::Accepted);
@@ -502,7 +481,7 @@ void TListEditForm::reject()
 
 void TListEditForm::closeEvent(QCloseEvent *event)
 {
-    if (QWidget *f = focusWidget(); f && PageFields().contains(f)) WriteField(f);
+    if (QWidget *f = focusWidget(); f && Controls().contains(f)) WriteField(f);
     QDialog::closeEvent(event);
 }
 

@@ -2,15 +2,11 @@
 #include <QDialog>
 
 class Dialogs;
-struct Machine;
 class QAction;
-class QCheckBox;
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QStackedWidget;
 class QToolBar;
-class SpinField;
 
 // "Seznam položek": the machine list or the tool list, edited in place. Every change goes to the
 // list file at once: a field when it is left, a name when its editing ends, a deletion when it
@@ -30,15 +26,6 @@ public:
     QListWidget *tvSeznam;
     QStackedWidget *pcStranky;
     QWidget *tsStroj, *tsNastroj;
-    // machine page
-    QLineEdit *edtSystem, *edtZacatekKomentare, *edtKonecKomentare, *edtBlok;
-    SpinField *sePrvniBlok, *sePrirustek, *sePosledniBlok;
-    QCheckBox *chkPrekroceni;
-    // the keys some control families need (off: the classic programs)
-    QCheckBox *chkDesetinnaTecka, *chkZnamenko, *chkJenOznacene;
-    // tool page
-    QLineEdit *edtPrumer, *edtRychlost, *edtPosuv;
-    SpinField *sePozice, *seTabulka;
 
     void aPridatExecute();
     void aUpravitExecute();
@@ -52,11 +39,16 @@ protected:
 
 private:
     friend class NameDelegate;
+    void BuildToolBar();
+    void BuildNameList();
+    void BuildPages();
     QString Path() const;
-    QList<QWidget *> PageFields() const;
+    // The current page's field controls, one for each line of its entry's field table.
+    const QList<QWidget *> &Controls() const;
+    // Calls f(new entry, controls) with the current page's entry type.
+    template <typename F> void WithPage(F f);
     void ShowNewEntry();
     void ShowEntry(const QString &name);
-    void ShowMachineSwitches(const Machine &m);
     void SelectionChanged(QListWidgetItem *current);
     void WriteField(QWidget *field);
     // The end of a name's editing: true when the name may take the item.
@@ -68,6 +60,8 @@ private:
     Page m_page = Machines;
     QString m_name; // the selected entry's name, the section the fields are written to
     bool m_filling = false;
+    // The pages' controls by the lines of the field tables, nullptr where a field is not shown.
+    QList<QWidget *> m_machineFields, m_toolFields;
 };
 
 // Shows the editor modally on the machine list or the tool list.

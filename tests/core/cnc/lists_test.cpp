@@ -8,6 +8,8 @@
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -139,4 +141,68 @@ TEST_F(ListsTest, UnreadableListGivesTheMessage)
     EXPECT_THROW(WriteMachine(S("Mill"), Machine()), Error);
     EXPECT_EQ(WriteErrorText(S("Disk full")),
               S("Při zápisu do souboru nastala chyba:\rDisk full."));
+}
+
+namespace {
+
+// Sets the field to a value other than its default and returns the text it is written as.
+template <typename Entry> QByteArray SetOther(const ListField<Entry> &field, Entry &entry)
+{
+    return std::visit(
+        [&](auto member) {
+            auto &value = entry.*member;
+            using Value = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, QString>) {
+                value = S("x");
+                return QByteArray("x");
+            } else if constexpr (std::is_same_v<Value, bool>) {
+                value = !value;
+                return QByteArray(value ? "1" : "0");
+            } else {
+                value = 7;
+                return QByteArray("7");
+            }
+        },
+        field.member);
+}
+
+// Each field of the table on its own: written under its key, read back into its member and no
+// other, and no two fields share a key or a control.
+template <typename Entry> void EachFieldOnItsOwn(const QString &path, const Entry &fresh)
+{
+    QStringList keys, controls;
+    for (const ListField<Entry> &field : ListFields<Entry>()) {
+        SCOPED_TRACE(field.key.toStdString());
+        EXPECT_FALSE(keys.contains(field.key, Qt::CaseInsensitive));
+        keys.append(field.key);
+        if (field.control) {
+            EXPECT_FALSE(controls.contains(QLatin1String(field.control)));
+            controls.append(QLatin1String(field.control));
+            EXPECT_NE(field.text, 0);
+            EXPECT_LE(field.min, field.max);
+        }
+        Entry changed = fresh;
+        const QByteArray value = SetOther(field, changed);
+        ASSERT_NE(changed, fresh);
+        testenv::WriteAll(path, "");
+        WriteListEntry(path, S("E"), changed);
+        EXPECT_TRUE(
+            testenv::ReadAll(path).contains("\r\n" + field.key.toLatin1() + "=" + value + "\r\n"));
+        EXPECT_EQ(ReadListEntry(path, S("E"), fresh), changed);
+        // the field's key alone changes the member and no other
+        testenv::WriteAll(path, "[E]\r\n" + field.key.toLatin1() + "=" + value + "\r\n");
+        EXPECT_EQ(ReadListEntry(path, S("E"), fresh), changed);
+        // and the editor's write of the one key gives it too
+        testenv::WriteAll(path, "");
+        WriteListField(path, S("E"), field, changed);
+        EXPECT_EQ(testenv::ReadAll(path), "[E]\r\n" + field.key.toLatin1() + "=" + value + "\r\n");
+    }
+}
+
+} // namespace
+
+TEST_F(ListsTest, EveryFieldOfTheTablesOnItsOwn)
+{
+    EachFieldOnItsOwn(MachinesPath(), NewMachine());
+    EachFieldOnItsOwn(ToolsPath(), NewTool());
 }

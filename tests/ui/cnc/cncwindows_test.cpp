@@ -365,6 +365,13 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // A field of the editor's pages by its object name.
+    template <typename W = QLineEdit> W *Field(const char *name) const
+    {
+        W *w = form->findChild<W *>(QLatin1String(name));
+        if (!w) ADD_FAILURE() << "no field " << name;
+        return w;
+    }
     std::unique_ptr<TListEditForm> form;
 };
 
@@ -380,11 +387,11 @@ TEST_F(ListEditorTest, AddTypeRenameMachine)
 
     form->aPridat->trigger();
     EXPECT_EQ(form->tvSeznam->currentItem()->text(), S("Nový stroj"));
-    EXPECT_EQ(form->sePrvniBlok->text(), S("10"));
+    EXPECT_EQ(Field("sePrvniBlok")->text(), S("10"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the proposed name is kept
     QApplication::processEvents();
     EXPECT_EQ(testenv::ReadAll(MachinesPath()), QByteArray(kMachines)) << "nothing written yet";
-    Type(form->edtSystem, S("Sinumerik 840D"));
+    Type(Field("edtSystem"), S("Sinumerik 840D"));
     form->tvSeznam->setFocus(); // leaving the field writes it
     // the list file stays in the 8-bit code page
     EXPECT_EQ(testenv::ReadAll(MachinesPath()),
@@ -426,18 +433,18 @@ TEST_F(ListEditorTest, RenameToATakenNameIsRefused)
     EXPECT_EQ(ReadMachine(S("TNC")).System, S("TNC 640"));
     EXPECT_FALSE(ListNames(MachinesPath()).contains(S("Heidenhain")));
     // a control family's switch writes its key at once and goes along with a rename
-    ASSERT_TRUE(form->chkZnamenko->isVisible());
-    EXPECT_FALSE(form->chkZnamenko->isChecked());
-    QTest::mouseClick(form->chkZnamenko, Qt::LeftButton);
+    ASSERT_TRUE(Field<QCheckBox>("chkZnamenko")->isVisible());
+    EXPECT_FALSE(Field<QCheckBox>("chkZnamenko")->isChecked());
+    QTest::mouseClick(Field<QCheckBox>("chkZnamenko"), Qt::LeftButton);
     EXPECT_TRUE(ReadMachine(S("TNC")).ExplicitSign);
     EXPECT_FALSE(ReadMachine(S("TNC")).DecimalPoint) << "the others stay off";
     form->aUpravit->trigger();
     TypeName(S("TNC 640"));
     EXPECT_TRUE(ReadMachine(S("TNC 640")).ExplicitSign);
     Select(S("Fanuc"));
-    EXPECT_FALSE(form->chkZnamenko->isChecked());
+    EXPECT_FALSE(Field<QCheckBox>("chkZnamenko")->isChecked());
     Select(S("TNC 640"));
-    EXPECT_TRUE(form->chkZnamenko->isChecked());
+    EXPECT_TRUE(Field<QCheckBox>("chkZnamenko")->isChecked());
     form->aUpravit->trigger();
     TypeName(S("TNC"));
     // the entry's own name in another case is its own
@@ -452,7 +459,7 @@ TEST_F(ListEditorTest, ToolRenameKeepsEveryFieldDeleteAsksFirst)
     Show(TListEditForm::Tools);
     EXPECT_TRUE(form->tsNastroj->isVisible());
     Select(S("Vrták 8,5"));
-    EXPECT_EQ(form->edtPosuv->text(), S("0,15"));
+    EXPECT_EQ(Field("edtPosuv")->text(), S("0,15"));
     form->aUpravit->trigger();
     TypeName(S("Vrták 8,5 HSS"));
     Tool want;
@@ -481,17 +488,17 @@ TEST_F(ListEditorTest, AFieldIsWrittenUnderTheEntryItWasTypedFor)
 {
     Show(TListEditForm::Machines);
     Select(S("Fanuc"));
-    form->edtBlok->clear();
-    Type(form->edtBlok, S("X"));
-    Type(form->sePosledniBlok, S("00")); // 999900, beyond the five digits of the range
+    Field("edtBlok")->clear();
+    Type(Field("edtBlok"), S("X"));
+    Type(Field("sePosledniBlok"), S("00")); // 999900, beyond the five digits of the range
     Select(S("Heidenhain"));
     EXPECT_EQ(ReadMachine(S("Fanuc")).BlockLast, 99999) << "held to the range";
     EXPECT_EQ(ReadMachine(S("Fanuc")).Block, S("X"));
-    EXPECT_EQ(form->edtSystem->text(), S("TNC 640"));
-    EXPECT_EQ(form->sePrvniBlok->text(), S("10")) << "a missing key shows the new entry's value";
+    EXPECT_EQ(Field("edtSystem")->text(), S("TNC 640"));
+    EXPECT_EQ(Field("sePrvniBlok")->text(), S("10")) << "a missing key shows the new entry's value";
 
     // Typing into a field and closing with "Zavřít" keeps the edit.
-    Type(form->edtBlok, S("B"));
+    Type(Field("edtBlok"), S("B"));
     form->aZavrit->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadMachine(S("Heidenhain")).Block, S("B"));
@@ -506,7 +513,7 @@ TEST_F(ListEditorTest, NoToolListYet)
     form->aPridat->trigger();
     TypeName(S("Fréza 10"));
     EXPECT_TRUE(QFile::exists(ToolsPath())) << "the name's end writes the entry";
-    Type(form->edtPrumer, S("10"));
+    Type(Field("edtPrumer"), S("10"));
     form->aPridat->trigger(); // leaves the field: written under the first tool
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(ReadTool(S("Fréza 10")).Diameter, S("10"));
