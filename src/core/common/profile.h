@@ -87,18 +87,8 @@ private:
 // The key and value of a key line; false for a line that is not one.
 bool SplitEntry(const QString &line, QString &key, QString &value);
 
-// One operation on a file each: open, read or change, close. Reading a missing file gives the
-// defaults; a file that cannot be read or written throws Error with the reason.
+// The section names of a file; a missing file gives none, one that cannot be read throws Error
+// with the reason.
 QStringList ReadSections(const QString &path);
-QString ReadString(const QString &path, const QString &section, const QString &key,
-                   const QString &def = {});
-int32_t ReadInt(const QString &path, const QString &section, const QString &key, int32_t def);
-bool ReadBool(const QString &path, const QString &section, const QString &key, bool def);
-void WriteString(const QString &path, const QString &section, const QString &key,
-                 const QString &value);
-void WriteInt(const QString &path, const QString &section, const QString &key, int32_t value);
-void WriteBool(const QString &path, const QString &section, const QString &key, bool value);
-void EraseSection(const QString &path, const QString &section);
-void RenameSection(const QString &path, const QString &from, const QString &to);
 
 } // namespace profile

@@ -192,17 +192,21 @@ TEST(Profile, FileOperations)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("list.txt"));
-    // A missing file reads as empty and is created by the first write.
+    // A missing file reads as empty and is created by the first save.
     EXPECT_TRUE(profile::ReadSections(path).isEmpty());
-    EXPECT_EQ(profile::ReadString(path, S("S"), S("k"), S("d")), S("d"));
-    profile::WriteString(path, S("S"), S("k"), S("v"));
-    profile::WriteInt(path, S("S"), S("n"), 0x10);
-    profile::WriteBool(path, S("T"), S("b"), false);
+    File f = File::Load(path);
+    EXPECT_EQ(f.readString(S("S"), S("k"), S("d")), S("d"));
+    f.writeString(S("S"), S("k"), S("v"));
+    f.writeInt(S("S"), S("n"), 0x10);
+    f.writeBool(S("T"), S("b"), false);
+    f.save(path);
     EXPECT_EQ(testenv::ReadAll(path), QByteArray("[S]\r\nk=v\r\nn=16\r\n\r\n[T]\r\nb=0\r\n"));
-    profile::RenameSection(path, S("s"), S("U"));
-    profile::EraseSection(path, S("t"));
+    File again = File::Load(path);
+    again.renameSection(S("s"), S("U"));
+    again.eraseSection(S("t"));
+    again.save(path);
     EXPECT_EQ(testenv::ReadAll(path), QByteArray("[U]\r\nk=v\r\nn=16\r\n"));
-    EXPECT_EQ(profile::ReadInt(path, S("u"), S("N"), 0), 16);
+    EXPECT_EQ(File::Load(path).readInt(S("u"), S("N"), 0), 16);
 
     // A path that cannot be read or written gives the system's reason; nothing is created.
     try {
@@ -212,10 +216,11 @@ TEST(Profile, FileOperations)
         EXPECT_EQ(e.text(), S("Is a directory"));
     }
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/list.txt"));
-    EXPECT_THROW(profile::WriteString(nowhere, S("S"), S("k"), S("v")), Error);
+    EXPECT_THROW(again.save(nowhere), Error);
     EXPECT_FALSE(QFile::exists(nowhere));
     const QByteArray before = testenv::ReadAll(path);
-    EXPECT_THROW(profile::WriteString(dir.path(), S("S"), S("k"), S("v")), Error);
+    EXPECT_THROW(File::Load(dir.path()), Error);
+    EXPECT_THROW(again.save(dir.path()), Error);
     EXPECT_EQ(testenv::ReadAll(path), before);
 }
 
