@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 #include <type_traits>
 
@@ -195,8 +196,8 @@ void TakeValue(const ListField<Entry> &field, const QWidget *control, Entry &ent
             } else if constexpr (std::is_same_v<Value, bool>) {
                 value = static_cast<const QCheckBox *>(control)->isChecked();
             } else {
-                const auto *spin = static_cast<const SpinField *>(control);
-                value = spin->bounded(spin->value());
+                value = std::clamp(static_cast<const SpinField *>(control)->value(), field.min,
+                                   field.max);
             }
         },
         field.member);
