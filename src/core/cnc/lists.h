@@ -69,7 +69,8 @@ template <ListKind K> using ListValue = typename ListValueOf<K>::type;
     X(Switch, ExplicitSign,       "ExplicitSign",       false, false, WhenSet, 0, 1,     "chkZnamenko",         textid::EdExplicitSign,    nullptr) \
     X(Switch, BlockMarkedOnly,    "BlockMarkedOnly",    false, false, WhenSet, 0, 1,     "chkJenOznacene",      textid::EdBlockMarkedOnly, nullptr) \
     X(Whole,  ProgramDecimals,    "ProgramDecimals",    -1,    -1,    WhenSet, 0, 9,     nullptr,               0,                         nullptr) \
-    X(Text,   TapKinds,           "TapKinds",           "012", "012", WhenSet, 0, 32767, nullptr,               0,                         nullptr)
+    X(Text,   TapKinds,           "TapKinds",           "012", "012", WhenSet, 0, 32767, nullptr,               0,                         nullptr) \
+    /* a new field goes above this line */
 
 // A tool's decimal numbers are kept as typed; the feed is per revolution for a drill, the pitch
 // for a tap.
@@ -78,7 +79,8 @@ template <ListKind K> using ListValue = typename ListValueOf<K>::type;
     X(Whole,   Position, "Position", 0,   0,  Always, INT32_MIN, INT32_MAX, "sePozice",    textid::EdMagazinePos,  nullptr) \
     X(Whole,   Offset,   "Offset",   0,   0,  Always, INT32_MIN, INT32_MAX, "seTabulka",   textid::EdOffsetTable,  nullptr) \
     X(Decimal, Speed,    "Speed",    "0", {}, Always, 0,         32767,     "edtRychlost", textid::EdCuttingSpeed, "m/min") \
-    X(Decimal, Feed,     "Feed",     "0", {}, Always, 0,         32767,     "edtPosuv",    textid::EdFeedOrPitch,  "mm")
+    X(Decimal, Feed,     "Feed",     "0", {}, Always, 0,         32767,     "edtPosuv",    textid::EdFeedOrPitch,  "mm")    \
+    /* a new field goes above this line */
 // clang-format on
 
 #define KRUHOMER_LIST_MEMBER(kind, member, key, def, ...) ListValue<ListKind::kind> member = def;
