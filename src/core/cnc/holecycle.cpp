@@ -1,4 +1,5 @@
 #include "holecycle.h"
+#include "cnc/conditions.h"
 #include "common/numbers.h"
 #include "settings/lang.h"
 #include "settings/textids.h"
@@ -38,13 +39,6 @@ double Number(const QString &text, QChar sep, double fallback = 0)
     if (text.isEmpty()) return 0;
     if (numbers::TryReal(text, sep, v) && std::isfinite(v)) return v;
     return fallback;
-}
-
-bool IsSet(const QString *v)
-{
-    if (!v) return false;
-    double number = 0;
-    return numbers::TryReal(*v, QLatin1Char('.'), number) ? number != 0 : !v->isEmpty();
 }
 
 } // namespace
@@ -188,18 +182,10 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
     const auto make = [&](const QString &text, int peck, QStringList &out) {
         QString line = text;
         // The conditions on the hole's values that the assembly left at the start of the line.
-        qsizetype at = 0;
-        while (line.size() - at >= 4 && line[at] == QLatin1Char('[') &&
-               (line[at + 1] == QLatin1Char('?') || line[at + 1] == QLatin1Char('!'))) {
-            const qsizetype close = line.indexOf(QLatin1Char(']'), at + 2);
-            if (close < 0) break;
-            const QStringView body = QStringView(line).sliced(at + 2, close - at - 2);
-            const qsizetype eq = body.indexOf(QLatin1Char('='));
-            const QString *v = valueOf(eq < 0 ? body : body.first(eq), peck);
-            const bool holds = eq >= 0 ? v && *v == body.sliced(eq + 1) : IsSet(v);
-            if (holds != (line[at + 1] == QLatin1Char('?'))) return;
-            at = close + 1;
-        }
+        const qsizetype at = conditions::Decide(
+            line, [&](QStringView name) { return valueOf(name, peck); },
+            [](QStringView, QStringView) { return false; });
+        if (at < 0) return;
         line.remove(0, at);
         static const auto finds = [] {
             std::array<QString, std::size(kHoleNames)> f;

@@ -1,0 +1,572 @@
+#include "expansion.h"
+#include "cnc/conditions.h"
+#include "cnc/cutting.h"
+#include "cnc/generatorparts.h"
+#include "cnc/holecycle.h"
+#include "cnc/strcoll.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
+
+#include <QTime>
+#include <cmath>
+#include <limits>
+
+using generator::kMaxLineLength;
+
+namespace {
+
+QString ZeroIfEmpty(const QString &text, QChar sep)
+{
+    return text.isEmpty() ? QStringLiteral("0") : PointText(text, sep);
+}
+
+// The depth without its sign: the whole depth as one step, for a cycle that wants the distance
+// from the surface (0) down to the bottom.
+QString Unsigned(const QString &number)
+{
+    return number.startsWith(QLatin1Char('-')) || number.startsWith(QLatin1Char('+'))
+               ? number.mid(1)
+               : number;
+}
+
+// Seconds as whole milliseconds, for controls whose dwell word takes no decimal point. A text
+// that is no number stays as it is.
+QString Milliseconds(const QString &seconds)
+{
+    double v = 0;
+    if (!numbers::TryReal(seconds, QLatin1Char('.'), v) || !(std::abs(v) < 1e12)) return seconds;
+    return QString::number(numbers::RoundEven(v * 1000));
+}
+
+int32_t ToInt32(long long v)
+{
+    return int32_t(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max()));
+}
+
+bool IsBracket(char16_t c)
+{
+    return c == u'[' || c == u']' || c == u'<' || c == u'>';
+}
+
+bool HasBracket(const QString &text)
+{
+    for (QChar c : text)
+        if (IsBracket(c.unicode())) return true;
+    return false;
+}
+
+} // namespace
+
+namespace expansion {
+
+qsizetype Digits(long long v, char16_t *out)
+{
+    qsizetype count = 0;
+    const bool negative = v < 0;
+    for (unsigned long long u = negative ? 0ull - (unsigned long long)v : (unsigned long long)v;
+         count == 0 || u > 0; u /= 10)
+        out[count++] = char16_t(u'0' + u % 10);
+    if (negative) out[count++] = u'-';
+    std::reverse(out, out + count);
+    return count;
+}
+
+LinePattern::LinePattern(const QString &text, qsizetype assembledSize, std::span<const Cut> cuts)
+    : m_text(text)
+{
+    m_assembledFixed = assembledSize;
+    for (const Cut &c : cuts) {
+        m_assembledFixed -= c.length;
+        ++m_assembledCount[c.which];
+    }
+    const char16_t *d = Chars(m_text);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= m_text.size(); ++i) {
+        if (i < m_text.size() && d[i] > Block) continue;
+        if (i > from) m_pieces.push_back({from, i - from, Text});
+        if (i < m_text.size()) {
+            m_pieces.push_back({i, 0, Slot(d[i])});
+            ++m_count[d[i]];
+        }
+        from = i + 1;
+    }
+    m_fixed =
+        m_text.size() - m_count[X] - m_count[Y] - m_count[Num] - m_count[Own] - m_count[Block];
+}
+
+Expander::Expander(const GeneratorInput &in, const Machine &machine)
+    : m_machine(machine), m_counter(machine), m_blockLetters(machine.Block.size())
+{
+    addJob(in);
+    try {
+        if (in.Definition.Drill.Used) addDrilling(in.Definition, in.DecimalSeparator);
+        if (in.Definition.Tap.Used) addTapping(in.Definition, in.DecimalSeparator);
+    } catch (const Error &e) {
+        // The numbers are the same for every line, so the first line expanded fails.
+        m_failure = e.text();
+    }
+    add("<date>", in.DateText.isNull()
+                      ? DateTimeText(QDateTime::currentDateTime(), QLocale::system())
+                      : in.DateText);
+    index();
+}
+
+// The placeholders of the job, the machine and the circle, in their order.
+void Expander::addJob(const GeneratorInput &in)
+{
+    const CncDefinition &d = in.Definition;
+    const QChar sep = in.DecimalSeparator;
+    const InputTexts &t = in.Inputs;
+    const Machine &machine = m_machine;
+    add("[PRGNUM]", d.seCisloProgramu);
+    add("[HOLESNUM]", t.HoleCount);
+    add("[HOLETYPE]", t.HoleKind + PointText(t.HoleDiameter, sep));
+    add("[DIAMETER]", PointText(t.PitchDiameter, sep));
+    add("[ORDER]", CommentText(t.Order, machine));
+    add("[DRAWING]", CommentText(t.Drawing, machine));
+    add("[MACHINE]", CommentText(d.edtStroj, machine));
+    add("[SYSTEM]", CommentText(d.lblSystem, machine));
+    add("[AUTHOR]", CommentText(t.Author, machine));
+    add("<CB>", machine.CommentBegin);
+    add("<CE>", machine.CommentEnd);
+    m_blockStep = m_steps.size();
+    // Each line's number goes behind it (numberBlock); digits hold no bracket.
+    add("<BN>", machine.Block);
+    add("<A1>", QString(in.Axis1));
+    add("<A2>", QString(in.Axis2));
+    add("<A3>", QString(in.ToolAxis));
+    add("<PLANE>", in.PlaneCode);
+    measure("<SDIST>", numbers::General(in.SafeDistance, QLatin1Char('.')));
+    add("[KEPTHOLES]", QString::number(in.PairList.size()));
+    add("[FIRSTX]", FirstHoleCoordinate(in, machine, 0));
+    add("[FIRSTY]", FirstHoleCoordinate(in, machine, 1));
+    for (const auto &[find, value] : CircleValues(in, machine)) add(find, value);
+}
+
+// Throws the conversion error of the first number that is none.
+void Expander::addDrilling(const CncDefinition &d, QChar sep)
+{
+    const CncOperation &o = d.Drill;
+    const auto [speed, feed] = OperationSpeedAndFeed(o, sep);
+    add("[DRILLTOOL]", CommentText(o.Tool, m_machine));
+    add("[DTOOLPOS]", o.Position);
+    add("[DOFFSET]", o.Table);
+    add("[DSPEED]", speed);
+    add("[DFEED]", feed);
+    measure("[DBDWELL]", ZeroIfEmpty(d.edtVProdlevaStart, sep));
+    measure("[DFDEPTH]", ZeroIfEmpty(d.edtVPrvni, sep));
+    measure("[DREFER]", ZeroIfEmpty(o.Approach, sep));
+    measure("[DDEPTH]", ZeroIfEmpty(o.Depth, sep));
+    measure("[DEDWELL]", ZeroIfEmpty(o.DwellEnd, sep));
+    measure("[DAMOUNT]", ZeroIfEmpty(d.edtVUber, sep));
+    measure("[DRETRACT]", ZeroIfEmpty(o.Retract, sep));
+    add("[DTYPE]", QString::number(o.Kind));
+    add("[DRILLSPRG]", o.Subprogram);
+    measure("[DWHOLEDEPTH]", Unsigned(ZeroIfEmpty(o.Depth, sep)));
+    add("[DEDWELLMS]", Milliseconds(ZeroIfEmpty(o.DwellEnd, sep)));
+}
+
+// Throws the conversion error of the first number that is none.
+void Expander::addTapping(const CncDefinition &d, QChar sep)
+{
+    const CncOperation &o = d.Tap;
+    const auto [speed, feed] = OperationSpeedAndFeed(o, sep);
+    add("[TAPTOOL]", CommentText(o.Tool, m_machine));
+    add("[TTOOLPOS]", o.Position);
+    add("[TOFFSET]", o.Table);
+    add("[TSPEED]", speed);
+    add("[TFEED]", feed);
+    measure("[TREFER]", ZeroIfEmpty(o.Approach, sep));
+    measure("[TDEPTH]", ZeroIfEmpty(o.Depth, sep));
+    measure("[TEDWELL]", ZeroIfEmpty(o.DwellEnd, sep));
+    add("[TTYPE]", QString::number(o.Kind));
+    add("[TRETDIR]", ZeroIfEmpty(d.edtZSmerZpet, sep));
+    add("[TAFTDIR]", ZeroIfEmpty(d.edtZSmerPo, sep));
+    measure("[TPITCH]", ZeroIfEmpty(o.Feed, sep));
+    measure("[TRETRACT]", ZeroIfEmpty(o.Retract, sep));
+    add("[TAPSPRG]", o.Subprogram);
+}
+
+void Expander::add(const QString &find, const QString &value)
+{
+    // The steps are held in a 64-bit set and chained by 8-bit indexes.
+    Q_ASSERT(m_steps.size() < 64);
+    m_steps.push_back({find, value, HasBracket(value)});
+}
+
+void Expander::measure(const char *find, const QString &value)
+{
+    add(find, MeasureText(value, m_machine));
+}
+
+void Expander::index()
+{
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        const QString &f = m_steps[i].find;
+        // Chained in front: a lookup meets the steps of a bucket in any order, and no two
+        // steps have the same placeholder.
+        uint8_t &head = m_buckets[Bucket(Chars(f), f.size())];
+        m_chain[i] = head;
+        head = uint8_t(i);
+        m_longest = std::max(m_longest, f.size());
+    }
+}
+
+void Expander::beginLine()
+{
+    if (!m_machine.BlockMarkedOnly) m_number = m_counter.next();
+    m_numbered = false;
+    if (!m_failure.isNull()) throw Error(m_failure);
+}
+
+QString Expander::expand(const QString &assembled)
+{
+    beginLine();
+    QString line = assembled;
+    if (quick(line)) return line;
+    uint64_t present = scan(line);
+    for (size_t i = 0; i < m_steps.size() && present >> i; ++i) {
+        if (!(present >> i & 1)) continue;
+        if (i == m_blockStep) numberBlock();
+        const Step &s = m_steps[i];
+        // Counted only when the line could grow beyond the limit at all.
+        if (s.value.size() > s.find.size() &&
+            line.size() + line.size() / s.find.size() * (s.value.size() - s.find.size()) >
+                kMaxLineLength &&
+            line.size() + line.count(s.find) * (s.value.size() - s.find.size()) > kMaxLineLength)
+            throw Error(LangText(textid::CncLineTooLong).arg(kMaxLineLength));
+        line = StringCollection().ReplaceAll(s.find, s.value, line);
+        present = scan(line);
+    }
+    return line;
+}
+
+const QString &Expander::blockText()
+{
+    numberBlock();
+    return m_steps[m_blockStep].value;
+}
+
+// The line with a slot's mark in place of each cut.
+QString Expander::skeleton(const QString &line, std::span<const Cut> cuts) const
+{
+    QString skeleton;
+    skeleton.reserve(line.size());
+    qsizetype from = 0;
+    for (const Cut &c : cuts) {
+        skeleton += QStringView(line).sliced(from, c.at - from);
+        skeleton += QChar(char16_t(LinePattern::X + c.which));
+        from = c.at + c.length;
+    }
+    skeleton += QStringView(line).sliced(from);
+    return skeleton;
+}
+
+bool Expander::compile(const QString &line, std::span<const Cut> cuts, LinePattern &out) const
+{
+    if (LinePattern::HasSlot(Chars(line), line.size()))
+        return false; // the slots' marks would be ambiguous
+    const QString skeleton = this->skeleton(line, cuts);
+
+    // The replacements of quick(), on the line with its slots.
+    QString result;
+    const char16_t *d = Chars(skeleton);
+    qsizetype copied = 0;
+    int count = 0;
+    const bool replaced = ForEachCandidate(d, skeleton.size(), [&](qsizetype at, qsizetype len) {
+        if (LinePattern::HasSlot(d + at, len)) return false;
+        const int step = lookup(d + at, len);
+        if (step < 0) return true;
+        const Step &s = m_steps[size_t(step)];
+        if (s.bracket || ++count > 64) return false;
+        result += QStringView(d + copied, at - copied);
+        if (size_t(step) == m_blockStep)
+            result += QChar(char16_t(LinePattern::Block));
+        else
+            result += s.value;
+        copied = at + len;
+        return true;
+    });
+    if (!replaced) return false;
+    result += QStringView(d + copied, skeleton.size() - copied);
+
+    // The filled line is scanned again after the replacements: it must find nothing.
+    const char16_t *r = Chars(result);
+    if (!ForEachCandidate(r, result.size(), [&](qsizetype at, qsizetype len) {
+            return !LinePattern::HasSlot(r + at, len) && lookup(r + at, len) < 0;
+        }))
+        return false;
+    out = LinePattern(result, line.size(), cuts);
+    return true;
+}
+
+const QString *Expander::value(QStringView name) const
+{
+    for (const Step &s : m_steps)
+        if (s.find.size() == name.size() + 2 && QStringView(s.find).sliced(1, name.size()) == name)
+            return &s.value;
+    return nullptr;
+}
+
+void Expander::numberBlock()
+{
+    if (m_numbered) return;
+    if (m_machine.BlockMarkedOnly) m_number = m_counter.next();
+    // Rewritten behind the machine's block letters, in the same buffer line after line.
+    QString &text = m_steps[m_blockStep].value;
+    // The number left-aligned in five places, as the digits of QString::number.
+    char16_t digits[24];
+    const int count = int(Digits(m_number, digits));
+    // A number of five digits or more keeps one blank after it, so that it never runs into
+    // the word that follows ("N10000 G0", not "N10000G0").
+    const int width = count < 5 ? 5 : count + 1;
+    if (const qsizetype size = m_blockLetters + width; text.size() != size) text.resize(size);
+    QChar *d = text.data() + m_blockLetters;
+    d = std::copy(digits, digits + count, d);
+    for (int i = count; i < width; ++i) *d++ = QLatin1Char(' ');
+    m_numbered = true;
+}
+
+int Expander::lookup(const char16_t *text, qsizetype len) const
+{
+    if (len > m_longest) return -1;
+    for (uint8_t step = m_buckets[Bucket(text, len)]; step != kNoStep; step = m_chain[step]) {
+        const QString &f = m_steps[step].find;
+        if (f.size() != len) continue;
+        // A short loop: these are a few characters, too few for memcmp to pay.
+        const char16_t *p = Chars(f);
+        qsizetype k = 1;
+        while (k < len && text[k] == p[k]) ++k;
+        if (k == len) return step;
+    }
+    return -1;
+}
+
+// The common case in one pass: every placeholder of the line replaced at once. The steps one
+// after the other come to the same unless a replacement makes a new placeholder of a later
+// step. A value holding a bracket might (the careful way decides then); any other value can
+// only do so together with the text around it, from brackets of the line that belong to no
+// placeholder replaced here, and that new placeholder then stands in the one-pass result too,
+// which is therefore scanned once more. False, with `line` untouched, when the careful way
+// must decide.
+bool Expander::quick(QString &line)
+{
+    const char16_t *d = Chars(line);
+    const qsizetype n = line.size();
+    Cut cuts[64];
+    int count = 0;
+    qsizetype growth = 0;
+    const bool cut = ForEachCandidate(d, n, [&](qsizetype at, qsizetype len) {
+        const int step = lookup(d + at, len);
+        if (step < 0) return true;
+        const Step &s = m_steps[size_t(step)];
+        if (s.bracket || count == 64) return false;
+        if (size_t(step) == m_blockStep) numberBlock();
+        cuts[count++] = {at, len, step};
+        growth += s.value.size() - len;
+        return true;
+    });
+    if (!cut) return false;
+    if (count == 0) return true;
+    if (n + growth > kMaxLineLength) return false; // the careful way decides
+    QString filled = Fill(
+        line, std::span<const Cut>(cuts, size_t(count)),
+        [this](int step) -> const QString & { return m_steps[size_t(step)].value; }, n + growth);
+    if (scan(filled) != 0) return false;
+    line = std::move(filled);
+    return true;
+}
+
+uint64_t Expander::scan(const QString &line) const
+{
+    uint64_t found = 0;
+    const char16_t *d = Chars(line);
+    ForEachCandidate(d, line.size(), [&](qsizetype at, qsizetype len) {
+        if (const int step = lookup(d + at, len); step >= 0) found |= uint64_t(1) << step;
+        return true;
+    });
+    return found;
+}
+
+CoordinateLine::CoordinateLine(const QString &line) : m_line(line)
+{
+    static const QString names[] = {QStringLiteral("[VALUEX]"), QStringLiteral("[VALUEY]"),
+                                    QStringLiteral("[NUM]"), QStringLiteral("[HOLENO]")};
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype best = -1;
+        int which = 0;
+        for (int k = 0; k < 4; ++k) {
+            const qsizetype at = line.indexOf(names[k], from);
+            if (at >= 0 && (best < 0 || at < best)) best = at, which = k;
+        }
+        if (best < 0) break;
+        m_cuts.push_back({best, names[which].size(), which});
+        from = best + names[which].size();
+    }
+}
+
+bool CoordinateLine::Inert(QStringView value)
+{
+    if (value.isEmpty()) return false;
+    for (QChar c : value)
+        if (c.isLetter() || IsBracket(c.unicode())) return false;
+    return true;
+}
+
+QString WithHoleValues(const QString &line, QStringView x, QStringView y, QStringView number,
+                       QStringView own)
+{
+    TStringCollection &sc = StringCollection();
+    QString assembled = sc.ReplaceAll(QStringLiteral("[VALUEX]"), x.toString(), line);
+    assembled = sc.ReplaceAll(QStringLiteral("[VALUEY]"), y.toString(), assembled);
+    assembled = sc.ReplaceAll(QStringLiteral("[NUM]"), number.toString(), assembled);
+    return sc.ReplaceAll(QStringLiteral("[HOLENO]"), own.toString(), assembled);
+}
+
+bool KeepLine(QString &line, const Expander &values)
+{
+    QString later; // conditions on a hole's own values, decided hole by hole (HoleBlock)
+    const qsizetype end = conditions::Decide(
+        line, [&](QStringView name) { return values.value(name); },
+        [&](QStringView name, QStringView condition) {
+            if (!IsHoleValue(name)) return false;
+            later += condition;
+            return true;
+        });
+    if (end < 0) return false;
+    line.remove(0, end);
+    line.prepend(later);
+    return true;
+}
+
+} // namespace expansion
+
+QString CommentText(const QString &text, const Machine &machine)
+{
+    const auto ends = [&](QChar c) {
+        return c == QLatin1Char('%') || c.unicode() < 0x20 || c.unicode() == 0x7f ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+               machine.CommentBegin.contains(c) || machine.CommentEnd.contains(c);
+    };
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!ends(c)) out += c;
+    // The placeholders of the comment characters would bring them back when the line is expanded.
+    for (qsizetype before = -1; before != out.size();) {
+        before = out.size();
+        out.remove(QStringLiteral("<CB>"));
+        out.remove(QStringLiteral("<CE>"));
+    }
+    return out;
+}
+
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep)
+{
+    const double v = numbers::ToReal(op.Speed, sep);
+    const double d = numbers::ToReal(op.Diameter, sep);
+    const int32_t n = cutting::Speed(ToInt32(cutting::RoundClamped(v)), d);
+    const double f = numbers::ToReal(op.Feed, sep);
+    const long long perMinute = cutting::RoundClamped(cutting::DrillFeed(f, n));
+    return {QString::number(n), QString::number(perMinute)};
+}
+
+QString MeasureText(const QString &number, const Machine &machine)
+{
+    if (!machine.DecimalPoint && !machine.ExplicitSign) return number;
+    // Only a plain number: a sign, digits and at most one point.
+    const qsizetype n = number.size();
+    qsizetype i = n > 0 && (number[0] == QLatin1Char('-') || number[0] == QLatin1Char('+')) ? 1 : 0;
+    const bool sign = i == 1;
+    int digits = 0, points = 0;
+    for (; i < n; ++i) {
+        const char16_t c = number[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && points == 0)
+            ++points;
+        else
+            return number;
+    }
+    if (digits == 0) return number;
+    QString out = number;
+    if (machine.DecimalPoint && points == 0) out += QLatin1Char('.');
+    if (machine.ExplicitSign && !sign) out.prepend(QLatin1Char('+'));
+    return out;
+}
+
+QString DateTimeText(const QDateTime &when, const QLocale &locale)
+{
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() == QTime(0, 0)) return date;
+    // The long time format without its time-zone part ('t' outside quotes).
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString clean;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t')) continue;
+        clean += c;
+    }
+    return date + QLatin1Char(' ') + locale.toString(when.time(), clean.simplified());
+}
+
+QString PointText(const QString &text, QChar sep)
+{
+    if (sep == QLatin1Char('.')) return text;
+    // The listing's own numbers (sign, digits, at most one separator, digits) are numbers for
+    // certain: converted in one pass.
+    const qsizetype n = text.size();
+    QString fast(n, Qt::Uninitialized);
+    QChar *out = fast.data();
+    qsizetype i = 0, digits = 0, seps = 0;
+    if (n > 0 && text[0] == QLatin1Char('-')) out[i++] = text[0];
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            ++digits, out[i] = c;
+        else if (c == sep && seps == 0)
+            ++seps, out[i] = QLatin1Char('.');
+        else
+            break;
+    }
+    if (i == n && digits > 0) return seps ? fast : text;
+    if (!text.contains(sep)) return text;
+    double v = 0;
+    if (!numbers::TryReal(text, sep, v)) return text;
+    QString t = text;
+    t.replace(sep, QLatin1Char('.'));
+    return t;
+}
+
+QString ProgramNumber(double value, int decimals)
+{
+    QString t = numbers::Fixed(value, std::clamp(decimals, 0, 9), QLatin1Char('.'));
+    // A value that rounds to zero is written without its sign.
+    if (t.startsWith(QLatin1Char('-')) &&
+        t.count(QLatin1Char('0')) == t.size() - 1 - t.count(QLatin1Char('.')))
+        t.remove(0, 1);
+    return t;
+}
+
+long long BlockCounter::next()
+{
+    const long long first = m_machine.BlockFirst, last = m_machine.BlockLast;
+    if (m_issued < first)
+        m_current = first;
+    else
+        m_current += m_machine.BlockIncrement;
+    if (m_current <= last) {
+        m_issued = m_current;
+        return m_current;
+    }
+    if (m_machine.StartAfterOverStep) {
+        m_current = first;
+        return first;
+    }
+    return last;
+}
