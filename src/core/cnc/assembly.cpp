@@ -142,24 +142,14 @@ private:
 // behind `to`. The listing's own numbers are written straight; anything else goes the long way.
 void AppendCoordinate(QString &to, QStringView text, QChar sep, const Machine &machine)
 {
+    const expansion::PlainNumber plain = expansion::ReadPlainNumber(text, sep, false);
     const qsizetype n = text.size();
-    qsizetype i = n > 0 && text[0] == QLatin1Char('-') ? 1 : 0;
-    const bool sign = i == 1;
-    int digits = 0, seps = 0;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == sep && seps == 0)
-            ++seps;
-        else
-            break;
-    }
-    if (i < n || digits == 0) {
+    if (plain.end < n || plain.digits == 0) {
         to += MeasureText(PointText(text.toString(), sep), machine);
         return;
     }
-    const bool plus = machine.ExplicitSign && !sign, point = machine.DecimalPoint && seps == 0;
+    const bool plus = machine.ExplicitSign && !plain.sign,
+               point = machine.DecimalPoint && !plain.point;
     const qsizetype at = to.size();
     to.resize(at + plus + n + point);
     QChar *d = to.data() + at;

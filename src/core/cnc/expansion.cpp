@@ -14,6 +14,7 @@
 #include <limits>
 
 using generator::kMaxLineLength;
+using generator::Owner;
 
 namespace {
 
@@ -46,6 +47,102 @@ int32_t ToInt32(long long v)
                                          std::numeric_limits<int32_t>::max()));
 }
 
+// How an operation's placeholder writes its field.
+enum class Form {
+    Comment,      // a text in a comment (CommentText)
+    AsTyped,      // the field as it stands
+    Speed,        // the spindle speed, from the cutting speed and the diameter
+    Feed,         // the feed per minute
+    Kind,         // the operation's kind as a number
+    Number,       // a number with a point, 0 when empty
+    Measure,      // the same, written as the machine wants lengths and times (MeasureText)
+    WholeDepth,   // a measure without its sign
+    Milliseconds, // seconds as whole milliseconds
+};
+
+// A placeholder of an operation: its field is one of the operation's own, one the definition
+// holds for that operation alone, or none (a value worked out from several).
+struct OperationValue {
+    Owner owner;
+    const char *find;
+    Form form;
+    QString CncOperation::*operation = nullptr;
+    QString CncDefinition::*definition = nullptr;
+};
+
+constexpr OperationValue Own(Owner owner, const char *find, Form form, QString CncOperation::*field)
+{
+    return {.owner = owner, .find = find, .form = form, .operation = field};
+}
+constexpr OperationValue Held(Owner owner, const char *find, Form form,
+                              QString CncDefinition::*field)
+{
+    return {.owner = owner, .find = find, .form = form, .definition = field};
+}
+constexpr OperationValue Worked(Owner owner, const char *find, Form form)
+{
+    return {.owner = owner, .find = find, .form = form};
+}
+
+// The placeholders of drilling and of tapping in the order they are replaced.
+constexpr OperationValue kOperationValues[] = {
+    Own(Owner::Drilling, "[DRILLTOOL]", Form::Comment, &CncOperation::Tool),
+    Own(Owner::Drilling, "[DTOOLPOS]", Form::AsTyped, &CncOperation::Position),
+    Own(Owner::Drilling, "[DOFFSET]", Form::AsTyped, &CncOperation::Table),
+    Worked(Owner::Drilling, "[DSPEED]", Form::Speed),
+    Worked(Owner::Drilling, "[DFEED]", Form::Feed),
+    Held(Owner::Drilling, "[DBDWELL]", Form::Measure, &CncDefinition::edtVProdlevaStart),
+    Held(Owner::Drilling, "[DFDEPTH]", Form::Measure, &CncDefinition::edtVPrvni),
+    Own(Owner::Drilling, "[DREFER]", Form::Measure, &CncOperation::Approach),
+    Own(Owner::Drilling, "[DDEPTH]", Form::Measure, &CncOperation::Depth),
+    Own(Owner::Drilling, "[DEDWELL]", Form::Measure, &CncOperation::DwellEnd),
+    Held(Owner::Drilling, "[DAMOUNT]", Form::Measure, &CncDefinition::edtVUber),
+    Own(Owner::Drilling, "[DRETRACT]", Form::Measure, &CncOperation::Retract),
+    Worked(Owner::Drilling, "[DTYPE]", Form::Kind),
+    Own(Owner::Drilling, "[DRILLSPRG]", Form::AsTyped, &CncOperation::Subprogram),
+    Own(Owner::Drilling, "[DWHOLEDEPTH]", Form::WholeDepth, &CncOperation::Depth),
+    Own(Owner::Drilling, "[DEDWELLMS]", Form::Milliseconds, &CncOperation::DwellEnd),
+    Own(Owner::Tapping, "[TAPTOOL]", Form::Comment, &CncOperation::Tool),
+    Own(Owner::Tapping, "[TTOOLPOS]", Form::AsTyped, &CncOperation::Position),
+    Own(Owner::Tapping, "[TOFFSET]", Form::AsTyped, &CncOperation::Table),
+    Worked(Owner::Tapping, "[TSPEED]", Form::Speed),
+    Worked(Owner::Tapping, "[TFEED]", Form::Feed),
+    Own(Owner::Tapping, "[TREFER]", Form::Measure, &CncOperation::Approach),
+    Own(Owner::Tapping, "[TDEPTH]", Form::Measure, &CncOperation::Depth),
+    Own(Owner::Tapping, "[TEDWELL]", Form::Measure, &CncOperation::DwellEnd),
+    Worked(Owner::Tapping, "[TTYPE]", Form::Kind),
+    Held(Owner::Tapping, "[TRETDIR]", Form::Number, &CncDefinition::edtZSmerZpet),
+    Held(Owner::Tapping, "[TAFTDIR]", Form::Number, &CncDefinition::edtZSmerPo),
+    Own(Owner::Tapping, "[TPITCH]", Form::Measure, &CncOperation::Feed),
+    Own(Owner::Tapping, "[TRETRACT]", Form::Measure, &CncOperation::Retract),
+    Own(Owner::Tapping, "[TAPSPRG]", Form::AsTyped, &CncOperation::Subprogram),
+};
+
+// The text of an operation's placeholder; `field` is its field, or the speed or feed worked out.
+QString OperationText(Form form, const QString &field, const CncOperation &o, QChar sep,
+                      const Machine &machine)
+{
+    switch (form) {
+    case Form::Comment:
+        return CommentText(field, machine);
+    case Form::AsTyped:
+    case Form::Speed:
+    case Form::Feed:
+        return field;
+    case Form::Kind:
+        return QString::number(o.Kind);
+    case Form::Number:
+        return ZeroIfEmpty(field, sep);
+    case Form::Measure:
+        return MeasureText(ZeroIfEmpty(field, sep), machine);
+    case Form::WholeDepth:
+        return MeasureText(Unsigned(ZeroIfEmpty(field, sep)), machine);
+    case Form::Milliseconds:
+        return Milliseconds(ZeroIfEmpty(field, sep));
+    }
+    return field;
+}
+
 bool IsBracket(char16_t c)
 {
     return c == u'[' || c == u']' || c == u'<' || c == u'>';
@@ -61,6 +158,23 @@ bool HasBracket(const QString &text)
 } // namespace
 
 namespace expansion {
+
+PlainNumber ReadPlainNumber(QStringView text, QChar point, bool plus)
+{
+    PlainNumber r;
+    const qsizetype n = text.size();
+    r.sign = n > 0 && (text[0] == QLatin1Char('-') || (plus && text[0] == QLatin1Char('+')));
+    for (r.end = r.sign ? 1 : 0; r.end < n; ++r.end) {
+        const QChar c = text[r.end];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            ++r.digits;
+        else if (c == point && !r.point)
+            r.point = true;
+        else
+            break;
+    }
+    return r;
+}
 
 qsizetype Digits(long long v, char16_t *out)
 {
@@ -102,8 +216,7 @@ Expander::Expander(const GeneratorInput &in, const Machine &machine)
 {
     addJob(in);
     try {
-        if (in.Definition.Drill.Used) addDrilling(in.Definition, in.DecimalSeparator);
-        if (in.Definition.Tap.Used) addTapping(in.Definition, in.DecimalSeparator);
+        addOperations(in.Definition, in.DecimalSeparator);
     } catch (const Error &e) {
         // The numbers are the same for every line, so the first line expanded fails.
         m_failure = e.text();
@@ -147,47 +260,21 @@ void Expander::addJob(const GeneratorInput &in)
 }
 
 // Throws the conversion error of the first number that is none.
-void Expander::addDrilling(const CncDefinition &d, QChar sep)
+void Expander::addOperations(const CncDefinition &d, QChar sep)
 {
-    const CncOperation &o = d.Drill;
-    const auto [speed, feed] = OperationSpeedAndFeed(o, sep);
-    add("[DRILLTOOL]", CommentText(o.Tool, m_machine));
-    add("[DTOOLPOS]", o.Position);
-    add("[DOFFSET]", o.Table);
-    add("[DSPEED]", speed);
-    add("[DFEED]", feed);
-    measure("[DBDWELL]", ZeroIfEmpty(d.edtVProdlevaStart, sep));
-    measure("[DFDEPTH]", ZeroIfEmpty(d.edtVPrvni, sep));
-    measure("[DREFER]", ZeroIfEmpty(o.Approach, sep));
-    measure("[DDEPTH]", ZeroIfEmpty(o.Depth, sep));
-    measure("[DEDWELL]", ZeroIfEmpty(o.DwellEnd, sep));
-    measure("[DAMOUNT]", ZeroIfEmpty(d.edtVUber, sep));
-    measure("[DRETRACT]", ZeroIfEmpty(o.Retract, sep));
-    add("[DTYPE]", QString::number(o.Kind));
-    add("[DRILLSPRG]", o.Subprogram);
-    measure("[DWHOLEDEPTH]", Unsigned(ZeroIfEmpty(o.Depth, sep)));
-    add("[DEDWELLMS]", Milliseconds(ZeroIfEmpty(o.DwellEnd, sep)));
-}
-
-// Throws the conversion error of the first number that is none.
-void Expander::addTapping(const CncDefinition &d, QChar sep)
-{
-    const CncOperation &o = d.Tap;
-    const auto [speed, feed] = OperationSpeedAndFeed(o, sep);
-    add("[TAPTOOL]", CommentText(o.Tool, m_machine));
-    add("[TTOOLPOS]", o.Position);
-    add("[TOFFSET]", o.Table);
-    add("[TSPEED]", speed);
-    add("[TFEED]", feed);
-    measure("[TREFER]", ZeroIfEmpty(o.Approach, sep));
-    measure("[TDEPTH]", ZeroIfEmpty(o.Depth, sep));
-    measure("[TEDWELL]", ZeroIfEmpty(o.DwellEnd, sep));
-    add("[TTYPE]", QString::number(o.Kind));
-    add("[TRETDIR]", ZeroIfEmpty(d.edtZSmerZpet, sep));
-    add("[TAFTDIR]", ZeroIfEmpty(d.edtZSmerPo, sep));
-    measure("[TPITCH]", ZeroIfEmpty(o.Feed, sep));
-    measure("[TRETRACT]", ZeroIfEmpty(o.Retract, sep));
-    add("[TAPSPRG]", o.Subprogram);
+    for (const Owner owner : {Owner::Drilling, Owner::Tapping}) {
+        const CncOperation *o = generator::UsedOperation(owner, d);
+        if (!o) continue;
+        const auto [speed, feed] = OperationSpeedAndFeed(*o, sep);
+        for (const OperationValue &v : kOperationValues) {
+            if (v.owner != owner) continue;
+            const QString &field = v.operation             ? *o.*v.operation
+                                   : v.definition          ? d.*v.definition
+                                   : v.form == Form::Speed ? speed
+                                                           : feed;
+            add(v.find, OperationText(v.form, field, *o, sep, m_machine));
+        }
+    }
 }
 
 void Expander::add(const QString &find, const QString &value)
@@ -479,23 +566,11 @@ QString MeasureText(const QString &number, const Machine &machine)
 {
     if (!machine.DecimalPoint && !machine.ExplicitSign) return number;
     // Only a plain number: a sign, digits and at most one point.
-    const qsizetype n = number.size();
-    qsizetype i = n > 0 && (number[0] == QLatin1Char('-') || number[0] == QLatin1Char('+')) ? 1 : 0;
-    const bool sign = i == 1;
-    int digits = 0, points = 0;
-    for (; i < n; ++i) {
-        const char16_t c = number[i].unicode();
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.' && points == 0)
-            ++points;
-        else
-            return number;
-    }
-    if (digits == 0) return number;
+    const expansion::PlainNumber plain = expansion::ReadPlainNumber(number, QLatin1Char('.'), true);
+    if (plain.end < number.size() || plain.digits == 0) return number;
     QString out = number;
-    if (machine.DecimalPoint && points == 0) out += QLatin1Char('.');
-    if (machine.ExplicitSign && !sign) out.prepend(QLatin1Char('+'));
+    if (machine.DecimalPoint && !plain.point) out += QLatin1Char('.');
+    if (machine.ExplicitSign && !plain.sign) out.prepend(QLatin1Char('+'));
     return out;
 }
 
@@ -519,22 +594,15 @@ QString PointText(const QString &text, QChar sep)
 {
     if (sep == QLatin1Char('.')) return text;
     // The listing's own numbers (sign, digits, at most one separator, digits) are numbers for
-    // certain: converted in one pass.
-    const qsizetype n = text.size();
-    QString fast(n, Qt::Uninitialized);
-    QChar *out = fast.data();
-    qsizetype i = 0, digits = 0, seps = 0;
-    if (n > 0 && text[0] == QLatin1Char('-')) out[i++] = text[0];
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.unicode() >= '0' && c.unicode() <= '9')
-            ++digits, out[i] = c;
-        else if (c == sep && seps == 0)
-            ++seps, out[i] = QLatin1Char('.');
-        else
-            break;
+    // certain.
+    const expansion::PlainNumber plain = expansion::ReadPlainNumber(text, sep, false);
+    if (plain.end == text.size() && plain.digits > 0) {
+        if (!plain.point) return text;
+        QString t = text;
+        for (qsizetype i = plain.sign ? 1 : 0; i < t.size(); ++i)
+            if (t[i] == sep) t[i] = QLatin1Char('.');
+        return t;
     }
-    if (i == n && digits > 0) return seps ? fast : text;
     if (!text.contains(sep)) return text;
     double v = 0;
     if (!numbers::TryReal(text, sep, v)) return text;

@@ -12,6 +12,15 @@
 // Placeholders to text: the values of a run and the substitution of its lines.
 namespace expansion {
 
+// How far `text` is a plain number: a sign ("-", or "+" too when `plus`), digits and at most
+// one `point`; it is one in whole when `end` is its size and it has digits.
+struct PlainNumber {
+    qsizetype end = 0;
+    int digits = 0;
+    bool sign = false, point = false;
+};
+PlainNumber ReadPlainNumber(QStringView text, QChar point, bool plus);
+
 // The decimal digits of `v` at `out`, which has room for 24; returns their count.
 qsizetype Digits(long long v, char16_t *out);
 
@@ -179,8 +188,7 @@ private:
     // A length or a time, written as the machine wants its numbers.
     void measure(const char *find, const QString &value);
     void addJob(const GeneratorInput &in);
-    void addDrilling(const CncDefinition &d, QChar sep);
-    void addTapping(const CncDefinition &d, QChar sep);
+    void addOperations(const CncDefinition &d, QChar sep);
     void index();
 
     // "<BN>" stands for the text of the line's number, made only for a line that holds it.

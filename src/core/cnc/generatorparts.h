@@ -1,8 +1,10 @@
 #pragma once
+#include "cnc/cncdef.h"
+
 #include <QString>
 
-// What the generator's files share: the template's section, the limit on a line and the message
-// of a run that failed.
+// What the generator's files share: the template's section, the limit on a line, the message of
+// a run that failed and whose the fields and placeholders are.
 namespace generator {
 
 inline QString TemplateSection()
@@ -15,5 +17,19 @@ constexpr qsizetype kMaxLineLength = qsizetype(1) << 20;
 
 // "Generating failed" with `reason`.
 QString GenerateErrorText(const QString &reason);
+
+// Whose a field or a placeholder is: the job's, or an operation's, which counts only while the
+// operation is used.
+enum class Owner { Job, Drilling, Tapping };
+
+// The operation `owner` names when the program uses it; null for the job's and for an
+// operation switched off.
+inline const CncOperation *UsedOperation(Owner owner, const CncDefinition &d)
+{
+    const CncOperation *o = owner == Owner::Drilling  ? &d.Drill
+                            : owner == Owner::Tapping ? &d.Tap
+                                                      : nullptr;
+    return o && o->Used ? o : nullptr;
+}
 
 } // namespace generator

@@ -5,13 +5,12 @@
 #include <QRegularExpression>
 #include <cmath>
 
+using generator::Owner;
+
 namespace {
 
 // A number of this size or more is no distance, speed or time a control reads.
 constexpr double kMaxMagnitude = 1e9;
-
-// Whose field it is: checked only when that part goes into the program.
-enum class Owner { Job, Drilling, Tapping };
 
 // A number field of the run: the job's input text, an operation's field (of the owner's
 // operation) or a field of the definition.
@@ -61,20 +60,11 @@ constexpr NumberField kFields[] = {
     Def(Owner::Tapping, "rotation direction after the cycle", &CncDefinition::edtZSmerPo),
 };
 
-// The field's operation; null for the job's fields and when the operation is off.
-const CncOperation *OperationOf(const NumberField &f, const CncDefinition &d)
-{
-    const CncOperation *o = f.owner == Owner::Drilling  ? &d.Drill
-                            : f.owner == Owner::Tapping ? &d.Tap
-                                                        : nullptr;
-    return o && o->Used ? o : nullptr;
-}
-
 // The field's text in the run; null when the run does not read it.
 const QString *TextOf(const NumberField &f, const GeneratorInput &in)
 {
     if (f.owner == Owner::Job) return &(in.Inputs.*f.input);
-    const CncOperation *o = OperationOf(f, in.Definition);
+    const CncOperation *o = generator::UsedOperation(f.owner, in.Definition);
     if (!o) return nullptr;
     return f.operation ? &(o->*f.operation) : &(in.Definition.*f.definition);
 }
