@@ -166,6 +166,20 @@ int SignificantDigits(QStringView text)
     return digits;
 }
 
+// The tool list of the program folder, when an operation needs it. Throws Error.
+QStringList ToolNames(const GeneratorInput &in)
+{
+    if (in.Definition.Drill.Used || in.Definition.Tap.Used) return ListNames(ToolsPath());
+    return {};
+}
+
+ProgramCheck ReadFailure(const Error &e)
+{
+    ProgramCheck out;
+    out.Errors.append(ReadErrorText(e.text()));
+    return out;
+}
+
 } // namespace
 
 TapDrillRange UsualTapDrill(double diameter, double pitch)
@@ -249,11 +263,9 @@ ProgramCheck CheckProgram(const GeneratorInput &in, const MachineFiles &files)
     if (!files.Errors.isEmpty()) return {files.Errors, {}};
     QStringList tools;
     try {
-        if (in.Definition.Drill.Used || in.Definition.Tap.Used) tools = ListNames(ToolsPath());
+        tools = ToolNames(in);
     } catch (const Error &e) {
-        ProgramCheck out;
-        out.Errors.append(ReadErrorText(e.text()));
-        return out;
+        return ReadFailure(e);
     }
     return CheckProgram(in, files.Entry, tools);
 }
@@ -267,11 +279,9 @@ ProgramCheck CheckProgram(const GeneratorInput &in)
     QStringList tools;
     try {
         machine = ReadMachine(name);
-        if (in.Definition.Drill.Used || in.Definition.Tap.Used) tools = ListNames(ToolsPath());
+        tools = ToolNames(in);
     } catch (const Error &e) {
-        ProgramCheck out;
-        out.Errors.append(ReadErrorText(e.text()));
-        return out;
+        return ReadFailure(e);
     }
     return CheckProgram(in, machine, tools);
 }

@@ -168,7 +168,6 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
                              ? m_in.Holes[hole].Angle
                              : m_firstAngle + double(hole) * m_angleStep;
     const QString angleText = Trimmed(angle, 6, m_machine);
-    // The value of a hole's own placeholder, null outside its range.
     // The value of the `which`-th name, null outside its range.
     const auto valueAt = [&](size_t which, int peck) -> const QString * {
         if (which == 0) return &angleText;
