@@ -1,12 +1,11 @@
 // Each export kind for a job of 999 holes, from the computed job to the file on disk: the
 // writers of the wizard through the run protocol, the picture writers at the picture's normal
 // scale (a circle of 1000 with holes of 2: a picture of 1037 pixels).
-#include "calc/job.h"
+#include "benchjob.h"
 #include "cadexport.h"
 #include "exportrun.h"
 #include "pictureexport.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -14,34 +13,12 @@ namespace {
 
 ExportData Data999()
 {
-    const QChar sep = QLatin1Char(',');
-    Job job;
-    InputTexts in;
-    in.Order = QStringLiteral("Příruba 999");
-    in.Author = QStringLiteral("Vorar");
-    in.Drawing = QStringLiteral("V-999");
-    in.HoleCount = QStringLiteral("999");
-    in.PitchDiameter = QStringLiteral("1000");
-    in.HoleDiameter = QStringLiteral("2");
-    HoleCountResult h = HoleCountChange(job, in.HoleCount, 0, 3, sep, QString());
-    in.FirstAngle = h.FirstAngleText;
-    NormalizeInputs(in, job, 3, sep);
-    SetupAxes(job, 0);
-    const ComputeResult r = ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep);
-    ExportData d;
-    d.Inputs = in;
-    d.Lines = r.Lines;
-    d.PairList = r.PairList;
-    d.DecimalSep = sep;
-    const PictureScale scale = NormalScale(job.PitchDiameter, job.HoleDiameter);
-    PictureSource p;
-    p.In = MakePictureInputs(job, 0);
-    p.Size = QSize(scale.Side, scale.Side);
-    p.Circle = scale.Circle;
-    p.Hole = scale.Hole;
-    p.Holes = r.Holes;
-    d.Picture = p;
-    return d;
+    JobDocument doc = benchjob::Document(999, QStringLiteral("1000"), QStringLiteral("2"));
+    doc.Inputs.Order = QStringLiteral("Příruba 999");
+    doc.Inputs.Author = QStringLiteral("Vorar");
+    doc.Inputs.Drawing = QStringLiteral("V-999");
+    const JobResults r = benchjob::Compute(doc);
+    return MakeExportData(doc, r, benchjob::kPrecision, benchjob::kSep);
 }
 
 void BM_Export(benchmark::State &state, ExportKind kind)
@@ -87,13 +64,3 @@ BENCHMARK_CAPTURE(BM_Picture, jpg, PictureType::Jpeg)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Picture, bmp, PictureType::Bmp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture, emf, PictureType::Emf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture, wmf, PictureType::Wmf)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

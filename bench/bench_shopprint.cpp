@@ -1,45 +1,32 @@
 // The shop-floor printouts of a 999-hole job laid out into pages: the setup sheet (the hole table
 // over several pages and the drawing) and the drilling template at true size, against a 600 dpi
 // A4 printer.
-#include "doc/document.h"
-#include "printpreview.h"
+#include "benchjob.h"
+#include "benchprinter.h"
 #include "setupsheet.h"
 #include "drilltemplate.h"
-#include "settings/settings.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const PageDevice kPrinter{600, 600, 4960, 7016, 100, 100, 4760, 6816};
-
 struct Job999 {
     JobDocument doc;
-    ComputeResult computed;
+    JobResults computed;
 };
 
 // Argument: pitch-circle diameter in millimetres.
 Job999 Make(int diameter)
 {
-    const QChar sep = QLatin1Char(',');
     Job999 j;
-    j.doc = NewJobDocument(SettingsRecord(), sep);
-    SetHoleCount(j.doc, QStringLiteral("999"), 0, 3, sep);
-    j.doc.Inputs.PitchDiameter = QString::number(diameter);
-    j.doc.Inputs.HoleDiameter = QStringLiteral("8");
+    j.doc = benchjob::Document(999, QString::number(diameter), QStringLiteral("8"));
     j.doc.Definition.edtStroj = QStringLiteral("LinuxCNC");
     j.doc.Definition.Drill.Tool = QStringLiteral("Drill 6.8 HSS");
     j.doc.Definition.Drill.Diameter = QStringLiteral("6,8");
     j.doc.Definition.Drill.Speed = QStringLiteral("25");
     j.doc.Definition.Drill.Feed = QStringLiteral("0,12");
-    j.computed = ComputeJob(j.doc, 3, sep);
+    j.computed = benchjob::Compute(j.doc);
     return j;
-}
-
-PageDeviceSource Printer()
-{
-    return [](TPrinterOrientation) { return std::optional<PageDevice>(kPrinter); };
 }
 
 } // namespace
@@ -47,8 +34,9 @@ PageDeviceSource Printer()
 static void BM_SetupSheet999Holes(benchmark::State &state)
 {
     const Job999 j = Make(2000);
-    TPrintPreview e(Printer());
-    const SetupSheetInput in = MakeSetupSheetInput(j.doc, j.computed, 3, QLatin1Char(','));
+    TPrintPreview e(benchjob::Printer());
+    const SetupSheetInput in =
+        MakeSetupSheetInput(j.doc, j.computed, benchjob::kPrecision, benchjob::kSep);
     for (auto _ : state) {
         BuildSetupSheet(e, in);
         benchmark::DoNotOptimize(e.PageCount());
@@ -61,7 +49,7 @@ BENCHMARK(BM_SetupSheet999Holes)->Unit(benchmark::kMillisecond);
 static void BM_Template999Holes(benchmark::State &state)
 {
     const Job999 j = Make(int(state.range(0)));
-    TPrintPreview e(Printer());
+    TPrintPreview e(benchjob::Printer());
     const TemplateInput in = MakeTemplateInput(j.doc, j.computed);
     for (auto _ : state) {
         BuildTemplate(e, in);
@@ -70,13 +58,3 @@ static void BM_Template999Holes(benchmark::State &state)
     state.counters["pages"] = e.PageCount();
 }
 BENCHMARK(BM_Template999Holes)->Arg(150)->Arg(600)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,7 @@
 // machine it is written for. Shared by bench_cnc and bench_scaling.
 #pragma once
 #include "cnc/generator.h"
-#include "doc/document.h"
+#include "benchjob.h"
 
 namespace benchjob {
 
@@ -41,20 +41,16 @@ inline const char *kTemplate =
 // A job of `holes` holes (999 for the figures of bench_cnc).
 inline GeneratorInput CncJob(int holes = 999)
 {
-    const QChar sep = QLatin1Char(',');
-    JobDocument doc;
+    JobDocument doc = benchjob::Document(holes, QStringLiteral("2000"), QStringLiteral("10"));
     InputTexts &in = doc.Inputs;
-    in.PitchDiameter = QStringLiteral("2000");
     in.HoleKind = QStringLiteral("M");
-    in.HoleDiameter = QStringLiteral("10");
     in.Order = QStringLiteral("Z-2024/117");
     in.Author = QStringLiteral("Dvořák");
     in.Drawing = QStringLiteral("V-0815");
-    SetHoleCount(doc, QString::number(holes), 0, 3, sep);
     GeneratorInput g;
-    g.PairList = ComputeJob(doc, 3, sep).PairList;
+    g.PairList = benchjob::Compute(doc).PairList;
     g.Inputs = in;
-    g.DecimalSeparator = sep;
+    g.DecimalSeparator = benchjob::kSep;
     g.DateText = QStringLiteral("24.12.2024 8:05:09");
     CncDefinition &d = g.Definition;
     d.edtStroj = QStringLiteral("Bench Mill");

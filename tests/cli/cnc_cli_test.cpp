@@ -1,10 +1,7 @@
-// The cnc command: golden cases from tests/golden and the command's own rules; the export cases
-// of tests/golden run through the export command by the same runner.
+// The cnc command's own rules (its golden cases run in cases_test.cpp).
 #include "support/testenv.h"
-#include "support/unzip.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
@@ -29,129 +26,7 @@ QString GoldenDir()
     return testenv::SourceDir() + QStringLiteral("/tests/golden");
 }
 
-std::vector<std::string> Cases()
-{
-    std::vector<std::string> names;
-    for (const QString &name :
-         QDir(GoldenDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        names.push_back(name.toStdString());
-    return names;
-}
-
-// `expected` with each "{date}" standing for one date-and-time text (no line break in it).
-bool MatchesWithDates(const QByteArray &actual, const QByteArray &expected)
-{
-    const QString want = QString::fromLatin1(expected);
-    QString pattern = QStringLiteral("\\A");
-    const QStringList parts = want.split(QStringLiteral("{date}"));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) pattern += QStringLiteral("[0-9][^\\r\\n]*[0-9]");
-        pattern += QRegularExpression::escape(parts[i]);
-    }
-    pattern += QStringLiteral("\\z");
-    return QRegularExpression(pattern).match(QString::fromLatin1(actual)).hasMatch();
-}
-
-class Golden : public ::testing::TestWithParam<std::string> {};
-
 } // namespace
-
-// An export case: each line of `exports` names an output and the export options that make it.
-// A file of expected/ is matched byte for byte; a folder of expected/ holds the parts of a zip
-// archive (xlsx, docx), each matched byte for byte, and the archive holds no other parts than
-// those and the ones named in `unstable` (parts that hold the time of the run).
-void RunExportCase(const QString &dir, QTemporaryDir &tmp)
-{
-    const QString config = tmp.filePath(QStringLiteral("config"));
-    if (QFile::exists(dir + QStringLiteral("/registry.reg"))) {
-        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/kruhomer")));
-        ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/registry.reg"),
-                                config + QStringLiteral("/kruhomer/registry.reg")));
-    }
-    const QString runtime = tmp.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QStringList unstable;
-    for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/unstable")).split('\n'))
-        if (!line.isEmpty()) unstable << QString::fromUtf8(line);
-    int outputs = 0;
-    for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/exports")).split('\n')) {
-        QStringList words = QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty()) continue;
-        ++outputs;
-        const QString name = words.takeFirst();
-        SCOPED_TRACE(name.toStdString());
-        const QString out = tmp.filePath(name);
-        const testenv::ProcessResult r =
-            Cli(QStringList{dir + QStringLiteral("/job.krd"), QStringLiteral("--out"), out} + words,
-                config, QStringLiteral("export"), runtime);
-        EXPECT_EQ(r.exit, 0);
-        EXPECT_EQ(r.err, QByteArray());
-        const QString expected = dir + QStringLiteral("/expected/") + name;
-        const QByteArray actual = testenv::ReadAll(out);
-        if (!QFileInfo(expected).isDir()) {
-            EXPECT_TRUE(actual == testenv::ReadAll(expected))
-                << "differs from " << expected.toStdString();
-            continue;
-        }
-        const QMap<QString, QByteArray> parts = testenv::Unzip(actual);
-        QStringList checked;
-        QDirIterator it(expected, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString part = QDir(expected).relativeFilePath(it.next());
-            checked << part;
-            EXPECT_TRUE(parts.contains(part)) << part.toStdString();
-            EXPECT_TRUE(parts.value(part) == testenv::ReadAll(it.filePath()))
-                << part.toStdString() << " differs";
-        }
-        for (const QString &part : parts.keys())
-            EXPECT_TRUE(checked.contains(part) || unstable.contains(part))
-                << "unexpected part " << part.toStdString();
-        EXPECT_GE(checked.size(), 3);
-    }
-    EXPECT_GT(outputs, 0);
-}
-
-TEST_P(Golden, OutputAndMessages)
-{
-    const QString dir = GoldenDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/job.krd")));
-    if (QFile::exists(dir + QStringLiteral("/exports"))) return RunExportCase(dir, tmp);
-    const QString out = tmp.filePath(QStringLiteral("out.nc"));
-    if (QFile::exists(dir + QStringLiteral("/existing.nc"))) {
-        ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/existing.nc"), out));
-    }
-    const QString folder = QDir(dir + QStringLiteral("/program")).exists()
-                               ? dir + QStringLiteral("/program")
-                               : testenv::BinaryDir();
-    QStringList args = {dir + QStringLiteral("/job.krd"), QStringLiteral("-o"), out,
-                        QStringLiteral("--program-folder"), folder};
-    for (const QByteArray &line : testenv::ReadAll(dir + QStringLiteral("/args")).split('\n'))
-        if (!line.isEmpty()) args.append(QString::fromUtf8(line));
-
-    const testenv::ProcessResult r = Cli(args, tmp.filePath(QStringLiteral("config")));
-    const QByteArray exitText = testenv::ReadAll(dir + QStringLiteral("/exit")).trimmed();
-    EXPECT_EQ(r.exit, exitText.isEmpty() ? 0 : exitText.toInt());
-    QByteArray err = testenv::ReadAll(dir + QStringLiteral("/expected.err"));
-    err.replace("{program}", QFile::encodeName(folder) + "/")
-        .replace("{out}", QFile::encodeName(out));
-    EXPECT_EQ(r.err, err);
-    if (QFile::exists(dir + QStringLiteral("/expected.nc"))) {
-        const QByteArray actual = testenv::ReadAll(out),
-                         expected = testenv::ReadAll(dir + QStringLiteral("/expected.nc"));
-        EXPECT_TRUE(MatchesWithDates(actual, expected)) << "actual:\n"
-                                                        << actual.toStdString() << "\nexpected:\n"
-                                                        << expected.toStdString();
-    } else {
-        EXPECT_FALSE(QFile::exists(out));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return info.param; });
 
 TEST(CliCnc, WrongUsageAndUnreadableJob)
 {

@@ -1,4 +1,5 @@
-// Hostile inputs of kruhomer-cli: the cases of tests/hostile, and those that git cannot hold.
+// Hostile inputs of kruhomer-cli that git cannot hold: a pipe, a file of 17 MB, a full disk (the
+// cases of tests/hostile run in cases_test.cpp).
 #include "settings/registry.h"
 #include "support/testenv.h"
 
@@ -15,10 +16,6 @@ namespace {
 QString S(const char *text)
 {
     return QString::fromUtf8(text);
-}
-QString HostileDir()
-{
-    return testenv::SourceDir() + S("/tests/hostile");
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -56,60 +53,7 @@ testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp,
                                {{S("XDG_CONFIG_HOME"), config}, {S("LC_ALL"), S("C")}}, limits);
 }
 
-std::vector<std::string> Cases()
-{
-    std::vector<std::string> names;
-    for (const QString &name :
-         QDir(HostileDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        names.push_back(name.toStdString());
-    return names;
-}
-
-class Hostile : public ::testing::TestWithParam<std::string> {};
-
-QByteArray Fill(QByteArray text, const QString &dir, const QString &out)
-{
-    return text.replace("{case}", QFile::encodeName(dir)).replace("{out}", QFile::encodeName(out));
-}
-
 } // namespace
-
-TEST_P(Hostile, EndsWithItsMessage)
-{
-    const QString dir = HostileDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString out = tmp.filePath(S("out.nc"));
-    const QString existing = dir + S("/existing");
-    if (QFile::exists(existing)) {
-        ASSERT_TRUE(QFile::copy(existing, out));
-    }
-    QStringList args;
-    for (const QByteArray &line : testenv::ReadAll(dir + S("/args")).split('\n'))
-        if (!line.isEmpty())
-            args.append(QString::fromUtf8(Fill(line, dir, out))
-                            .replace(S("{program}"), testenv::BinaryDir()));
-    const QString registry = dir + S("/registry.reg");
-
-    const double before = ChildSeconds();
-    const testenv::ProcessResult r =
-        Cli(args, tmp, QFile::exists(registry) ? testenv::ReadAll(registry) : QByteArray());
-    EXPECT_LT(ChildSeconds() - before, 1.0);
-
-    const QByteArray exitText = testenv::ReadAll(dir + S("/exit")).trimmed();
-    EXPECT_EQ(r.exit, exitText.isEmpty() ? 0 : exitText.toInt());
-    EXPECT_EQ(r.err, Fill(testenv::ReadAll(dir + S("/expected.err")), dir, out));
-    EXPECT_EQ(r.out, Fill(testenv::ReadAll(dir + S("/expected.out")), dir, out));
-    if (QFile::exists(dir + S("/expected.file")))
-        EXPECT_EQ(testenv::ReadAll(out), testenv::ReadAll(dir + S("/expected.file")));
-    else if (QFile::exists(existing))
-        EXPECT_EQ(testenv::ReadAll(out), testenv::ReadAll(existing));
-    else
-        EXPECT_FALSE(QFile::exists(out));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Hostile, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return info.param; });
 
 TEST(HostileFiles, PipesAndDevicesAreNoJobDocuments)
 {

@@ -41,18 +41,24 @@ check_runs() {
   local launcher=$1 case=$source/tests/golden/shipped_linuxcnc_drill out=$scratch/out.nc
   rm -f "$out"
   mkdir -p "$scratch/config"
-  local args=()
-  mapfile -t args < "$case/args"
-  if ! LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$launcher" cnc "$case/job.krd" -o "$out" \
-       "${args[@]}" > "$scratch/cli.log" 2>&1; then
+  # the case's command line, less the program folder: the launcher finds its own
+  local args=() line skip=0
+  while IFS= read -r line; do
+    if ((skip)); then skip=0; continue; fi
+    [ "$line" = --program-folder ] && { skip=1; continue; }
+    line=${line//\{case\}/$case}
+    args+=("${line//\{out\}/$out}")
+  done < "$case/args"
+  if ! LC_ALL=C XDG_CONFIG_HOME=$scratch/config HOME=$scratch "$launcher" "${args[@]}" \
+       > "$scratch/cli.log" 2>&1; then
     fail "$launcher cnc failed: $(cat "$scratch/cli.log")"
     return
   fi
   awk 'NR == FNR { e[FNR] = $0; n = FNR; next }
        { x = e[FNR]; i = index(x, "{date}")
          if (i ? substr($0, 1, i - 1) != substr(x, 1, i - 1) : $0 != x) bad = 1 }
-       END { exit bad || FNR != n }' "$case/expected.nc" "$out" ||
-    fail "the CNC program made by $launcher differs from $case/expected.nc"
+       END { exit bad || FNR != n }' "$case/expected.file" "$out" ||
+    fail "the CNC program made by $launcher differs from $case/expected.file"
   # a txt export is written by kruhomer-cli itself; an emf, as the other drawn kinds, goes on in
   # kruhomer-render.so, which the launcher's target finds beside itself
   rm -f "$scratch/out.txt" "$scratch/build.txt" "$scratch/out.emf" "$scratch/build.emf"

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -116,6 +119,24 @@ QString ScratchProgramFolder::path() const
 QString ScratchProgramFolder::filePath(const QString &relative) const
 {
     return m_dir.filePath(relative);
+}
+
+int RunAsUser(const std::function<int()> &body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool SetMode(const QString &path, unsigned mode)
+{
+    return chmod(QFile::encodeName(path), mode_t(mode)) == 0;
 }
 
 } // namespace testenv

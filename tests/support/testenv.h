@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -38,6 +39,13 @@ struct ProcessLimits {
 ProcessResult RunProgram(const QString &program, const QStringList &args,
                          const QList<std::pair<QString, QString>> &environment = {},
                          ProcessLimits limits = {});
+
+// Runs `body` in a child process as a user who may not write to a scratch program folder: as
+// nobody when the tests run as root (root may write to any folder), else as the current user.
+// Returns the child's exit status, -1 when it did not end normally.
+int RunAsUser(const std::function<int()> &body);
+// Sets a file's or folder's permission bits; false when that fails.
+bool SetMode(const QString &path, unsigned mode);
 
 // A temporary program folder with the given subfolders, in force while the object lives for the
 // data and the libraries alike; the language setting comes back as it was. Aborts when the folder

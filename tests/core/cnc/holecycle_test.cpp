@@ -8,6 +8,7 @@
 #include "cnc/holecycle.h"
 #include "common/profile.h"
 #include "common/programdir.h"
+#include "cncrun.h"
 #include "support/testenv.h"
 
 #include <QProcess>
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr double kSafe = 50;
+using cncrun::kSafe;
+using cncrun::ShippedFolder;
 
 struct JobCase {
     const char *count, *pcd;
@@ -100,12 +102,6 @@ double Value(const QString &t)
     return t.toDouble();
 }
 
-class ShippedFolder : public ::testing::Test {
-protected:
-    void SetUp() override { SetProgramFolder(testenv::SourceDir()); }
-    void TearDown() override { SetProgramFolder(QString()); }
-};
-
 // ---- rs274 ---------------------------------------------------------------------------------
 
 // A hole as the interpreter made it: where in the plane, the bottom of every feed down, the feed
@@ -137,32 +133,16 @@ Axes AxesOf(const QString &plane)
 Trace Rs274(const QStringList &lines, const Axes &axes)
 {
     Trace run;
-    QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("p.ngc")),
-                  out = dir.filePath(QStringLiteral("canon.txt"));
-    const QString tools = dir.filePath(QStringLiteral("tools.tbl")),
-                  params = dir.filePath(QStringLiteral("p.var"));
-    testenv::WriteAll(tools, "T4 P4 D8.5\nT16 P16 D10\n");
-    testenv::WriteAll(params, "5161\t20.0\n5162\t20.0\n5163\t20.0\n5220\t1.0\n");
-    testenv::WriteAll(program, EncodeProgram(lines));
-    QProcess p;
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStandardPaths::findExecutable(QStringLiteral("rs274")),
-            {QStringLiteral("-t"), tools, QStringLiteral("-v"), params, QStringLiteral("-g"),
-             program, out});
-    p.waitForFinished(120000);
-    const QString said =
-        QString::fromUtf8(p.readAll()).remove(QStringLiteral("executing")).trimmed();
-    if (p.exitCode() != 0 || !said.isEmpty()) {
-        run.faults.append(QStringLiteral("rs274 refused the program: ") + said);
+    const cncrun::Rs274Run r = cncrun::RunRs274(lines, "T4 P4 D8.5\nT16 P16 D10\n", 120000);
+    if (r.exitCode != 0 || !r.said.isEmpty()) {
+        run.faults.append(QStringLiteral("rs274 refused the program: ") + r.said);
         return run;
     }
     std::array<double, 3> pos{0, 0, 0};
     double feed = 0, speed = 0;
     Visit *open = nullptr;
     bool ended = false;
-    const QString text = QString::fromUtf8(testenv::ReadAll(out));
+    const QString &text = r.canon;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype o = line.indexOf(QLatin1Char('(')), c = line.lastIndexOf(QLatin1Char(')'));
         if (o < 0 || c < o) continue;

@@ -17,25 +17,11 @@
 
 namespace {
 
-// Runs `body` in a child process as a user who may not write to the scratch program folder: as
-// nobody when the tests run as root (root may write to any folder), else as the current user.
-// Returns the child's exit status, -1 when it did not end normally.
-int RunAsUser(const std::function<int()> &body)
-{
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testenv::RunAsUser;
 
 void SetMode(const QString &path, mode_t mode)
 {
-    ASSERT_EQ(chmod(QFile::encodeName(path), mode), 0) << path.toStdString();
+    ASSERT_TRUE(testenv::SetMode(path, mode)) << path.toStdString();
 }
 
 // Makes a tree read-only for everybody but root, as an installed program folder is.

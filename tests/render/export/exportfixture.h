@@ -1,5 +1,5 @@
 #pragma once
-#include "calc/job.h"
+#include "doc/document.h"
 #include "exportrun.h"
 #include "support/testenv.h"
 #include "support/unzip.h"
@@ -18,7 +18,8 @@ namespace exporttest {
 inline ExportData SampleData(QChar sep = QLatin1Char(','), const QList<bool> &kept = {},
                              const QString &firstAngle = QStringLiteral("22,5"))
 {
-    InputTexts in;
+    JobDocument doc;
+    InputTexts &in = doc.Inputs;
     in.Order = QStringLiteral("A-12");
     in.Author = QStringLiteral("Vorar");
     in.Drawing = QStringLiteral("V-1");
@@ -28,27 +29,17 @@ inline ExportData SampleData(QChar sep = QLatin1Char(','), const QList<bool> &ke
     in.PitchDiameter = QStringLiteral("100");
     in.FirstAngle = firstAngle;
     if (sep == QLatin1Char('.')) in.FirstAngle.replace(QLatin1Char(','), QLatin1Char('.'));
-    Job job;
-    job.HoleCount = 8;
-    job.AngleStep = 45;
-    job.LeftOutActive = !kept.isEmpty();
-    job.Kept = kept;
-    NormalizeInputs(in, job, 3, sep);
-    SetupAxes(job, 0);
-    const ComputeResult r = ComputeHoles(job, in.HoleCount, in.PitchDiameter, 0, 3, sep);
-    ExportData d;
-    d.Inputs = in;
-    d.Lines = r.Lines;
-    d.PairList = r.PairList;
-    d.Precision = 3;
-    d.DecimalSep = sep;
-    PictureSource p;
-    p.In = MakePictureInputs(job, 0);
-    p.Size = QSize(145, 145);
-    p.Circle = 100;
-    p.Hole = 10;
-    p.Holes = r.Holes;
-    d.Picture = p;
+    doc.job.HoleCount = 8;
+    doc.job.AngleStep = 45;
+    doc.job.LeftOutActive = !kept.isEmpty();
+    doc.job.Kept = kept;
+    const JobResults r = ComputeJob(doc, 3, sep);
+    EXPECT_EQ(r.Error, QString());
+    ExportData d = MakeExportData(doc, r, 3, sep);
+    // the picture at a fixed size, not the normal scale of the circle
+    d.Picture->Size = QSize(145, 145);
+    d.Picture->Circle = 100;
+    d.Picture->Hole = 10;
     return d;
 }
 

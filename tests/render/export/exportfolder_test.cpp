@@ -16,25 +16,8 @@
 
 namespace {
 
-// Runs `body` in a child process as a user who may not write to the scratch program folder: as
-// nobody when the tests run as root (root may write anywhere). Returns the child's exit status.
-int RunAsUser(const std::function<int()> &body)
-{
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool SetMode(const QString &path, mode_t mode)
-{
-    return chmod(QFile::encodeName(path), mode) == 0;
-}
+using testenv::RunAsUser;
+using testenv::SetMode;
 
 TEST(ExportFolder, FirstExportOfEachKindSucceedsWithAReadOnlyProgramFolder)
 {

@@ -19,7 +19,7 @@
 #include "settings/OptionsF.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
-#include "support/windowtest.h"
+#include "support/mainformtest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,21 +45,7 @@
 
 namespace {
 
-// Runs `act` on the modal window once it is up; a button's key clicks it a moment later.
-template <typename Form> void WhenModal(std::function<void(Form *)> act, int tries = 200)
-{
-    QTimer::singleShot(10, [act, tries] {
-        auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
-        if (!form) {
-            ASSERT_GT(tries, 0) << "no window opened";
-            WhenModal<Form>(act, tries - 1);
-            return;
-        }
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        act(form);
-    });
-}
+using testenv::WhenModal;
 
 // Presses a key and waits until the command it starts has run (a button's key clicks it after
 // a short animation).
@@ -69,35 +55,8 @@ void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QTest::qWait(250);
 }
 
-class MainCommandsTest : public testenv::WindowTest {
+class MainCommandsTest : public testenv::MainFormTest {
 protected:
-    TMainForm &Open()
-    {
-        window = std::make_unique<TMainForm>(dialogs);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        Idle();
-        return *window;
-    }
-    void TearDown() override
-    {
-        window.reset();
-        WindowTest::TearDown();
-    }
-    // After a modal window the main window is active again, as the desktop makes it.
-    void Reactivate()
-    {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void Compute(const QString &count, const QString &pitch)
-    {
-        window->Panel1->sePocet->setText(count);
-        window->Panel1->edtPrumer->setText(pitch);
-        QTest::keyClick(window.get(), Qt::Key_F9);
-    }
     QStringList Numbers() const
     {
         QStringList out;
@@ -105,7 +64,6 @@ protected:
             if (!line.isEmpty()) out << line.section(QLatin1Char('.'), 0, 0);
         return out;
     }
-    std::unique_ptr<TMainForm> window;
 };
 
 TEST_F(MainCommandsTest, HoleSelectionLeavesHolesOutAtTheNextComputation)

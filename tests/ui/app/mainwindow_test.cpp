@@ -9,7 +9,7 @@
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
-#include "support/windowtest.h"
+#include "support/mainformtest.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,26 +39,8 @@
 
 namespace {
 
-class MainWindowTest : public testenv::WindowTest {
+class MainWindowTest : public testenv::MainFormTest {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        WindowTest::TearDown();
-    }
-
-    // Creates and shows the window as the program does, and lets it become active.
-    TMainForm &Open()
-    {
-        window = std::make_unique<TMainForm>(dialogs);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        Idle();
-        return *window;
-    }
-
     // Closes and destroys the window, which records and saves the settings.
     void CloseAndDestroy()
     {
@@ -82,8 +64,6 @@ protected:
     }
 
     QStringList Lines() const { return window->RichEdit1->toPlainText().split(QLatin1Char('\n')); }
-
-    std::unique_ptr<TMainForm> window;
 };
 
 TEST_F(MainWindowTest, FirstStartWithEmptySettings)

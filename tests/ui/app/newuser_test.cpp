@@ -25,7 +25,7 @@
 #include "settings/settings.h"
 #include "common/radiogroup.h"
 #include "support/testenv.h"
-#include "support/windowtest.h"
+#include "support/mainformtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,49 +60,10 @@
 
 namespace {
 
-// Runs `act` on the modal window once it is up.
-template <typename Form> void WhenModal(std::function<void(Form *)> act, int tries = 200)
-{
-    QTimer::singleShot(10, [act, tries] {
-        auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
-        if (!form) {
-            ASSERT_GT(tries, 0) << "no window opened";
-            WhenModal<Form>(act, tries - 1);
-            return;
-        }
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        act(form);
-    });
-}
+using testenv::WhenModal;
 
-class NewUserTest : public testenv::WindowTest {
+class NewUserTest : public testenv::MainFormTest {
 protected:
-    TMainForm &Open()
-    {
-        window = std::make_unique<TMainForm>(dialogs);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        Reactivate();
-        Idle();
-        return *window;
-    }
-    void TearDown() override
-    {
-        window.reset();
-        WindowTest::TearDown();
-    }
-    void Reactivate()
-    {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void Compute(const QString &count, const QString &pitch)
-    {
-        window->Panel1->sePocet->setText(count);
-        window->Panel1->edtPrumer->setText(pitch);
-        QTest::keyClick(window.get(), Qt::Key_F9);
-    }
     // Every text the user can see change: the fields and the listing.
     QStringList Texts() const
     {
@@ -116,7 +77,6 @@ protected:
         t << window->RichEdit1->toPlainText();
         return t;
     }
-    std::unique_ptr<TMainForm> window;
 };
 
 TEST_F(NewUserTest, PasteWithAnEmptyClipboardChangesNothingAnywhere)
