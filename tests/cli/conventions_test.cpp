@@ -118,18 +118,24 @@ TEST_F(Cli, EachCommandsHelpListsItsOptionsOnStandardOutput)
     }
 }
 
-TEST_F(Cli, ProgramHelpVersionAndWrongUsage)
+namespace {
+
+// A call of the program and what it must print and end with.
+struct UsageCase {
+    QStringList args;
+    int exit;
+    QByteArray out; // the start of standard output
+    QByteArray err; // the start of standard error
+    QByteArray errEnd;
+};
+
+// Help, version and wrong usage.
+QList<UsageCase> UsageCases()
 {
     const QString job =
         testenv::SourceDir() + QStringLiteral("/tests/golden/fanuc_drill_tap/job.krd");
     const QByteArray shortUsage = "Try 'kruhomer-cli --help' for more information.\n";
-    const struct {
-        QStringList args;
-        int exit;
-        QByteArray out; // the start of standard output
-        QByteArray err; // the start of standard error
-        QByteArray errEnd;
-    } cases[] = {
+    return {
         {{QStringLiteral("--help")}, 0, "usage: kruhomer-cli compute ", "", ""},
         {{QStringLiteral("-h")}, 0, "usage: kruhomer-cli compute ", "", ""},
         {{QStringLiteral("help")}, 0, "usage: kruhomer-cli compute ", "", ""},
@@ -189,7 +195,13 @@ TEST_F(Cli, ProgramHelpVersionAndWrongUsage)
          "",
          ""},
     };
-    for (const auto &c : cases) {
+}
+
+} // namespace
+
+TEST_F(Cli, ProgramHelpVersionAndWrongUsage)
+{
+    for (const UsageCase &c : UsageCases()) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const testenv::ProcessResult r = run(c.args);
         EXPECT_EQ(r.exit, c.exit);

@@ -183,6 +183,157 @@ QString PageSize(const QString &pdf)
     return row.match(QString::fromUtf8(info.out)).captured(1).trimmed();
 }
 
+// Fills `sheetAt` with the sheets of a template by their (row, column), each a page from 0; every
+// sheet must name the job and its own place.
+void SheetsByPlace(const QStringList &texts, const QString &diameter,
+                   QMap<std::pair<int, int>, int> &sheetAt)
+{
+    static const QRegularExpression sheetRe(
+        QStringLiteral("List (\\d+) z (\\d+): řádek (\\d+), sloupec (\\d+)"));
+    for (int p = 0; p < texts.size(); ++p) {
+        const QString t = texts[p].simplified();
+        EXPECT_TRUE(t.contains(QStringLiteral("Zakázka: Z-77"))) << p;
+        EXPECT_TRUE(t.contains(QStringLiteral("Výkres: V-12/3"))) << p;
+        EXPECT_TRUE(t.contains(QStringLiteral("Průměr roztečné kružnice: %1.000 mm").arg(diameter)))
+            << p;
+        EXPECT_TRUE(t.contains(QStringLiteral("Kontrolní úsečka 100 mm"))) << p;
+        const auto m = sheetRe.match(t);
+        ASSERT_TRUE(m.hasMatch()) << t.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), p + 1);
+        EXPECT_EQ(m.captured(2).toInt(), texts.size());
+        sheetAt[{m.captured(3).toInt() - 1, m.captured(4).toInt() - 1}] = p;
+    }
+}
+
+// The hole crosses of all sheets in one frame (each sheet moved by its offset) match the listing:
+// a cross in an overlap is printed twice and must land on itself, and the crosses lie as the
+// listed holes do around their common centre (paper y runs downwards).
+void ExpectCrossesAsListed(const QList<QList<Segment>> &pages, const QList<QPointF> &offset,
+                           const QList<ListedHole> &listed)
+{
+    // the hole crosses of all sheets in one frame; a cross in an overlap is printed twice and
+    // must land on itself
+    QList<QPointF> found;
+    for (int p = 0; p < pages.size(); ++p)
+        for (QPointF c : Crosses(pages[p], Red)) {
+            const QPointF at = c + offset[p];
+            auto same = std::find_if(found.begin(), found.end(),
+                                     [at](QPointF f) { return Distance(f, at) < 1; });
+            if (same == found.end()) {
+                found.append(at);
+            } else {
+                EXPECT_LT(Distance(*same, at), 0.05) << "sheets disagree on a cross";
+            }
+        }
+    ASSERT_EQ(found.size(), listed.size());
+
+    // match them to the listing around their common centre (paper y runs downwards)
+    QPointF centre;
+    for (QPointF f : found) centre += f / found.size();
+    QPointF listedCentre;
+    for (const ListedHole &h : listed) listedCentre += h.pos / listed.size();
+    QList<QPointF> printedAt(listed.size());
+    for (QPointF f : found) {
+        const QPointF rel(f.x() - centre.x(), centre.y() - f.y());
+        int nearest = 0;
+        for (int i = 1; i < listed.size(); ++i)
+            if (Distance(listed[i].pos - listedCentre, rel) <
+                Distance(listed[nearest].pos - listedCentre, rel))
+                nearest = i;
+        EXPECT_LT(Distance(listed[nearest].pos - listedCentre, rel), 0.5)
+            << "hole " << listed[nearest].number;
+        printedAt[nearest] = f;
+    }
+    for (int i = 0; i < listed.size(); ++i)
+        for (int j = i + 1; j < listed.size(); ++j)
+            EXPECT_NEAR(Distance(printedAt[i], printedAt[j]),
+                        Distance(listed[i].pos, listed[j].pos), 0.1)
+                << "holes " << listed[i].number << " and " << listed[j].number;
+}
+
+// Every row of the setup sheet's hole table against the listing: number, the two coordinates
+// as the listing writes them, angle.
+void ExpectTableAsListed(const QStringList &pages, const QByteArray &listing, int holes)
+{
+    static const QRegularExpression rowRe(
+        QStringLiteral("(?:^| )(\\d+) (-?\\d+,\\d{3}) (-?\\d+,\\d{3}) (\\d+,\\d{3})(?= |$)"));
+    QMap<int, QString> table;
+    for (const QString &page : pages)
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            for (auto it = rowRe.globalMatch(line.simplified()); it.hasNext();) {
+                const auto m = it.next();
+                EXPECT_FALSE(table.contains(m.captured(1).toInt()))
+                    << "hole " << m.captured(1).toStdString() << " twice";
+                table[m.captured(1).toInt()] = m.captured(2) + QLatin1Char(' ') + m.captured(3);
+            }
+    static const QRegularExpression listedRe(
+        QStringLiteral("^\\s*(\\d+)\\.\\s+X\\s*(\\S+)\\s+Y\\s*(\\S+)\\s*$"));
+    int rows = 0;
+    for (const QString &line :
+         QString::fromUtf8(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto m = listedRe.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        EXPECT_EQ(table.value(m.captured(1).toInt()),
+                  m.captured(2) + QLatin1Char(' ') + m.captured(3))
+            << "hole " << m.captured(1).toStdString();
+        ++rows;
+    }
+    EXPECT_EQ(rows, holes);
+    EXPECT_EQ(table.size(), rows);
+}
+
+// The speeds and feeds of the program written, each on the sheet.
+void ExpectSpeedsAndFeeds(const QString &all, const QString &program)
+{
+    const QString code = QString::fromLatin1(testenv::ReadAll(program));
+    static const QRegularExpression speedRe(QStringLiteral("\\bS(\\d+)")),
+        feedRe(QStringLiteral("\\bF(\\d+)"));
+    QSet<QString> speeds, feeds;
+    for (auto it = speedRe.globalMatch(code); it.hasNext();) speeds.insert(it.next().captured(1));
+    for (auto it = feedRe.globalMatch(code); it.hasNext();) feeds.insert(it.next().captured(1));
+    ASSERT_EQ(speeds.size(), 2); // drilling and tapping
+    ASSERT_GE(feeds.size(), 1);
+    for (const QString &s : speeds)
+        EXPECT_TRUE(all.contains(QStringLiteral("Otáčky: %1 1/min").arg(s))) << s.toStdString();
+    for (const QString &f : feeds)
+        EXPECT_TRUE(all.contains(QStringLiteral("Posuv: %1 mm/min").arg(f))) << f.toStdString();
+}
+
+// The cnc command that writes the setup sheet's program and saves its job.
+QStringList SheetJob(const char *holes, const char *diameter, const QString &program,
+                     const QString &job)
+{
+    return {QStringLiteral("cnc"),
+            QStringLiteral("--holes"),
+            QLatin1String(holes),
+            QStringLiteral("--diameter"),
+            QLatin1String(diameter),
+            QStringLiteral("--hole-kind"),
+            QStringLiteral("M"),
+            QStringLiteral("--hole-diameter"),
+            QStringLiteral("10"),
+            QStringLiteral("--order"),
+            QStringLiteral("Příruba 7"),
+            QStringLiteral("--machine"),
+            QStringLiteral("LinuxCNC"),
+            QStringLiteral("--program"),
+            QStringLiteral("12"),
+            QStringLiteral("--drill"),
+            QStringLiteral("Drill 8.5 HSS-Co"),
+            QStringLiteral("--drill-depth"),
+            QStringLiteral("-20"),
+            QStringLiteral("--tap"),
+            QStringLiteral("Tap M10x1.5 HSS-E"),
+            QStringLiteral("--tap-depth"),
+            QStringLiteral("-16"),
+            QStringLiteral("--decimal-separator"),
+            QStringLiteral(","),
+            QStringLiteral("-o"),
+            program,
+            QStringLiteral("--save"),
+            job};
+}
+
 } // namespace
 
 TEST_F(ShopPrintCli, TemplateCrossesAtTrueDistancesAcrossSheets)
@@ -234,23 +385,8 @@ TEST_F(ShopPrintCli, TemplateCrossesAtTrueDistancesAcrossSheets)
         // every sheet names the job and its own row and column
         const QStringList texts = PdfPages(pdf);
         ASSERT_EQ(texts.size() == 1, c.oneSheet) << texts.size();
-        static const QRegularExpression sheetRe(
-            QStringLiteral("List (\\d+) z (\\d+): řádek (\\d+), sloupec (\\d+)"));
         QMap<std::pair<int, int>, int> sheetAt; // (row, column) -> page from 0
-        for (int p = 0; p < texts.size(); ++p) {
-            const QString t = texts[p].simplified();
-            EXPECT_TRUE(t.contains(QStringLiteral("Zakázka: Z-77"))) << p;
-            EXPECT_TRUE(t.contains(QStringLiteral("Výkres: V-12/3"))) << p;
-            EXPECT_TRUE(t.contains(QStringLiteral("Průměr roztečné kružnice: %1.000 mm")
-                                       .arg(QLatin1String(c.diameter))))
-                << p;
-            EXPECT_TRUE(t.contains(QStringLiteral("Kontrolní úsečka 100 mm"))) << p;
-            const auto m = sheetRe.match(t);
-            ASSERT_TRUE(m.hasMatch()) << t.toStdString();
-            EXPECT_EQ(m.captured(1).toInt(), p + 1);
-            EXPECT_EQ(m.captured(2).toInt(), texts.size());
-            sheetAt[{m.captured(3).toInt() - 1, m.captured(4).toInt() - 1}] = p;
-        }
+        ASSERT_NO_FATAL_FAILURE(SheetsByPlace(texts, QLatin1String(c.diameter), sheetAt));
 
         // each sheet's position against the first one, through the marks of the strips they share
         QList<QList<Segment>> pages;
@@ -278,44 +414,7 @@ TEST_F(ShopPrintCli, TemplateCrossesAtTrueDistancesAcrossSheets)
             EXPECT_NEAR(long_[0], 100.0, 0.1) << "page " << p + 1;
         }
 
-        // the hole crosses of all sheets in one frame; a cross in an overlap is printed twice and
-        // must land on itself
-        QList<QPointF> found;
-        for (int p = 0; p < pages.size(); ++p)
-            for (QPointF c : Crosses(pages[p], Red)) {
-                const QPointF at = c + offset[p];
-                auto same = std::find_if(found.begin(), found.end(),
-                                         [at](QPointF f) { return Distance(f, at) < 1; });
-                if (same == found.end()) {
-                    found.append(at);
-                } else {
-                    EXPECT_LT(Distance(*same, at), 0.05) << "sheets disagree on a cross";
-                }
-            }
-        ASSERT_EQ(found.size(), listed.size());
-
-        // match them to the listing around their common centre (paper y runs downwards)
-        QPointF centre;
-        for (QPointF f : found) centre += f / found.size();
-        QPointF listedCentre;
-        for (const ListedHole &h : listed) listedCentre += h.pos / listed.size();
-        QList<QPointF> printedAt(listed.size());
-        for (QPointF f : found) {
-            const QPointF rel(f.x() - centre.x(), centre.y() - f.y());
-            int nearest = 0;
-            for (int i = 1; i < listed.size(); ++i)
-                if (Distance(listed[i].pos - listedCentre, rel) <
-                    Distance(listed[nearest].pos - listedCentre, rel))
-                    nearest = i;
-            EXPECT_LT(Distance(listed[nearest].pos - listedCentre, rel), 0.5)
-                << "hole " << listed[nearest].number;
-            printedAt[nearest] = f;
-        }
-        for (int i = 0; i < listed.size(); ++i)
-            for (int j = i + 1; j < listed.size(); ++j)
-                EXPECT_NEAR(Distance(printedAt[i], printedAt[j]),
-                            Distance(listed[i].pos, listed[j].pos), 0.1)
-                    << "holes " << listed[i].number << " and " << listed[j].number;
+        ASSERT_NO_FATAL_FAILURE(ExpectCrossesAsListed(pages, offset, listed));
     }
 }
 
@@ -329,35 +428,7 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
         SCOPED_TRACE(std::string(c.holes) + " holes");
         const QString job = file("sheet.krd");
         const QString program = file("O0012.ngc");
-        const auto made = Run({QStringLiteral("cnc"),
-                               QStringLiteral("--holes"),
-                               QLatin1String(c.holes),
-                               QStringLiteral("--diameter"),
-                               QLatin1String(c.diameter),
-                               QStringLiteral("--hole-kind"),
-                               QStringLiteral("M"),
-                               QStringLiteral("--hole-diameter"),
-                               QStringLiteral("10"),
-                               QStringLiteral("--order"),
-                               QStringLiteral("Příruba 7"),
-                               QStringLiteral("--machine"),
-                               QStringLiteral("LinuxCNC"),
-                               QStringLiteral("--program"),
-                               QStringLiteral("12"),
-                               QStringLiteral("--drill"),
-                               QStringLiteral("Drill 8.5 HSS-Co"),
-                               QStringLiteral("--drill-depth"),
-                               QStringLiteral("-20"),
-                               QStringLiteral("--tap"),
-                               QStringLiteral("Tap M10x1.5 HSS-E"),
-                               QStringLiteral("--tap-depth"),
-                               QStringLiteral("-16"),
-                               QStringLiteral("--decimal-separator"),
-                               QStringLiteral(","),
-                               QStringLiteral("-o"),
-                               program,
-                               QStringLiteral("--save"),
-                               job});
+        const auto made = Run(SheetJob(c.holes, c.diameter, program, job));
         ASSERT_EQ(made.exit, 0) << made.err.toStdString();
         const auto listing = Run({QStringLiteral("compute"), job,
                                   QStringLiteral("--decimal-separator"), QStringLiteral(",")});
@@ -387,32 +458,8 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
             all += t + QLatin1Char(' ');
         }
 
-        // every row of the table: number, the two coordinates as the listing writes them, angle
-        static const QRegularExpression rowRe(
-            QStringLiteral("(?:^| )(\\d+) (-?\\d+,\\d{3}) (-?\\d+,\\d{3}) (\\d+,\\d{3})(?= |$)"));
-        QMap<int, QString> table;
-        for (const QString &page : pages)
-            for (const QString &line : page.split(QLatin1Char('\n')))
-                for (auto it = rowRe.globalMatch(line.simplified()); it.hasNext();) {
-                    const auto m = it.next();
-                    EXPECT_FALSE(table.contains(m.captured(1).toInt()))
-                        << "hole " << m.captured(1).toStdString() << " twice";
-                    table[m.captured(1).toInt()] = m.captured(2) + QLatin1Char(' ') + m.captured(3);
-                }
-        static const QRegularExpression listedRe(
-            QStringLiteral("^\\s*(\\d+)\\.\\s+X\\s*(\\S+)\\s+Y\\s*(\\S+)\\s*$"));
-        int rows = 0;
-        for (const QString &line :
-             QString::fromUtf8(listing.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const auto m = listedRe.match(line);
-            ASSERT_TRUE(m.hasMatch()) << line.toStdString();
-            EXPECT_EQ(table.value(m.captured(1).toInt()),
-                      m.captured(2) + QLatin1Char(' ') + m.captured(3))
-                << "hole " << m.captured(1).toStdString();
-            ++rows;
-        }
-        EXPECT_EQ(rows, QString::fromLatin1(c.holes).toInt());
-        EXPECT_EQ(table.size(), rows);
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectTableAsListed(pages, listing.out, QString::fromLatin1(c.holes).toInt()));
 
         EXPECT_TRUE(all.contains(QStringLiteral("Soubor programu: ") + program));
         // what the checks warned of when the program was written, under the checks' heading
@@ -433,19 +480,7 @@ TEST_F(ShopPrintCli, SetupSheetListsEveryHoleToolSpeedAndFeed)
              {"Stroj: LinuxCNC", "Číslo programu: 12", "Nástroj: Drill 8.5 HSS-Co",
               "Nástroj: Tap M10x1.5 HSS-E", "Hloubka: -20", "Hloubka: -16", "Otvor: M10,000"})
             EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
-        const QString code = QString::fromLatin1(testenv::ReadAll(program));
-        static const QRegularExpression speedRe(QStringLiteral("\\bS(\\d+)")),
-            feedRe(QStringLiteral("\\bF(\\d+)"));
-        QSet<QString> speeds, feeds;
-        for (auto it = speedRe.globalMatch(code); it.hasNext();)
-            speeds.insert(it.next().captured(1));
-        for (auto it = feedRe.globalMatch(code); it.hasNext();) feeds.insert(it.next().captured(1));
-        ASSERT_EQ(speeds.size(), 2); // drilling and tapping
-        ASSERT_GE(feeds.size(), 1);
-        for (const QString &s : speeds)
-            EXPECT_TRUE(all.contains(QStringLiteral("Otáčky: %1 1/min").arg(s))) << s.toStdString();
-        for (const QString &f : feeds)
-            EXPECT_TRUE(all.contains(QStringLiteral("Posuv: %1 mm/min").arg(f))) << f.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSpeedsAndFeeds(all, program));
     }
 }
 

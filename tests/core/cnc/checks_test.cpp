@@ -65,13 +65,19 @@ struct Case {
     QStringList errors, warnings;
 };
 
-} // namespace
-
-TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
+CncOperation &DrillOf(GeneratorInput &in)
 {
-    const auto drill = [](GeneratorInput &in) -> CncOperation & { return in.Definition.Drill; };
-    const auto tap = [](GeneratorInput &in) -> CncOperation & { return in.Definition.Tap; };
-    const Case cases[] = {
+    return in.Definition.Drill;
+}
+CncOperation &TapOf(GeneratorInput &in)
+{
+    return in.Definition.Tap;
+}
+
+// The heights, the numbers and the tools of a definition.
+QList<Case> DefinitionCases()
+{
+    return {
         {"a sound definition", [](GeneratorInput &, Machine &) {}, {}, {}},
         {"a negative safe distance",
          [](GeneratorInput &in, Machine &) { in.SafeDistance = -10; },
@@ -88,68 +94,75 @@ TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
             "obrobku 0)")},
          {}},
         {"an approach below the surface",
-         [&](GeneratorInput &in, Machine &) { drill(in).Approach = S("-2"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Approach = S("-2"); },
          {},
          {S("Vrtání: nájezd -2 neleží nad povrchem obrobku (0 v ose Z)")}},
         {"an empty approach: R0",
-         [&](GeneratorInput &in, Machine &) { tap(in).Approach.clear(); },
+         [](GeneratorInput &in, Machine &) { TapOf(in).Approach.clear(); },
          {},
          {S("Závitování: nájezd 0 neleží nad povrchem obrobku (0 v ose Z)")}},
         {"a depth above the approach drills upwards",
-         [&](GeneratorInput &in, Machine &) { drill(in).Depth = S("5"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Depth = S("5"); },
          {S("Vrtání: hloubka 5 neleží za nájezdem 2 (výšky v ose Z, povrch obrobku 0)")},
          {S("Vrtání: úběr 5 je větší než hloubka 5"),
           S("Závit do hloubky -16 sahá hlouběji než vyvrtaný otvor (hloubka 5)")}},
         {"a depth equal to the approach drills nothing",
-         [&](GeneratorInput &in, Machine &) { tap(in).Depth = S("5"); },
+         [](GeneratorInput &in, Machine &) { TapOf(in).Depth = S("5"); },
          {S("Závitování: hloubka 5 neleží za nájezdem 5 (výšky v ose Z, povrch obrobku 0)")},
          {}},
         {"a tool not in the list, read as zeros",
-         [&](GeneratorInput &in, Machine &) {
-             drill(in).Tool = S("No such drill");
-             TakeTool(drill(in), Tool(), QLatin1Char('.'));
+         [](GeneratorInput &in, Machine &) {
+             DrillOf(in).Tool = S("No such drill");
+             TakeTool(DrillOf(in), Tool(), QLatin1Char('.'));
          },
          {S("Vrtání: nástroj 'No such drill' není v seznamu nástrojů"),
           S("Vrtání: otáčky vřetena vycházejí 0 (řezná rychlost 0 m/min, průměr 0 mm)")},
          {}},
         {"a tool name compared as the list compares it",
-         [&](GeneratorInput &in, Machine &) { drill(in).Tool = S("DRILL 8.5"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Tool = S("DRILL 8.5"); },
          {},
          {}},
         {"a feed that rounds to F0",
-         [&](GeneratorInput &in, Machine &) { drill(in).Feed = S("0.0005"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Feed = S("0.0005"); },
          {S("Vrtání: posuv vychází 0 mm/min (0.0005 mm na otáčku při 936 ot/min)")},
          {}},
         {"a pitch of 0",
-         [&](GeneratorInput &in, Machine &) { tap(in).Feed = S("0"); },
+         [](GeneratorInput &in, Machine &) { TapOf(in).Feed = S("0"); },
          {S("Závitování: posuv vychází 0 mm/min (0 mm na otáčku při 382 ot/min)")},
          {}},
         {"an empty tap diameter",
-         [&](GeneratorInput &in, Machine &) { tap(in).Diameter.clear(); },
+         [](GeneratorInput &in, Machine &) { TapOf(in).Diameter.clear(); },
          {S("Závitování, průměr nástroje: '' není číslo")},
          {}},
         {"a lone decimal separator",
-         [&](GeneratorInput &in, Machine &) { drill(in).Retract = S("."); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Retract = S("."); },
          {S("Vrtání, přejezd: '.' není číslo")},
          {}},
         {"an exponent",
-         [&](GeneratorInput &in, Machine &) { drill(in).DwellEnd = S("1e2"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).DwellEnd = S("1e2"); },
          {S("Vrtání, prodleva na konci: '1e2' není číslo, které řídicí systém přečte")},
          {}},
+    };
+}
+
+// Definitions against the job: taps and their drills, holes, coordinates, operations switched off.
+QList<Case> JobCases()
+{
+    return {
         {"a magazine position that is no whole number",
-         [&](GeneratorInput &in, Machine &) { tap(in).Position = S("16) G0 Z-30 ("); },
+         [](GeneratorInput &in, Machine &) { TapOf(in).Position = S("16) G0 Z-30 ("); },
          {S("Závitování, pozice v zásobníku: '16) G0 Z-30 (' není celé nezáporné číslo")},
          {}},
         {"a tap deeper than the drilled hole",
-         [&](GeneratorInput &in, Machine &) { tap(in).Depth = S("-22"); },
+         [](GeneratorInput &in, Machine &) { TapOf(in).Depth = S("-22"); },
          {},
          {S("Závit do hloubky -22 sahá hlouběji než vyvrtaný otvor (hloubka -20)")}},
         {"a tap drill too small for its tap",
-         [&](GeneratorInput &in, Machine &) { drill(in).Diameter = S("8"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Diameter = S("8"); },
          {},
          {S("Vrták 8 mm je mimo obvyklý rozsah 8.35 až 9.40 mm pro závitník 10 × 1.5")}},
         {"a tap drill too large for its tap",
-         [&](GeneratorInput &in, Machine &) { drill(in).Diameter = S("9.5"); },
+         [](GeneratorInput &in, Machine &) { DrillOf(in).Diameter = S("9.5"); },
          {},
          {S("Vrták 9.5 mm je mimo obvyklý rozsah 8.35 až 9.40 mm pro závitník 10 × 1.5")}},
         {"holes that overlap",
@@ -176,15 +189,21 @@ TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
          {},
          {}},
         {"an operation switched off is not checked",
-         [&](GeneratorInput &in, Machine &) {
-             tap(in).Used = false;
-             tap(in).Diameter.clear();
-             tap(in).Depth = S("-30");
+         [](GeneratorInput &in, Machine &) {
+             TapOf(in).Used = false;
+             TapOf(in).Diameter.clear();
+             TapOf(in).Depth = S("-30");
          },
          {},
          {}},
     };
-    for (const Case &c : cases) {
+}
+
+} // namespace
+
+TEST(Checks, DangerousDefinitionsAreRefusedOrWarnedOf)
+{
+    for (const Case &c : DefinitionCases() + JobCases()) {
         SCOPED_TRACE(c.name);
         GeneratorInput in = Sound();
         Machine m = Mill();

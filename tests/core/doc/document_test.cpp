@@ -99,9 +99,10 @@ TEST(JobDocument, SaveAndOpenGiveTheSameJob)
     EXPECT_EQ(opened.Inputs.FirstAngle, doc.Inputs.FirstAngle);
 }
 
-// A document laid out by hand from the record's table: what saving writes, byte for byte, and
-// what opening gives.
-TEST(JobDocument, HandBuiltDocument)
+namespace {
+
+// The bytes of the hand-built document, laid out field by field from the record's table.
+QByteArray HandBuiltLayout()
 {
     QByteArray layout(5320, '\0');
     const char *const empty = "00 00 00 00 00 00 E0 C0"; // -32768.0, an empty number field
@@ -148,6 +149,16 @@ TEST(JobDocument, HandBuiltDocument)
         const QByteArray bytes = testenv::Hex(f.hex);
         layout.replace(f.offset, bytes.size(), bytes);
     }
+    return layout;
+}
+
+} // namespace
+
+// A document laid out by hand from the record's table: what saving writes, byte for byte, and
+// what opening gives.
+TEST(JobDocument, HandBuiltDocument)
+{
+    const QByteArray layout = HandBuiltLayout();
     ASSERT_EQ(layout.size(), 5320);
 
     SettingsRecord s;

@@ -151,30 +151,21 @@ TEST_F(CncWindowsTest, TheEditorGetsThePathAsItsOneArgument)
     EXPECT_EQ(QString::fromUtf8(testenv::ReadAll(record)), out + QLatin1Char('\n'));
 }
 
-// What comes after the output window: an error of the definition ends the run with its message
-// alone, warnings are asked about, a failed run says nothing of a finished one and opens no
-// editor, and a finished run names the file it wrote.
-TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
+namespace {
+
+// A run of the output window: the definition, the answers given and the boxes shown.
+struct RunCase {
+    const char *name;
+    const char *tool, *approach, *template_;
+    QList<QMessageBox::StandardButton> answers;
+    QStringList kinds;     // of the boxes, in order
+    const char *firstText; // of the first box
+    bool written;
+};
+
+QList<RunCase> RunCases()
 {
-    const QString editor = QDir(m_dir->path()).filePath(S("editor.sh"));
-    const QString record = QDir(m_dir->path()).filePath(S("opened.txt"));
-    testenv::WriteAll(editor, ("#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + record + "'\n").toUtf8());
-    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    testenv::WriteAll(
-        TemplatePath(S("Fanuc")),
-        "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=T[DTOOLPOS] S[DSPEED] F[DFEED] Z[DDEPTH] R[DREFER]\r\n"
-        "FinS=2\r\nFinF=2\r\nL2=M30\r\n");
-    const QString out = QDir(m_dir->path()).filePath(S("program.nc"));
-    const QString warning = S("Vrtání: nájezd -2 neleží nad povrchem obrobku (0 v ose Z)");
-    struct Case {
-        const char *name;
-        const char *tool, *approach, *template_;
-        QList<QMessageBox::StandardButton> answers;
-        QStringList kinds;     // of the boxes, in order
-        const char *firstText; // of the first box
-        bool written;
-    };
-    const Case cases[] = {
+    return {
         {"a tool not in the list",
          "Vrták 9",
          "2",
@@ -203,7 +194,26 @@ TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
         {"no template", "Vrták 8,5", "2", "Haas", {}, {S("error")}, nullptr, false},
         {"all well", "Vrták 8,5", "2", "Fanuc", {}, {S("info")}, nullptr, true},
     };
-    for (const Case &c : cases) {
+}
+
+} // namespace
+
+// What comes after the output window: an error of the definition ends the run with its message
+// alone, warnings are asked about, a failed run says nothing of a finished one and opens no
+// editor, and a finished run names the file it wrote.
+TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
+{
+    const QString editor = QDir(m_dir->path()).filePath(S("editor.sh"));
+    const QString record = QDir(m_dir->path()).filePath(S("opened.txt"));
+    testenv::WriteAll(editor, ("#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + record + "'\n").toUtf8());
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testenv::WriteAll(
+        TemplatePath(S("Fanuc")),
+        "[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=T[DTOOLPOS] S[DSPEED] F[DFEED] Z[DDEPTH] R[DREFER]\r\n"
+        "FinS=2\r\nFinF=2\r\nL2=M30\r\n");
+    const QString out = QDir(m_dir->path()).filePath(S("program.nc"));
+    const QString warning = S("Vrtání: nájezd -2 neleží nad povrchem obrobku (0 v ose Z)");
+    for (const RunCase &c : RunCases()) {
         SCOPED_TRACE(c.name);
         QFile::remove(out);
         QFile::remove(record);
@@ -284,6 +294,72 @@ void PickByKeyboard(const QString &name)
     timer->start();
 }
 
+// Fills the definition window by keyboard alone: the pick buttons by Space, the values typed.
+void DefineByKeyboard(TCncDefForm *d)
+{
+    EXPECT_FALSE(d->btnOK->isEnabled());
+    PickByKeyboard(QStringLiteral("LinuxCNC"));
+    d->btnStroj->setFocus();
+    QTest::keyClick(d->btnStroj, Qt::Key_Space);
+    PickByKeyboard(QStringLiteral("Drill 8.5 HSS-Co"));
+    QTest::keyClick(d->Vrtani.btnNastroj, Qt::Key_Space);
+    QTest::keyClicks(d->seCisloProgramu, QStringLiteral("2")); // "12"
+    d->Vrtani.edtNajezd->setFocus();
+    QTest::keyClicks(d->Vrtani.edtNajezd, QStringLiteral("2"));
+    d->Vrtani.edtHloubka->setFocus();
+    QTest::keyClicks(d->Vrtani.edtHloubka, QStringLiteral("-20,5"));
+    d->edtVUber->setFocus();
+    QTest::keyClicks(d->edtVUber, QStringLiteral("4"));
+    d->Zavitovani.chkPouzit->setFocus();
+    QTest::keyClick(d->Zavitovani.chkPouzit, Qt::Key_Space);
+    PickByKeyboard(QStringLiteral("Tap M10x1.5 HSS-E"));
+    QTest::keyClick(d->Zavitovani.btnNastroj, Qt::Key_Space);
+    d->Zavitovani.edtNajezd->setFocus();
+    QTest::keyClicks(d->Zavitovani.edtNajezd, QStringLiteral("5"));
+    d->Zavitovani.edtHloubka->setFocus();
+    QTest::keyClicks(d->Zavitovani.edtHloubka, QStringLiteral("-16"));
+    EXPECT_TRUE(d->btnOK->isEnabled());
+    QTest::keyClick(d, Qt::Key_Return);
+}
+
+// The command line of the same job and definition, the program written to `out`.
+QStringList SameJobByOptions(const QString &out)
+{
+    return {QStringLiteral("cnc"),
+            QStringLiteral("--holes"),
+            QStringLiteral("6"),
+            QStringLiteral("--diameter"),
+            QStringLiteral("120"),
+            QStringLiteral("--hole-kind"),
+            QStringLiteral("M"),
+            QStringLiteral("--hole-diameter"),
+            QStringLiteral("10"),
+            QStringLiteral("--decimal-separator"),
+            QStringLiteral(","),
+            QStringLiteral("--program-folder"),
+            testenv::BinaryDir(),
+            QStringLiteral("--machine"),
+            QStringLiteral("LinuxCNC"),
+            QStringLiteral("--program"),
+            QStringLiteral("12"),
+            QStringLiteral("--drill"),
+            QStringLiteral("Drill 8.5 HSS-Co"),
+            QStringLiteral("--drill-approach"),
+            QStringLiteral("2"),
+            QStringLiteral("--drill-depth"),
+            QStringLiteral("-20,5"),
+            QStringLiteral("--drill-step"),
+            QStringLiteral("4"),
+            QStringLiteral("--tap"),
+            QStringLiteral("Tap M10x1.5 HSS-E"),
+            QStringLiteral("--tap-approach"),
+            QStringLiteral("5"),
+            QStringLiteral("--tap-depth"),
+            QStringLiteral("-16"),
+            QStringLiteral("-o"),
+            out};
+}
+
 } // namespace
 
 TEST_F(MachiningTest, MenuFollowsTheListing)
@@ -312,32 +388,7 @@ TEST_F(MachiningTest, FromATypedJobToAProgramAsTheCommandLineMakesIt)
     QTest::keyClick(&w, Qt::Key_F9);
     ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.first().text.toStdString();
 
-    // The definition by keyboard alone: the pick buttons by Space, the values typed.
-    WhenShownThen<TCncDefForm>([&](TCncDefForm *d) {
-        EXPECT_FALSE(d->btnOK->isEnabled());
-        PickByKeyboard(QStringLiteral("LinuxCNC"));
-        d->btnStroj->setFocus();
-        QTest::keyClick(d->btnStroj, Qt::Key_Space);
-        PickByKeyboard(QStringLiteral("Drill 8.5 HSS-Co"));
-        QTest::keyClick(d->Vrtani.btnNastroj, Qt::Key_Space);
-        QTest::keyClicks(d->seCisloProgramu, QStringLiteral("2")); // "12"
-        d->Vrtani.edtNajezd->setFocus();
-        QTest::keyClicks(d->Vrtani.edtNajezd, QStringLiteral("2"));
-        d->Vrtani.edtHloubka->setFocus();
-        QTest::keyClicks(d->Vrtani.edtHloubka, QStringLiteral("-20,5"));
-        d->edtVUber->setFocus();
-        QTest::keyClicks(d->edtVUber, QStringLiteral("4"));
-        d->Zavitovani.chkPouzit->setFocus();
-        QTest::keyClick(d->Zavitovani.chkPouzit, Qt::Key_Space);
-        PickByKeyboard(QStringLiteral("Tap M10x1.5 HSS-E"));
-        QTest::keyClick(d->Zavitovani.btnNastroj, Qt::Key_Space);
-        d->Zavitovani.edtNajezd->setFocus();
-        QTest::keyClicks(d->Zavitovani.edtNajezd, QStringLiteral("5"));
-        d->Zavitovani.edtHloubka->setFocus();
-        QTest::keyClicks(d->Zavitovani.edtHloubka, QStringLiteral("-16"));
-        EXPECT_TRUE(d->btnOK->isEnabled());
-        QTest::keyClick(d, Qt::Key_Return);
-    });
+    WhenShownThen<TCncDefForm>(DefineByKeyboard);
     w.Document.Changed = false;
     w.aDefinice->trigger();
     EXPECT_TRUE(w.Document.Changed);
@@ -364,40 +415,7 @@ TEST_F(MachiningTest, FromATypedJobToAProgramAsTheCommandLineMakesIt)
     // The same program from options alone.
     const QString cliOut = tmp.filePath(QStringLiteral("cli.nc"));
     const testenv::ProcessResult r = testenv::RunProgram(
-        QStringLiteral(KRUHOMER_CLI),
-        {QStringLiteral("cnc"),
-         QStringLiteral("--holes"),
-         QStringLiteral("6"),
-         QStringLiteral("--diameter"),
-         QStringLiteral("120"),
-         QStringLiteral("--hole-kind"),
-         QStringLiteral("M"),
-         QStringLiteral("--hole-diameter"),
-         QStringLiteral("10"),
-         QStringLiteral("--decimal-separator"),
-         QStringLiteral(","),
-         QStringLiteral("--program-folder"),
-         testenv::BinaryDir(),
-         QStringLiteral("--machine"),
-         QStringLiteral("LinuxCNC"),
-         QStringLiteral("--program"),
-         QStringLiteral("12"),
-         QStringLiteral("--drill"),
-         QStringLiteral("Drill 8.5 HSS-Co"),
-         QStringLiteral("--drill-approach"),
-         QStringLiteral("2"),
-         QStringLiteral("--drill-depth"),
-         QStringLiteral("-20,5"),
-         QStringLiteral("--drill-step"),
-         QStringLiteral("4"),
-         QStringLiteral("--tap"),
-         QStringLiteral("Tap M10x1.5 HSS-E"),
-         QStringLiteral("--tap-approach"),
-         QStringLiteral("5"),
-         QStringLiteral("--tap-depth"),
-         QStringLiteral("-16"),
-         QStringLiteral("-o"),
-         cliOut},
+        QStringLiteral(KRUHOMER_CLI), SameJobByOptions(cliOut),
         {{QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config"))}});
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     static const QRegularExpression date(QStringLiteral("\\(LinuxCNC [^)]*\\)"));
