@@ -54,25 +54,10 @@ TEST_F(ExportCli, TextAndCsvBytes)
     testenv::ProcessResult r = Export(QStringLiteral("txt"), txt,
                                       {QStringLiteral("--decimal-separator"), QStringLiteral(",")});
     ASSERT_EQ(r.exit, 0) << r.err.constData();
-    const QByteArray expected = codepage::ToCp1250(
-        QString::fromUtf8("Zakázka             : A-12\r\n"
-                          "Autor               : Vorar\r\n"
-                          "Výkres              : V-1\r\n"
-                          "\r\n"
-                          "Počet otvorů        : 8\r\n"
-                          "Druh otvoru         : D10,000\r\n"
-                          "Průměr kružnice     : 100,000 (R50,000)\r\n"
-                          "První úhel          : 22,500 (45,000)\r\n"
-                          "--------------------------------------------------\r\n"
-                          "\r\n"
-                          "1.    X  46,194   Y  19,134\r\n"
-                          "2.    X  19,134   Y  46,194\r\n"
-                          "3.    X -19,134   Y  46,194\r\n"
-                          "4.    X -46,194   Y  19,134\r\n"
-                          "5.    X -46,194   Y -19,134\r\n"
-                          "6.    X -19,134   Y -46,194\r\n"
-                          "7.    X  19,134   Y -46,194\r\n"
-                          "8.    X  46,194   Y -19,134\r\n"));
+    // the plain-text example, as the writer's own suite expects it too
+    const QByteArray expected =
+        testenv::ReadAll(testenv::SourceDir() + QStringLiteral("/tests/render/export/sample.txt"));
+    ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(testenv::ReadAll(txt), expected);
 
     const QString csv = dir.filePath(QStringLiteral("values.csv"));

@@ -43,6 +43,13 @@ inline ExportData SampleData(QChar sep = QLatin1Char(','), const QList<bool> &ke
     return d;
 }
 
+// The plain-text export of SampleData(), with its header and inputs: Windows-1250, CR LF.
+inline QByteArray SampleText()
+{
+    return testenv::ReadAll(testenv::SourceDir() +
+                            QStringLiteral("/tests/render/export/sample.txt"));
+}
+
 // A host that records the run and answers the stop question as told.
 class ScriptedHost : public ExportHost {
 public:

@@ -45,17 +45,8 @@ TEST(TextExport, HeaderAndInputsAsTheExampleShows)
 {
     const Written r = Export(ExportKind::Text, SampleData(), ExportOptions{});
     ASSERT_EQ(r.Outcome.Status, ExportStatus::Succeeded) << r.Outcome.Message.toStdString();
-    const QByteArray expected = Cp("Zakázka             : A-12\r\n"
-                                   "Autor               : Vorar\r\n"
-                                   "Výkres              : V-1\r\n"
-                                   "\r\n"
-                                   "Počet otvorů        : 8\r\n"
-                                   "Druh otvoru         : D10,000\r\n"
-                                   "Průměr kružnice     : 100,000 (R50,000)\r\n"
-                                   "První úhel          : 22,500 (45,000)\r\n"
-                                   "--------------------------------------------------\r\n"
-                                   "\r\n") +
-                                QByteArray(SampleListing);
+    const QByteArray expected = SampleText();
+    ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(r.Bytes, expected);
     EXPECT_TRUE(r.Outcome.Path.endsWith(QStringLiteral("/Export.txt")));
     EXPECT_EQ(r.Outcome.ResultText(), QStringLiteral("Export položek skončil úspěšně"));
