@@ -3,6 +3,7 @@
 #pragma once
 #include "cnc/generator.h"
 #include "common/programdir.h"
+#include "doc/document.h"
 #include "support/testenv.h"
 
 #include <QProcess>
@@ -15,6 +16,47 @@ namespace cncrun {
 
 // The safe distance of every job these suites make.
 inline constexpr double kSafe = 50;
+
+// A job of M10 holes the control suites run: `count` holes on a circle of `pitch`, `kept` (empty:
+// all), the first angle when given, else the default one.
+struct CircleSpec {
+    QString count, pitch;
+    int coordSystem = 0;
+    QList<bool> kept;
+    int precision = 3;
+    QChar sep = QLatin1Char('.');
+    QString firstAngle, order;
+};
+
+// The job computed as the compute command computes it, made into the generator's input at the
+// safe distance kSafe and a fixed date, and its kept holes in order.
+struct CircleJob {
+    GeneratorInput input;
+    QList<::Hole> kept;
+};
+
+inline CircleJob ComputeCircle(const CircleSpec &c)
+{
+    JobDocument doc;
+    doc.CoordSystem = c.coordSystem;
+    doc.Inputs.PitchDiameter = c.pitch;
+    doc.Inputs.HoleKind = QStringLiteral("M");
+    doc.Inputs.HoleDiameter = QStringLiteral("10");
+    doc.Inputs.Order = c.order;
+    SetHoleCount(doc, c.count, 0, c.precision, c.sep);
+    if (!c.firstAngle.isEmpty()) doc.Inputs.FirstAngle = c.firstAngle;
+    if (!c.kept.isEmpty()) {
+        doc.job.LeftOutActive = true;
+        doc.job.Kept = c.kept;
+    }
+    const JobResults r = ComputeJob(doc, c.precision, c.sep);
+    CircleJob out;
+    for (const ::Hole &h : r.Holes)
+        if (h.Kept) out.kept.append(h);
+    out.input = ProgramInput(doc, r, kSafe, c.sep);
+    out.input.DateText = QStringLiteral("24.12.2024 8:05:09");
+    return out;
+}
 
 // A test on the shipped lists and templates of the source tree.
 class ShippedFolder : public ::testing::Test {

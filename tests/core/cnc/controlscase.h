@@ -116,31 +116,11 @@ struct Computed {
 inline Computed Compute(int coordSystem, const Variant &s, const char *machine)
 {
     const JobCase c = JobFor(coordSystem);
-    Computed out;
-    JobDocument doc;
-    doc.CoordSystem = coordSystem;
-    InputTexts &in = doc.Inputs;
-    in.PitchDiameter = c.pitch;
-    in.HoleKind = QStringLiteral("M");
-    in.HoleDiameter = QStringLiteral("10");
-    in.Order = QStringLiteral("Z-1");
-    SetHoleCount(doc, c.count, 0, c.precision, c.sep);
-    if (!c.kept.isEmpty()) {
-        doc.job.LeftOutActive = true;
-        doc.job.Kept = c.kept;
-    }
-    const JobResults result = ComputeJob(doc, c.precision, c.sep);
-    for (const ::Hole &h : result.Holes)
-        if (h.Kept) out.holes.append(h);
-
+    const cncrun::CircleJob circle =
+        cncrun::ComputeCircle({c.count, c.pitch, coordSystem, c.kept, c.precision, c.sep, QString(),
+                               QStringLiteral("Z-1")});
+    Computed out{circle.input, circle.kept};
     GeneratorInput &g = out.input;
-    g.Inputs = in;
-    g.PairList = result.PairList;
-    g.TakeAxes(doc.job);
-    g.DecimalSeparator = c.sep;
-    g.SafeDistance = kSafe;
-    g.DateText = QStringLiteral("24.12.2024 8:05:09");
-    g.TakeHoles(result.Holes);
     CncDefinition &d = g.Definition;
     const auto local = [&](const char *text) {
         return QString::fromLatin1(text).replace(QLatin1Char('.'), c.sep);

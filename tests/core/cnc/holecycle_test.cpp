@@ -50,24 +50,15 @@ struct Job {
 
 Job MakeJob(const char *machine, const JobCase &j, const DefCase &s)
 {
-    JobDocument doc;
-    doc.CoordSystem = j.coordSystem;
-    doc.Inputs.PitchDiameter = QString::fromLatin1(j.pcd);
-    doc.Inputs.HoleKind = QStringLiteral("M");
-    doc.Inputs.HoleDiameter = QStringLiteral("10");
-    SetHoleCount(doc, QString::fromLatin1(j.count), 0, 3, QLatin1Char('.'));
-    if (j.first) doc.Inputs.FirstAngle = QString::fromLatin1(j.first);
+    cncrun::CircleSpec spec{QString::fromLatin1(j.count), QString::fromLatin1(j.pcd),
+                            j.coordSystem};
+    if (j.first) spec.firstAngle = QString::fromLatin1(j.first);
     if (!j.leftOut.isEmpty()) {
-        doc.job.LeftOutActive = true;
-        doc.job.Kept = QList<bool>(doc.job.HoleCount, true);
-        for (int n : j.leftOut) doc.job.Kept[n - 1] = false;
+        spec.kept = QList<bool>(spec.count.toInt(), true);
+        for (int n : j.leftOut) spec.kept[n - 1] = false;
     }
-    const JobResults r = ComputeJob(doc, 3, QLatin1Char('.'));
-    Job out;
-    for (const ::Hole &h : r.Holes)
-        if (h.Kept) out.kept.append(h);
-    out.input = ProgramInput(doc, r, kSafe, QLatin1Char('.'));
-    out.input.DateText = QStringLiteral("24.12.2024 8:05:09");
+    const cncrun::CircleJob circle = cncrun::ComputeCircle(spec);
+    Job out{circle.input, circle.kept};
     CncDefinition &d = out.input.Definition;
     d.edtStroj = QString::fromLatin1(machine);
     d.Drill.Used = s.drill;
