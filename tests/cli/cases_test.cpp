@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 namespace {
 
 QString S(const char *text)
@@ -20,25 +18,8 @@ QString S(const char *text)
     return QString::fromUtf8(text);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr quint64 kDataLimit = 0; // the sanitizer's shadow memory counts as data
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr quint64 kDataLimit = 0;
-#else
-constexpr quint64 kDataLimit = 100 << 20;
-#endif
-#else
-constexpr quint64 kDataLimit = 100 << 20;
-#endif
-
-double ChildSeconds()
-{
-    struct rusage u;
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using testenv::ChildSeconds;
+using testenv::kDataLimit;
 
 // A case: its set (the folder under tests/) and its name.
 struct Case {

@@ -121,6 +121,14 @@ QString ScratchProgramFolder::filePath(const QString &relative) const
     return m_dir.filePath(relative);
 }
 
+double ChildSeconds()
+{
+    struct rusage u;
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 int RunAsUser(const std::function<int()> &body)
 {
     std::fflush(nullptr);

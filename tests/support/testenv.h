@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QtGlobal>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,22 @@ struct ProcessLimits {
 ProcessResult RunProgram(const QString &program, const QStringList &args,
                          const QList<std::pair<QString, QString>> &environment = {},
                          ProcessLimits limits = {});
+
+// The memory a child fed hostile input may take: 100 MB of data, no limit under the address
+// sanitizer (its shadow memory counts as data).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr quint64 kDataLimit = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr quint64 kDataLimit = 0;
+#else
+inline constexpr quint64 kDataLimit = 100 << 20;
+#endif
+#else
+inline constexpr quint64 kDataLimit = 100 << 20;
+#endif
+// The processor seconds the children of this process have taken so far.
+double ChildSeconds();
 
 // Runs `body` in a child process as a user who may not write to a scratch program folder: as
 // nobody when the tests run as root (root may write to any folder), else as the current user.
