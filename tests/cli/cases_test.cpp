@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 QString S(const char *text)
@@ -32,6 +34,11 @@ struct Case {
     // The hostile cases must end within a second of processor time and 100 MB of memory.
     bool Limited() const { return set == "hostile"; }
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.set << '/' << c.name;
+}
 
 std::vector<Case> Cases(const char *set)
 {
