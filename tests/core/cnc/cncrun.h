@@ -19,7 +19,7 @@ inline constexpr double kSafe = 50;
 
 // A job of M10 holes the control suites run: `count` holes on a circle of `pitch`, `kept` (empty:
 // all), the first angle when given, else the default one.
-struct CircleSpec {
+struct CircleInputs {
     QString count, pitch;
     int coordSystem = 0;
     QList<bool> kept;
@@ -35,7 +35,7 @@ struct CircleJob {
     QList<::Hole> kept;
 };
 
-inline CircleJob ComputeCircle(const CircleSpec &c)
+inline CircleJob ComputeCircle(const CircleInputs &c)
 {
     JobDocument doc;
     doc.CoordSystem = c.coordSystem;

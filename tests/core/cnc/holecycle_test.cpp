@@ -50,14 +50,14 @@ struct Job {
 
 Job MakeJob(const char *machine, const JobCase &j, const DefCase &s)
 {
-    cncrun::CircleSpec spec{QString::fromLatin1(j.count), QString::fromLatin1(j.pcd),
-                            j.coordSystem};
-    if (j.first) spec.firstAngle = QString::fromLatin1(j.first);
+    cncrun::CircleInputs circleIn{QString::fromLatin1(j.count), QString::fromLatin1(j.pcd),
+                                  j.coordSystem};
+    if (j.first) circleIn.firstAngle = QString::fromLatin1(j.first);
     if (!j.leftOut.isEmpty()) {
-        spec.kept = QList<bool>(spec.count.toInt(), true);
-        for (int n : j.leftOut) spec.kept[n - 1] = false;
+        circleIn.kept = QList<bool>(circleIn.count.toInt(), true);
+        for (int n : j.leftOut) circleIn.kept[n - 1] = false;
     }
-    const cncrun::CircleJob circle = cncrun::ComputeCircle(spec);
+    const cncrun::CircleJob circle = cncrun::ComputeCircle(circleIn);
     Job out{circle.input, circle.kept};
     CncDefinition &d = out.input.Definition;
     d.edtStroj = QString::fromLatin1(machine);
