@@ -160,75 +160,74 @@ void File::load(const QString &path)
     if (const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxFileSize)) parse(*bytes);
 }
 
-void File::parse(const QByteArray &bytes)
+namespace {
+
+QString DecodeRegistryText(const QByteArray &bytes)
 {
-    m_keys.clear();
-    QString text;
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder dec(QStringDecoder::Utf16LE);
-        text = dec.decode(QByteArrayView(bytes).sliced(2));
-    } else {
-        // UTF-8, or the code page of the older 8-bit export (REGEDIT4)
-        text = codepage::DecodeTextFile(bytes);
+        return dec.decode(QByteArrayView(bytes).sliced(2));
+    }
+    // UTF-8, or the code page of the older 8-bit export (REGEDIT4)
+    return codepage::DecodeTextFile(bytes);
+}
+
+// Line `i` without its line end; a long hex value continued with a trailing backslash is joined
+// with the lines that continue it, and `i` moves to the last of them.
+QString JoinedLine(const QStringList &lines, qsizetype &i)
+{
+    QString line = lines[i];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (!line.endsWith(QLatin1Char('\\')) ||
+        !line.contains(QLatin1String("=hex"), Qt::CaseInsensitive))
+        return line;
+    while (line.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
+        line.chop(1);
+        QStringView next = lines[++i];
+        if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
+        line += next.trimmed();
+    }
+    return line;
+}
+
+// Keys and values found by their case-folded names, so that reading stays linear in the file
+// however many there are. Removed ones are marked and dropped at the end.
+class Reader {
+public:
+    explicit Reader(QList<Key> &keys) : m_keys(keys) {}
+
+    void section(const QString &t)
+    {
+        QString path = t.mid(1, t.size() - 2);
+        const bool remove = path.startsWith(QLatin1Char('-'));
+        if (remove) path = path.mid(1);
+        const QString folded = path.toCaseFolded();
+        if (remove) {
+            if (const auto it = m_keyIndex.constFind(folded); it != m_keyIndex.cend()) {
+                m_keyRemoved[*it] = true;
+                m_keyIndex.erase(it);
+            }
+            m_current = -1;
+            return;
+        }
+        auto it = m_keyIndex.constFind(folded);
+        if (it == m_keyIndex.cend()) {
+            it = m_keyIndex.insert(folded, m_keys.size());
+            m_keys.append(Key{path, {}});
+            m_open.append(OpenKey());
+            m_keyRemoved.append(false);
+        }
+        m_current = *it;
     }
 
-    // Keys and values found by their case-folded names, so that reading stays linear in the
-    // file however many there are. Removed ones are marked and dropped at the end.
-    struct OpenKey {
-        QHash<QString, qsizetype> values; // folded name -> index in the key's values
-        QList<bool> removed;
-    };
-    QHash<QString, qsizetype> keyIndex; // folded path -> index in m_keys
-    QList<OpenKey> open;
-    QList<bool> keyRemoved;
-    qsizetype current = -1;
-
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        // Long hex values are continued with a trailing backslash.
-        if (line.endsWith(QLatin1Char('\\')) &&
-            line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
-            while (line.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
-                line.chop(1);
-                QStringView next = lines[++i];
-                if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
-                line += next.trimmed();
-            }
-        }
-        QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            QString path = t.mid(1, t.size() - 2);
-            const bool remove = path.startsWith(QLatin1Char('-'));
-            if (remove) path = path.mid(1);
-            const QString folded = path.toCaseFolded();
-            if (remove) {
-                if (const auto it = keyIndex.constFind(folded); it != keyIndex.cend()) {
-                    keyRemoved[*it] = true;
-                    keyIndex.erase(it);
-                }
-                current = -1;
-                continue;
-            }
-            auto it = keyIndex.constFind(folded);
-            if (it == keyIndex.cend()) {
-                it = keyIndex.insert(folded, m_keys.size());
-                m_keys.append(Key{path, {}});
-                open.append(OpenKey());
-                keyRemoved.append(false);
-            }
-            current = *it;
-            continue;
-        }
-        if (current < 0) continue;
+    void value(const QString &t)
+    {
+        if (m_current < 0) return;
         Value v;
         bool remove = false;
-        if (!ParseValue(t, v, remove))
-            continue; // not a value line: ignored, as the registry editor does
-        Key &key = m_keys[current];
-        OpenKey &o = open[current];
+        if (!ParseValue(t, v, remove)) return; // not a value line: ignored, as the editor does
+        Key &key = m_keys[m_current];
+        OpenKey &o = m_open[m_current];
         const QString folded = v.name.toCaseFolded();
         const auto it = o.values.constFind(folded);
         if (remove) {
@@ -245,20 +244,53 @@ void File::parse(const QByteArray &bytes)
         }
     }
 
-    QList<Key> kept;
-    kept.reserve(m_keys.size());
-    for (qsizetype k = 0; k < m_keys.size(); ++k) {
-        if (keyRemoved[k]) continue;
-        Key &key = m_keys[k];
-        if (open[k].removed.contains(true)) {
-            QList<Value> values;
-            for (qsizetype j = 0; j < key.values.size(); ++j)
-                if (!open[k].removed[j]) values.append(std::move(key.values[j]));
-            key.values = std::move(values);
+    // Drops what was removed.
+    void finish()
+    {
+        QList<Key> kept;
+        kept.reserve(m_keys.size());
+        for (qsizetype k = 0; k < m_keys.size(); ++k) {
+            if (m_keyRemoved[k]) continue;
+            Key &key = m_keys[k];
+            if (m_open[k].removed.contains(true)) {
+                QList<Value> values;
+                for (qsizetype j = 0; j < key.values.size(); ++j)
+                    if (!m_open[k].removed[j]) values.append(std::move(key.values[j]));
+                key.values = std::move(values);
+            }
+            kept.append(std::move(key));
         }
-        kept.append(std::move(key));
+        m_keys = std::move(kept);
     }
-    m_keys = std::move(kept);
+
+private:
+    struct OpenKey {
+        QHash<QString, qsizetype> values; // folded name -> index in the key's values
+        QList<bool> removed;
+    };
+    QList<Key> &m_keys;
+    QHash<QString, qsizetype> m_keyIndex; // folded path -> index in m_keys
+    QList<OpenKey> m_open;
+    QList<bool> m_keyRemoved;
+    qsizetype m_current = -1;
+};
+
+} // namespace
+
+void File::parse(const QByteArray &bytes)
+{
+    m_keys.clear();
+    Reader reader(m_keys);
+    const QStringList lines = DecodeRegistryText(bytes).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString t = JoinedLine(lines, i).trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+            reader.section(t);
+        else
+            reader.value(t);
+    }
+    reader.finish();
 }
 
 QByteArray File::serialize() const
