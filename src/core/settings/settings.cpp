@@ -8,8 +8,6 @@
 
 using namespace registry;
 
-SettingsRecord::SettingsRecord() : ExportPath(DefaultExportFolder()) {}
-
 SettingsRecord &Settings()
 {
     static SettingsRecord s;
@@ -26,152 +24,235 @@ void AddRecentFile(SettingsRecord &s, const QString &path)
 
 namespace {
 
+const SettingsField kFields[] = {
+#define KRUHOMER_SETTINGS_ROW(name, type, stored, key, init, least, most, control, text, option)   \
+    {#name,                                                                                        \
+     &SettingsRecord::name,                                                                        \
+     SettingsStored::stored,                                                                       \
+     SettingsKey::key,                                                                             \
+     least,                                                                                        \
+     most,                                                                                         \
+     control,                                                                                      \
+     text,                                                                                         \
+     option},
+    KRUHOMER_SETTINGS(KRUHOMER_SETTINGS_ROW)
+#undef KRUHOMER_SETTINGS_ROW
+};
+
+template <typename T> constexpr bool kWhole = std::is_integral_v<T>;
+
+const SettingsField *FindBy(QAnyStringView wanted, const char *SettingsField::*column)
+{
+    if (wanted.isEmpty()) return nullptr;
+    for (const SettingsField &f : kFields)
+        if (QAnyStringView::compare(wanted, QLatin1String(f.*column)) == 0) return &f;
+    return nullptr;
+}
+
 QString N(const char *name)
 {
     return QString::fromLatin1(name);
 }
 
-template <typename T> void ReadInt(const Key *k, const char *name, T &field)
+template <typename T> T &Member(SettingsRecord &s, const SettingsField &f)
 {
-    if (Exists(k, N(name))) field = static_cast<T>(ReadDword(*k, N(name)));
+    return s.*std::get<T SettingsRecord::*>(f.member);
 }
 
-void ReadBool(const Key *k, const char *name, bool &field)
+template <typename T> const T &Member(const SettingsRecord &s, const SettingsField &f)
 {
-    if (Exists(k, N(name))) field = ReadDword(*k, N(name)) != 0;
+    return s.*std::get<T SettingsRecord::*>(f.member);
 }
 
-void ReadText(const Key *k, const char *name, QString &field)
+// Reads one value that is there; throws Error for a value of another type.
+void ReadField(const SettingsField &f, const Key &k, SettingsRecord &s)
 {
-    if (Exists(k, N(name))) field = ReadString(*k, N(name));
+    const QString name = N(f.name);
+    switch (f.stored) {
+    case SettingsStored::Dword:
+    case SettingsStored::Maximized:
+    case SettingsStored::Geometry:
+    case SettingsStored::Pending:
+        f.setWhole(s, ReadDword(k, name));
+        return;
+    case SettingsStored::Choice: {
+        const uint32_t v = ReadDword(k, name);
+        if (v <= uint32_t(f.most)) f.setWhole(s, v);
+        return;
+    }
+    case SettingsStored::Real:
+        Member<double>(s, f) = ReadDouble(k, name);
+        return;
+    case SettingsStored::Text:
+        Member<QString>(s, f) = ReadString(k, name);
+        return;
+    case SettingsStored::Color:
+        Member<int32_t>(s, f) = colors::StringToColor(ReadString(k, name));
+        return;
+    case SettingsStored::Font:
+        Member<FontDescriptor>(s, f).Apply(ReadString(k, name));
+        return;
+    }
 }
 
-void ReadColor(const Key *k, const char *name, int32_t &field)
+void WriteField(const SettingsField &f, const SettingsRecord &s, Key &k)
 {
-    if (Exists(k, N(name))) field = colors::StringToColor(ReadString(*k, N(name)));
+    const QString name = N(f.name);
+    switch (f.stored) {
+    case SettingsStored::Dword:
+    case SettingsStored::Maximized:
+    case SettingsStored::Geometry:
+    case SettingsStored::Choice:
+        WriteDword(k, name, static_cast<uint32_t>(f.whole(s)));
+        return;
+    case SettingsStored::Pending:
+        WriteDword(k, name, s.PendingLanguage);
+        return;
+    case SettingsStored::Real:
+        WriteDouble(k, name, Member<double>(s, f));
+        return;
+    case SettingsStored::Text:
+        WriteString(k, name, Member<QString>(s, f));
+        return;
+    case SettingsStored::Color:
+        WriteString(k, name, colors::ColorToString(Member<int32_t>(s, f)));
+        return;
+    case SettingsStored::Font:
+        WriteString(k, name, Member<FontDescriptor>(s, f).ToText());
+        return;
+    }
 }
 
-template <typename T> void WriteInt(Key &k, const char *name, T v)
+const QString &KeyPath(SettingsKey key)
 {
-    WriteDword(k, N(name), static_cast<uint32_t>(static_cast<int32_t>(v)));
+    return key == SettingsKey::Main ? kMainKey : kToolBarsKey;
+}
+
+// A stored window that was not maximized starts from `window` where a value is missing; a file
+// without the Maximized value leaves the geometry alone.
+bool TakeWindowState(const Key &k, const SettingsField &f, SettingsRecord &s, const QRect &window)
+{
+    if (ReadDword(k, N(f.name)) != 0) {
+        s.Maximized = true;
+        return false;
+    }
+    s.Left = int16_t(window.left());
+    s.Top = int16_t(window.top());
+    s.Height = int16_t(window.height());
+    s.Width = int16_t(window.width());
+    return true;
+}
+
+void LoadRecentFiles(SettingsRecord &s, const File &reg)
+{
+    const Key *r = reg.findKey(kRecentFilesKey);
+    if (!r) return;
+    s.RecentFiles.clear();
+    for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
+        const QString name = QStringLiteral("File%1").arg(i);
+        if (!Exists(r, name)) continue;
+        const QString file = ReadString(*r, name);
+        if (!file.isEmpty()) s.RecentFiles.append(file);
+    }
+}
+
+void StoreRecentFiles(const SettingsRecord &s, File &reg)
+{
+    // a settings file without recent files keeps its shape
+    if (s.RecentFiles.isEmpty() && !reg.findKey(kRecentFilesKey)) return;
+    Key &r = reg.openKey(kRecentFilesKey);
+    for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
+        const QString name = QStringLiteral("File%1").arg(i);
+        if (i <= s.RecentFiles.size())
+            WriteString(r, name, s.RecentFiles[i - 1]);
+        else
+            Delete(r, name);
+    }
 }
 
 } // namespace
 
+int SettingsField::whole(const SettingsRecord &s) const
+{
+    return std::visit(
+        [&s]<typename T>(T SettingsRecord::*m) -> int {
+            if constexpr (kWhole<T>)
+                return static_cast<int>(s.*m);
+            else
+                return 0;
+        },
+        member);
+}
+
+void SettingsField::setWhole(SettingsRecord &s, int64_t value) const
+{
+    std::visit(
+        [&s, value]<typename T>(T SettingsRecord::*m) {
+            if constexpr (kWhole<T>) s.*m = static_cast<T>(value);
+        },
+        member);
+}
+
+int SettingsField::bounded(int value) const
+{
+    return hasRange() ? std::clamp(value, least, most) : value;
+}
+
+int SettingsRecord::HoleCountLimit() const
+{
+    static const SettingsField &f = *FindSettingsField(u"HolesMax");
+    return f.bounded(HolesMax);
+}
+
+std::span<const SettingsField> SettingsFields()
+{
+    return kFields;
+}
+
+const SettingsField *FindSettingsField(QAnyStringView name)
+{
+    return FindBy(name, &SettingsField::name);
+}
+
+const SettingsField *FindSettingsControl(QAnyStringView control)
+{
+    return FindBy(control, &SettingsField::control);
+}
+
+const SettingsField *FindSettingsOption(QAnyStringView option)
+{
+    return FindBy(option, &SettingsField::option);
+}
+
 void LoadSettings(SettingsRecord &s, const File &reg, const QRect &window)
 {
-    const Key *k = reg.findKey(kMainKey);
-    if (Exists(k, N("Maximized"))) {
-        if (ReadDword(*k, N("Maximized")) != 0) {
-            s.Maximized = true;
-        } else {
-            s.Left = int16_t(window.left());
-            s.Top = int16_t(window.top());
-            s.Height = int16_t(window.height());
-            s.Width = int16_t(window.width());
-            ReadInt(k, "Left", s.Left);
-            ReadInt(k, "Top", s.Top);
-            ReadInt(k, "Height", s.Height);
-            ReadInt(k, "Width", s.Width);
+    auto load = [&](SettingsKey key) {
+        const Key *k = reg.findKey(KeyPath(key));
+        bool geometry = false; // read only after a Maximized value of 0
+        for (const SettingsField &f : kFields) {
+            if (f.key != key || !Exists(k, N(f.name))) continue;
+            if (f.stored == SettingsStored::Maximized)
+                geometry = TakeWindowState(*k, f, s, window);
+            else if (f.stored != SettingsStored::Geometry || geometry)
+                ReadField(f, *k, s);
         }
-    }
-    ReadInt(k, "CoordSystem", s.CoordSystem);
-    ReadInt(k, "HolePos", s.HolePos);
-    ReadInt(k, "Precision", s.Precision);
-    ReadInt(k, "HolesMax", s.HolesMax);
-    ReadBool(k, "FlatToolBar", s.FlatToolBar);
-    ReadBool(k, "FlatPanel", s.FlatPanel);
-    ReadInt(k, "ScaleStep", s.ScaleStep);
-    if (Exists(k, N("SaveDist"))) s.SaveDist = ReadDouble(*k, N("SaveDist"));
-    ReadInt(k, "Language", s.Language);
-    ReadColor(k, "FgColor", s.FgColor);
-    ReadColor(k, "BgColor", s.BgColor);
-    ReadText(k, "ExportPath", s.ExportPath);
-    ReadText(k, "ExportFile", s.ExportFile);
-    ReadBool(k, "PrintPicture", s.PrintPicture);
-    ReadInt(k, "JpgQuality", s.JpgQuality);
-    if (Exists(k, N("ExportEncoding"))) {
-        uint32_t e = ReadDword(*k, N("ExportEncoding"));
-        if (e <= 1) s.ExportEncoding = uint8_t(e);
-    }
-    ReadText(k, "ExtEditor", s.ExtEditor);
-    ReadBool(k, "CoordsOnly", s.CoordsOnly);
-    if (Exists(k, N("OutputFont"))) s.OutputFont.Apply(ReadString(*k, N("OutputFont")));
-    if (Exists(k, N("Alignment"))) {
-        uint32_t a = ReadDword(*k, N("Alignment"));
-        if (a <= 2) s.Alignment = uint8_t(a);
-    }
-
-    if (const Key *r = reg.findKey(kRecentFilesKey)) {
-        s.RecentFiles.clear();
-        for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
-            QString file;
-            ReadText(r, QStringLiteral("File%1").arg(i).toLatin1().constData(), file);
-            if (!file.isEmpty()) s.RecentFiles.append(file);
-        }
-    }
-
-    const Key *t = reg.findKey(kToolBarsKey);
-    ReadBool(t, "StandardFloat", s.StandardFloat);
-    ReadInt(t, "StandardLeft", s.StandardLeft);
-    ReadInt(t, "StandardTop", s.StandardTop);
-    ReadBool(t, "FormatFloat", s.FormatFloat);
-    ReadInt(t, "FormatLeft", s.FormatLeft);
-    ReadInt(t, "FormatTop", s.FormatTop);
+    };
+    load(SettingsKey::Main);
+    LoadRecentFiles(s, reg);
+    load(SettingsKey::ToolBars);
 }
 
 void StoreSettings(const SettingsRecord &s, File &reg)
 {
-    Key &k = reg.openKey(kMainKey);
-    if (s.Maximized) {
-        WriteDword(k, N("Maximized"), 1);
-    } else {
-        WriteDword(k, N("Maximized"), 0);
-        WriteInt(k, "Left", s.Left);
-        WriteInt(k, "Top", s.Top);
-        WriteInt(k, "Height", s.Height);
-        WriteInt(k, "Width", s.Width);
-    }
-    WriteInt(k, "CoordSystem", s.CoordSystem);
-    WriteInt(k, "HolePos", s.HolePos);
-    WriteInt(k, "Precision", s.Precision);
-    WriteInt(k, "HolesMax", s.HolesMax);
-    WriteInt(k, "FlatToolBar", s.FlatToolBar ? 1 : 0);
-    WriteInt(k, "FlatPanel", s.FlatPanel ? 1 : 0);
-    WriteInt(k, "ScaleStep", s.ScaleStep);
-    WriteDouble(k, N("SaveDist"), s.SaveDist);
-    WriteDword(k, N("Language"), s.PendingLanguage);
-    WriteString(k, N("FgColor"), colors::ColorToString(s.FgColor));
-    WriteString(k, N("BgColor"), colors::ColorToString(s.BgColor));
-    WriteString(k, N("ExportPath"), s.ExportPath);
-    WriteString(k, N("ExportFile"), s.ExportFile);
-    WriteInt(k, "PrintPicture", s.PrintPicture ? 1 : 0);
-    WriteInt(k, "JpgQuality", s.JpgQuality);
-    WriteDword(k, N("ExportEncoding"), s.ExportEncoding);
-    WriteString(k, N("ExtEditor"), s.ExtEditor);
-    WriteInt(k, "CoordsOnly", s.CoordsOnly ? 1 : 0);
-    WriteString(k, N("OutputFont"), s.OutputFont.ToText());
-    WriteDword(k, N("Alignment"), s.Alignment);
-
-    // a settings file without recent files keeps its shape
-    if (!s.RecentFiles.isEmpty() || reg.findKey(kRecentFilesKey)) {
-        Key &r = reg.openKey(kRecentFilesKey);
-        for (int i = 1; i <= SettingsRecord::RecentFilesMax; ++i) {
-            const QString name = QStringLiteral("File%1").arg(i);
-            if (i <= s.RecentFiles.size())
-                WriteString(r, name, s.RecentFiles[i - 1]);
-            else
-                Delete(r, name);
-        }
-    }
-
-    Key &t = reg.openKey(kToolBarsKey);
-    WriteInt(t, "StandardFloat", s.StandardFloat ? 1 : 0);
-    WriteInt(t, "StandardLeft", s.StandardLeft);
-    WriteInt(t, "StandardTop", s.StandardTop);
-    WriteInt(t, "FormatFloat", s.FormatFloat ? 1 : 0);
-    WriteInt(t, "FormatLeft", s.FormatLeft);
-    WriteInt(t, "FormatTop", s.FormatTop);
+    auto store = [&](SettingsKey key) {
+        Key &k = reg.openKey(KeyPath(key));
+        for (const SettingsField &f : kFields)
+            if (f.key == key && !(f.stored == SettingsStored::Geometry && s.Maximized))
+                WriteField(f, s, k);
+    };
+    store(SettingsKey::Main);
+    StoreRecentFiles(s, reg);
+    store(SettingsKey::ToolBars);
 }
 
 QString LoadSettingsFile(SettingsRecord &s, const QString &path, const QRect &window)

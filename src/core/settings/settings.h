@@ -1,48 +1,24 @@
 #pragma once
 #include "font.h"
 #include "registry.h"
+#include "settingsfields.h"
 
 #include <algorithm>
 #include <QRect>
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
+#include <variant>
 
-// Every lasting option, under its registry value name. One instance per process: Settings().
+// Every lasting option, declared in settingsfields.h. One instance per process: Settings().
 struct SettingsRecord {
-    bool Maximized = false;
-    int16_t Left = 0;
-    int16_t Top = 0;
-    int16_t Height = 0;
-    int16_t Width = 0;
-    int8_t CoordSystem = 0;
-    int8_t HolePos = 0;
-    int8_t Precision = 3;
-    int32_t HolesMax = 99;
-    bool FlatToolBar = true;
-    bool FlatPanel = false;
-    int32_t ScaleStep = 50;
-    double SaveDist = 50.0;
-    uint8_t Language = 0;
-    int32_t FgColor = colors::clWindowText;
-    int32_t BgColor = colors::clInfoBk;
-    QString ExportPath; // DefaultExportFolder() unless loaded
-    QString ExportFile = QStringLiteral("Export");
-    bool PrintPicture = false;
-    int32_t JpgQuality = 75;
-    uint8_t ExportEncoding = 0; // csv and txt: 0 Windows-1250, 1 UTF-8
-    QString ExtEditor = QStringLiteral("xdg-open");
-    bool CoordsOnly = false;
-    FontDescriptor OutputFont; // the listing's font
-    uint8_t Alignment = 0;     // the listing's alignment: 0 left, 1 right, 2 centred
-
-    // ToolBars subkey
-    bool StandardFloat = false;
-    int16_t StandardLeft = 11;
-    int16_t StandardTop = 2;
-    bool FormatFloat = false;
-    int16_t FormatLeft = 350;
-    int16_t FormatTop = 2;
+#define KRUHOMER_SETTINGS_MEMBER(name, type, stored, key, init, least, most, control, text,        \
+                                 option)                                                           \
+    type name = init;
+    KRUHOMER_SETTINGS(KRUHOMER_SETTINGS_MEMBER)
+#undef KRUHOMER_SETTINGS_MEMBER
 
     // The job documents last opened or saved, newest first (the File menu's list), stored as
     // File1 ... under the key RecentFiles.
@@ -52,12 +28,45 @@ struct SettingsRecord {
     // Not stored under its own name: written as Language at exit.
     uint8_t PendingLanguage = 0;
 
-    SettingsRecord();
-
-    // The most holes a job may have: HolesMax held to 1..999, since a settings file edited by
+    // The most holes a job may have: HolesMax held to its range, since a settings file edited by
     // hand may hold any number and the options allow no other.
-    int HoleCountLimit() const { return std::clamp<int>(HolesMax, 1, 999); }
+    int HoleCountLimit() const;
 };
+
+// One line of the table in settingsfields.h.
+enum class SettingsStored { Dword, Choice, Real, Text, Color, Font, Maximized, Geometry, Pending };
+enum class SettingsKey { Main, ToolBars };
+using SettingsMember =
+    std::variant<bool SettingsRecord::*, int8_t SettingsRecord::*, uint8_t SettingsRecord::*,
+                 int16_t SettingsRecord::*, int32_t SettingsRecord::*, double SettingsRecord::*,
+                 QString SettingsRecord::*, FontDescriptor SettingsRecord::*>;
+
+struct SettingsField {
+    const char *name; // the member's name, the value's name in the settings file
+    SettingsMember member;
+    SettingsStored stored;
+    SettingsKey key;
+    int least, most;     // the allowed range; 0, 0 for none
+    const char *control; // the options window's control, "" for none
+    int text;            // the text number of the control's caption
+    const char *option;  // the command-line option without its dashes, "" for none
+
+    bool hasRange() const { return least != 0 || most != 0; }
+    // The member's value as a whole number (a flag gives 0 or 1); 0 for other types.
+    int whole(const SettingsRecord &s) const;
+    // Sets a whole-number or flag member; other types are left alone.
+    void setWhole(SettingsRecord &s, int64_t value) const;
+    // `value` held to the range (unchanged for a field without one).
+    int bounded(int value) const;
+};
+
+// The table, in the order of the settings file.
+std::span<const SettingsField> SettingsFields();
+// The line of a stored name, of a control's object name, of a command-line option (without its
+// dashes); nullptr when there is none.
+const SettingsField *FindSettingsField(QAnyStringView name);
+const SettingsField *FindSettingsControl(QAnyStringView control);
+const SettingsField *FindSettingsOption(QAnyStringView option);
 
 SettingsRecord &Settings();
 

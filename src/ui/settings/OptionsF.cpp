@@ -47,16 +47,55 @@ QLabel *Label(QWidget *parent, const char *name, int tag, QWidget *buddy = nullp
     return l;
 }
 
-SpinField *Spin(QWidget *parent, const char *name, int min, int max, int digits)
+// The settings field a control edits.
+const SettingsField &FieldOf(const char *control)
 {
+    const SettingsField *f = FindSettingsControl(QLatin1String(control));
+    Q_ASSERT(f);
+    return *f;
+}
+
+// The caption of the field that `buddy` edits.
+QLabel *FieldLabel(QWidget *parent, const char *name, QWidget *buddy)
+{
+    return Label(parent, name, FieldOf(buddy->objectName().toLatin1().constData()).text, buddy);
+}
+
+// A whole-number field, as wide as the most digits its range allows.
+SpinField *Spin(QWidget *parent, const char *name)
+{
+    const SettingsField &field = FieldOf(name);
+    const int digits = int(QString::number(field.most).size());
     auto *f = Named(new SpinField(parent), name);
-    f->setRange(min, max);
+    f->setRange(field.least, field.most);
     f->setMaxLength(digits);
     f->setFixedWidth(f->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0'))) +
                      36);
     InstallKeyFilter(f, KeyFilter::WholeNumber);
     InstallFocusColors(f);
     return f;
+}
+
+QCheckBox *Check(QWidget *parent, const char *name)
+{
+    const int text = FieldOf(name).text;
+    return Named(new QCheckBox(BuiltinText(text), parent), name, text);
+}
+
+// One item for each number of the field's range, captioned by the texts that follow its own.
+RadioGroup *Choices(QWidget *parent, const char *name)
+{
+    const SettingsField &field = FieldOf(name);
+    QStringList items;
+    for (int i = field.least; i <= field.most; ++i) items.append(BuiltinText(field.text + 1 + i));
+    auto *g = Named(new RadioGroup(BuiltinText(field.text), items, parent), name, field.text);
+    MarkItemsTranslated(g);
+    return g;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, int text)
+{
+    return Named(new QPushButton(BuiltinText(text), parent), name, text);
 }
 
 QLineEdit *Edit(QWidget *parent, const char *name, bool readOnly)
@@ -93,63 +132,67 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     tsJazyky = page("tsJazyky", textid::OptPageLanguages);
     tsBarvy = page("tsBarvy", textid::OptPageColors);
     tsVystup = page("tsVystup", textid::OptPageOutput);
+    BuildGeneralPage();
+    BuildLanguagesPage();
+    BuildColorsPage();
+    BuildOutputPage();
+    BuildButtons();
+    ConnectHandlers();
 
-    // --- general ---
-    rgSystem = Named(
-        new RadioGroup(BuiltinText(textid::OptCoordSystem),
-                       {BuiltinText(textid::OptCoordXY), BuiltinText(textid::OptCoordXZPlus),
-                        BuiltinText(textid::OptCoordXZMinus), BuiltinText(textid::OptCoordYZPlus),
-                        BuiltinText(textid::OptCoordYZMinus)},
-                       tsObecne),
-        "rgSystem", textid::OptCoordSystem);
-    rgPozice = Named(new RadioGroup(BuiltinText(textid::OptHolePos),
-                                    {BuiltinText(textid::OptHolePosOffAxes),
-                                     BuiltinText(textid::OptHolePosOnAxes)},
-                                    tsObecne),
-                     "rgPozice", textid::OptHolePos);
-    for (RadioGroup *g : {rgSystem, rgPozice}) MarkItemsTranslated(g);
-    sePresnost = Spin(tsObecne, "sePresnost", 0, 15, 2);
-    sePocet = Spin(tsObecne, "sePocet", 1, 999, 3);
-    seKrok = Spin(tsObecne, "seKrok", 5, 100, 3);
+    TranslateForm(this);
+    AssignDialogMnemonics(this);
+    // on Linux a program is any executable file, whatever its name
+    m_editorFilter = LangText(textid::OptEditorFilter) + QStringLiteral(" (*)");
+    edtUkazka->setText(LangText(textid::ColorSample));
+    PageControl1->setCurrentWidget(tsObecne);
+    setFixedSize(QSize(460, 380).expandedTo(sizeHint()));
+}
+
+void TOptionsForm::BuildGeneralPage()
+{
+    rgSystem = Choices(tsObecne, "rgSystem");
+    rgPozice = Choices(tsObecne, "rgPozice");
+    sePresnost = Spin(tsObecne, "sePresnost");
+    sePocet = Spin(tsObecne, "sePocet");
+    seKrok = Spin(tsObecne, "seKrok");
     edtBezpVzd = Edit(tsObecne, "edtBezpVzd", false);
     edtBezpVzd->setFixedWidth(sePocet->width() + 40);
     InstallKeyFilter(edtBezpVzd, KeyFilter::SignedDecimalNumber);
-    lblPresnost = Label(tsObecne, "lblPresnost", textid::OptPrecision, sePresnost);
-    lblPocet = Label(tsObecne, "lblPocet", textid::OptHolesMax, sePocet);
-    lblKrok = Label(tsObecne, "lblKrok", textid::OptScaleStep, seKrok);
-    lblBezpVzd = Label(tsObecne, "lblBezpVzd", textid::OptSafeDistance, edtBezpVzd);
+    lblPresnost = FieldLabel(tsObecne, "lblPresnost", sePresnost);
+    lblPocet = FieldLabel(tsObecne, "lblPocet", sePocet);
+    lblKrok = FieldLabel(tsObecne, "lblKrok", seKrok);
+    lblBezpVzd = FieldLabel(tsObecne, "lblBezpVzd", edtBezpVzd);
     // the scale step is kept but not offered
     lblKrok->hide();
     seKrok->hide();
-    chkPlochaNastroje = Named(new QCheckBox(BuiltinText(textid::OptFlatToolBar), tsObecne),
-                              "chkPlochaNastroje", textid::OptFlatToolBar);
-    chkPlochaPanel = Named(new QCheckBox(BuiltinText(textid::OptFlatPanel), tsObecne),
-                           "chkPlochaPanel", textid::OptFlatPanel);
-    {
-        auto *numbers = new QGridLayout;
-        int row = 0;
-        for (auto [label, field] : {std::pair<QLabel *, QWidget *>{lblPresnost, sePresnost},
-                                    {lblPocet, sePocet},
-                                    {lblBezpVzd, edtBezpVzd}}) {
-            numbers->addWidget(label, row, 0);
-            numbers->addWidget(field, row++, 1, Qt::AlignLeft);
-        }
-        numbers->setColumnStretch(2, 1);
-        auto *right = new QVBoxLayout;
-        right->addWidget(rgPozice);
-        right->addStretch(1);
-        auto *top = new QHBoxLayout;
-        top->addWidget(rgSystem, 1);
-        top->addLayout(right, 1);
-        auto *layout = new QVBoxLayout(tsObecne);
-        layout->addLayout(top);
-        layout->addLayout(numbers);
-        layout->addWidget(chkPlochaNastroje);
-        layout->addWidget(chkPlochaPanel);
-        layout->addStretch(1);
-    }
+    chkPlochaNastroje = Check(tsObecne, "chkPlochaNastroje");
+    chkPlochaPanel = Check(tsObecne, "chkPlochaPanel");
 
-    // --- languages ---
+    auto *numbers = new QGridLayout;
+    int row = 0;
+    for (auto [label, field] : {std::pair<QLabel *, QWidget *>{lblPresnost, sePresnost},
+                                {lblPocet, sePocet},
+                                {lblBezpVzd, edtBezpVzd}}) {
+        numbers->addWidget(label, row, 0);
+        numbers->addWidget(field, row++, 1, Qt::AlignLeft);
+    }
+    numbers->setColumnStretch(2, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(rgPozice);
+    right->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(rgSystem, 1);
+    top->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(tsObecne);
+    layout->addLayout(top);
+    layout->addLayout(numbers);
+    layout->addWidget(chkPlochaNastroje);
+    layout->addWidget(chkPlochaPanel);
+    layout->addStretch(1);
+}
+
+void TOptionsForm::BuildLanguagesPage()
+{
     lvJazyky = Named(new QTreeWidget(tsJazyky), "lvJazyky");
     lvJazyky->setRootIsDecorated(false);
     lvJazyky->setItemsExpandable(false);
@@ -171,105 +214,102 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     QFont bold = lblVarovani->font();
     bold.setBold(true);
     lblVarovani->setFont(bold);
-    {
-        auto *layout = new QVBoxLayout(tsJazyky);
-        layout->addWidget(lblJazyky1);
-        layout->addWidget(lblJazyky2);
-        layout->addWidget(lblVarovani);
-        layout->addSpacing(4);
-        layout->addWidget(lblZvolte);
-        layout->addWidget(lvJazyky, 1);
-    }
 
-    // --- colours ---
+    auto *layout = new QVBoxLayout(tsJazyky);
+    layout->addWidget(lblJazyky1);
+    layout->addWidget(lblJazyky2);
+    layout->addWidget(lblVarovani);
+    layout->addSpacing(4);
+    layout->addWidget(lblZvolte);
+    layout->addWidget(lvJazyky, 1);
+}
+
+void TOptionsForm::BuildColorsPage()
+{
     gbAktivni = Named(new QGroupBox(BuiltinText(textid::OptActiveField), tsBarvy), "gbAktivni",
                       textid::OptActiveField);
-    btnText = Named(new QPushButton(BuiltinText(textid::OptTextColor), gbAktivni), "btnText",
-                    textid::OptTextColor);
-    btnPozadi = Named(new QPushButton(BuiltinText(textid::OptBackColor), gbAktivni), "btnPozadi",
-                      textid::OptBackColor);
+    btnText = Button(gbAktivni, "btnText", FieldOf("btnText").text);
+    btnPozadi = Button(gbAktivni, "btnPozadi", FieldOf("btnPozadi").text);
     edtUkazka = Named(new QLineEdit(gbAktivni), "edtUkazka");
     edtUkazka->setReadOnly(true);
     edtUkazka->setFocusPolicy(Qt::NoFocus);
     lblUkazka = Label(gbAktivni, "lblUkazka", textid::OptSample);
-    btnPuvodni = Named(new QPushButton(BuiltinText(textid::OptDefaultColors), tsBarvy),
-                       "btnPuvodni", textid::OptDefaultColors);
-    {
-        auto *buttons = new QVBoxLayout;
-        buttons->addWidget(btnText);
-        buttons->addWidget(btnPozadi);
-        buttons->addStretch(1);
-        auto *sample = new QVBoxLayout;
-        sample->addWidget(lblUkazka);
-        sample->addWidget(edtUkazka);
-        sample->addStretch(1);
-        auto *group = new QHBoxLayout(gbAktivni);
-        group->addLayout(buttons);
-        group->addSpacing(12);
-        group->addLayout(sample, 1);
-        auto *bottom = new QHBoxLayout;
-        bottom->addWidget(btnPuvodni);
-        bottom->addStretch(1);
-        auto *layout = new QVBoxLayout(tsBarvy);
-        layout->addWidget(gbAktivni);
-        layout->addLayout(bottom);
-        layout->addStretch(1);
-    }
+    btnPuvodni = Button(tsBarvy, "btnPuvodni", textid::OptDefaultColors);
 
-    // --- output ---
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(btnText);
+    buttons->addWidget(btnPozadi);
+    buttons->addStretch(1);
+    auto *sample = new QVBoxLayout;
+    sample->addWidget(lblUkazka);
+    sample->addWidget(edtUkazka);
+    sample->addStretch(1);
+    auto *group = new QHBoxLayout(gbAktivni);
+    group->addLayout(buttons);
+    group->addSpacing(12);
+    group->addLayout(sample, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(btnPuvodni);
+    bottom->addStretch(1);
+    auto *layout = new QVBoxLayout(tsBarvy);
+    layout->addWidget(gbAktivni);
+    layout->addLayout(bottom);
+    layout->addStretch(1);
+}
+
+void TOptionsForm::BuildOutputPage()
+{
     gbExport = Named(new QGroupBox(BuiltinText(textid::OptExportGroup), tsVystup), "gbExport",
                      textid::OptExportGroup);
     edtExpSlozka = Edit(gbExport, "edtExpSlozka", true);
-    btnProchazet = Named(new QPushButton(BuiltinText(textid::Browse), gbExport), "btnProchazet",
-                         textid::Browse);
+    btnProchazet = Button(gbExport, "btnProchazet", textid::Browse);
     edtExpSoubor = Edit(gbExport, "edtExpSoubor", false);
     InstallKeyFilter(edtExpSoubor, KeyFilter::FileName);
-    lblExpSlozka = Label(gbExport, "lblExpSlozka", textid::OptExportFolder, edtExpSlozka);
-    lblExpSoubor = Label(gbExport, "lblExpSoubor", textid::OptExportFile, edtExpSoubor);
-    seJpegKvalita = Spin(tsVystup, "seJpegKvalita", 1, 100, 3);
-    lblJpegKvalita = Label(tsVystup, "lblJpegKvalita", textid::OptJpegQuality, seJpegKvalita);
+    lblExpSlozka = FieldLabel(gbExport, "lblExpSlozka", edtExpSlozka);
+    lblExpSoubor = FieldLabel(gbExport, "lblExpSoubor", edtExpSoubor);
+    seJpegKvalita = Spin(tsVystup, "seJpegKvalita");
+    lblJpegKvalita = FieldLabel(tsVystup, "lblJpegKvalita", seJpegKvalita);
     lblJpegKvalita->setWordWrap(true);
     edtExterniEditor = Edit(tsVystup, "edtExterniEditor", true);
     btnEditor = Named(new QPushButton(QStringLiteral("..."), tsVystup), "btnEditor");
     btnEditor->setFixedWidth(btnEditor->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
                              16);
-    lblExterniEditor = Label(tsVystup, "lblExterniEditor", textid::OptExtEditor, edtExterniEditor);
+    lblExterniEditor = FieldLabel(tsVystup, "lblExterniEditor", edtExterniEditor);
     gbTisk = Named(new QGroupBox(BuiltinText(textid::OptPrintGroup), tsVystup), "gbTisk",
                    textid::OptPrintGroup);
-    chkTiskObrazku = Named(new QCheckBox(BuiltinText(textid::OptPrintPicture), gbTisk),
-                           "chkTiskObrazku", textid::OptPrintPicture);
-    chkPouzeSouradnice = Named(new QCheckBox(BuiltinText(textid::OptCoordsOnly), gbTisk),
-                               "chkPouzeSouradnice", textid::OptCoordsOnly);
-    {
-        auto *exportLayout = new QGridLayout(gbExport);
-        exportLayout->addWidget(lblExpSlozka, 0, 0, 1, 2);
-        exportLayout->addWidget(edtExpSlozka, 1, 0);
-        exportLayout->addWidget(btnProchazet, 1, 1);
-        exportLayout->addWidget(lblExpSoubor, 2, 0, 1, 2);
-        exportLayout->addWidget(edtExpSoubor, 3, 0);
-        exportLayout->setColumnStretch(0, 1);
-        auto *jpeg = new QHBoxLayout;
-        jpeg->addWidget(lblJpegKvalita, 1);
-        jpeg->addWidget(seJpegKvalita);
-        auto *editor = new QHBoxLayout;
-        editor->addWidget(edtExterniEditor, 1);
-        editor->addWidget(btnEditor);
-        auto *print = new QVBoxLayout(gbTisk);
-        print->addWidget(chkTiskObrazku);
-        print->addWidget(chkPouzeSouradnice);
-        auto *layout = new QVBoxLayout(tsVystup);
-        layout->addWidget(gbExport);
-        layout->addLayout(jpeg);
-        layout->addWidget(lblExterniEditor);
-        layout->addLayout(editor);
-        layout->addWidget(gbTisk);
-        layout->addStretch(1);
-    }
+    chkTiskObrazku = Check(gbTisk, "chkTiskObrazku");
+    chkPouzeSouradnice = Check(gbTisk, "chkPouzeSouradnice");
 
-    btnOK = Named(new QPushButton(BuiltinText(textid::Ok), this), "btnOK", textid::Ok);
+    auto *exportLayout = new QGridLayout(gbExport);
+    exportLayout->addWidget(lblExpSlozka, 0, 0, 1, 2);
+    exportLayout->addWidget(edtExpSlozka, 1, 0);
+    exportLayout->addWidget(btnProchazet, 1, 1);
+    exportLayout->addWidget(lblExpSoubor, 2, 0, 1, 2);
+    exportLayout->addWidget(edtExpSoubor, 3, 0);
+    exportLayout->setColumnStretch(0, 1);
+    auto *jpeg = new QHBoxLayout;
+    jpeg->addWidget(lblJpegKvalita, 1);
+    jpeg->addWidget(seJpegKvalita);
+    auto *editor = new QHBoxLayout;
+    editor->addWidget(edtExterniEditor, 1);
+    editor->addWidget(btnEditor);
+    auto *print = new QVBoxLayout(gbTisk);
+    print->addWidget(chkTiskObrazku);
+    print->addWidget(chkPouzeSouradnice);
+    auto *layout = new QVBoxLayout(tsVystup);
+    layout->addWidget(gbExport);
+    layout->addLayout(jpeg);
+    layout->addWidget(lblExterniEditor);
+    layout->addLayout(editor);
+    layout->addWidget(gbTisk);
+    layout->addStretch(1);
+}
+
+void TOptionsForm::BuildButtons()
+{
+    btnOK = Button(this, "btnOK", textid::Ok);
     btnOK->setDefault(true);
-    btnStorno =
-        Named(new QPushButton(BuiltinText(textid::Cancel), this), "btnStorno", textid::Cancel);
+    btnStorno = Button(this, "btnStorno", textid::Cancel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
@@ -278,7 +318,10 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
+}
 
+void TOptionsForm::ConnectHandlers()
+{
     connect(rgSystem, &RadioGroup::itemIndexChanged, this, [this] { rgSystemClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl1->widget(index) == tsJazyky) tsJazykyShow();
@@ -298,14 +341,6 @@ TOptionsForm::TOptionsForm(Dialogs &dialogs, QWidget *parent) : QDialog(parent),
 
     setTabOrder(PageControl1, rgSystem->item(0));
     setTabOrder(btnOK, btnStorno);
-
-    TranslateForm(this);
-    AssignDialogMnemonics(this);
-    // on Linux a program is any executable file, whatever its name
-    m_editorFilter = LangText(textid::OptEditorFilter) + QStringLiteral(" (*)");
-    edtUkazka->setText(LangText(textid::ColorSample));
-    PageControl1->setCurrentWidget(tsObecne);
-    setFixedSize(QSize(460, 380).expandedTo(sizeHint()));
 }
 
 QIcon TOptionsForm::Flag(int language)
@@ -315,28 +350,57 @@ QIcon TOptionsForm::Flag(int language)
     return QIcon(QStringLiteral(":/flags/%1.svg").arg(language));
 }
 
+// The value of the field a control edits, shown in it. Colours are not shown by their buttons
+// but in the sample.
+void TOptionsForm::ShowField(const SettingsField &f, const SettingsRecord &s)
+{
+    QWidget *w = findChild<QWidget *>(QLatin1String(f.control));
+    if (auto *spin = qobject_cast<SpinField *>(w)) {
+        spin->setValue(f.whole(s));
+    } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
+        check->setChecked(f.whole(s) != 0);
+    } else if (auto *group = qobject_cast<RadioGroup *>(w)) {
+        group->setItemIndex(f.whole(s));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (f.stored == SettingsStored::Real)
+            edit->setText(numbers::General(s.*std::get<double SettingsRecord::*>(f.member),
+                                           DecimalSeparator()));
+        else
+            edit->setText(s.*std::get<QString SettingsRecord::*>(f.member));
+    }
+}
+
+// The value of a control into its field. Throws Error for a number field that holds no number.
+void TOptionsForm::TakeField(const SettingsField &f, SettingsRecord &s) const
+{
+    QWidget *w = findChild<QWidget *>(QLatin1String(f.control));
+    if (auto *spin = qobject_cast<SpinField *>(w)) {
+        // a value typed beyond its limits and confirmed with Enter never left its field
+        f.setWhole(s, spin->bounded(spin->value()));
+    } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
+        f.setWhole(s, check->isChecked());
+    } else if (auto *group = qobject_cast<RadioGroup *>(w)) {
+        if (group->itemIndex() >= 0) f.setWhole(s, group->itemIndex());
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (f.stored == SettingsStored::Real)
+            s.*std::get<double SettingsRecord::*>(f.member) =
+                SafeDistanceValue(edit->text(), DecimalSeparator());
+        else
+            s.*std::get<QString SettingsRecord::*>(f.member) = edit->text();
+    }
+}
+
 void TOptionsForm::Fill(const SettingsRecord &settings)
 {
     m_filling = true;
     m_settings = settings;
-    const QChar sep = DecimalSeparator();
-    edtBezpVzd->setText(numbers::General(settings.SaveDist, sep));
-    rgSystem->setItemIndex(settings.CoordSystem);
-    rgPozice->setItemIndex(settings.HolePos);
-    sePresnost->setValue(settings.Precision);
-    sePocet->setValue(settings.HolesMax);
-    seKrok->setValue(settings.ScaleStep);
-    chkPlochaNastroje->setChecked(settings.FlatToolBar);
-    chkPlochaPanel->setChecked(settings.FlatPanel);
+    for (const SettingsField &f : SettingsFields())
+        if (*f.control) ShowField(f, settings);
+    // no folder stored: the one an export would use
+    edtExpSlozka->setText(ExportFolderShown(settings.ExportPath));
     m_fg = settings.FgColor;
     m_bg = settings.BgColor;
     ShowSample();
-    edtExpSlozka->setText(ExportFolderShown(settings.ExportPath));
-    edtExpSoubor->setText(settings.ExportFile);
-    seJpegKvalita->setValue(settings.JpgQuality);
-    edtExterniEditor->setText(settings.ExtEditor);
-    chkTiskObrazku->setChecked(settings.PrintPicture);
-    chkPouzeSouradnice->setChecked(settings.CoordsOnly);
     m_filling = false;
     FillLanguages();
     ShowWarning();
@@ -346,23 +410,10 @@ void TOptionsForm::Fill(const SettingsRecord &settings)
 SettingsRecord TOptionsForm::Confirmed() const
 {
     SettingsRecord s = m_settings;
-    if (rgSystem->itemIndex() >= 0) s.CoordSystem = int8_t(rgSystem->itemIndex());
-    if (rgPozice->itemIndex() >= 0) s.HolePos = int8_t(rgPozice->itemIndex());
-    // a value typed beyond its limits and confirmed with Enter never left its field
-    s.Precision = int8_t(sePresnost->bounded(sePresnost->value()));
-    s.HolesMax = sePocet->bounded(sePocet->value());
-    s.ScaleStep = seKrok->bounded(seKrok->value());
-    s.FlatToolBar = chkPlochaNastroje->isChecked();
-    s.FlatPanel = chkPlochaPanel->isChecked();
-    s.SaveDist = SafeDistanceValue(edtBezpVzd->text(), DecimalSeparator());
+    for (const SettingsField &f : SettingsFields())
+        if (*f.control) TakeField(f, s);
     s.FgColor = m_fg;
     s.BgColor = m_bg;
-    s.ExportPath = edtExpSlozka->text();
-    s.ExportFile = edtExpSoubor->text();
-    s.PrintPicture = chkTiskObrazku->isChecked();
-    s.JpgQuality = seJpegKvalita->bounded(seJpegKvalita->value());
-    s.ExtEditor = edtExterniEditor->text();
-    s.CoordsOnly = chkPouzeSouradnice->isChecked();
     return s;
 }
 

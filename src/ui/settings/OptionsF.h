@@ -72,6 +72,14 @@ public:
     static QIcon Flag(int language);
 
 private:
+    void BuildGeneralPage();
+    void BuildLanguagesPage();
+    void BuildColorsPage();
+    void BuildOutputPage();
+    void BuildButtons();
+    void ConnectHandlers();
+    void ShowField(const SettingsField &f, const SettingsRecord &s);
+    void TakeField(const SettingsField &f, SettingsRecord &s) const;
     void FillLanguages();
     void ShowSample();
     void ShowWarning();
