@@ -68,7 +68,7 @@ std::unique_ptr<QWidget> Window150()
 
 bool EnglishPresent(benchmark::State &state)
 {
-    Settings().Language = 1;
+    SetLanguage(1);
     if (QFile::exists(CurrentLanguageLibrary())) return true;
     state.SkipWithError("lang/english.so is missing beside the benchmark");
     return false;

@@ -123,6 +123,7 @@ void LoadSettingsForCli()
     QString message = LoadSettingsFile(Settings(), registry::DefaultPath());
     if (!message.isEmpty()) PrintError(message);
     Settings().PendingLanguage = Settings().Language;
+    SetLanguage(Settings().Language);
     const SettingsRecord &s = Settings();
     if (s.HoleCountLimit() != s.HolesMax)
         PrintWarning(

@@ -1,5 +1,6 @@
 #include "testenv.h"
 #include "common/programdir.h"
+#include "settings/lang.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ ProcessResult RunProgram(const QString &program, const QStringList &args,
 }
 
 ScratchProgramFolder::ScratchProgramFolder(std::initializer_list<const char *> subfolders)
-    : m_language(Settings().Language)
+    : m_language(Settings().Language), m_textLanguage(CurrentLanguage())
 {
     bool made = m_dir.isValid();
     for (const char *sub : subfolders) made = made && QDir(m_dir.path()).mkpath(QLatin1String(sub));
@@ -110,6 +111,7 @@ ScratchProgramFolder::~ScratchProgramFolder()
     SetProgramFolder(QString());
     SetLibraryFolder(QString());
     Settings().Language = m_language;
+    SetLanguage(m_textLanguage);
 }
 
 QString ScratchProgramFolder::path() const

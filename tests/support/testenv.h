@@ -80,6 +80,7 @@ public:
 private:
     QTemporaryDir m_dir;
     uint8_t m_language;
+    int m_textLanguage; // the language of the numbered texts
 };
 
 } // namespace testenv

@@ -2,7 +2,6 @@
 #include "common/codepage.h"
 #include "common/error.h"
 #include "common/programdir.h"
-#include "settings.h"
 #include "textids.h"
 
 #include <QDir>
@@ -162,9 +161,23 @@ QString LanguageLibraryFile(int index)
     return QStringLiteral("lang/") + QLatin1String(kLanguageLibraries[index]);
 }
 
+namespace {
+int g_language = 0;
+} // namespace
+
+void SetLanguage(int index)
+{
+    g_language = index;
+}
+
+int CurrentLanguage()
+{
+    return g_language;
+}
+
 QString CurrentLanguageLibrary()
 {
-    const QString file = LanguageLibraryFile(Settings().Language);
+    const QString file = LanguageLibraryFile(g_language);
     return file.isEmpty() ? QString() : LibraryFolder() + file;
 }
 

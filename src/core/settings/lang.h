@@ -13,9 +13,13 @@
 #include <QString>
 #include <QStringList>
 
-// The numbered text `number` from the library of the current language (Settings().Language)
-// in lang/ of the library folder (LibraryFolder), or `builtin` when there is no library, no
-// such text or an empty one.
+// The language the numbered texts are looked up in (0 Czech ... 5 Spanish): handed over by
+// whoever reads it from the settings, 0 until then.
+void SetLanguage(int index);
+int CurrentLanguage();
+
+// The numbered text `number` from the library of the current language in lang/ of the library
+// folder (LibraryFolder), or `builtin` when there is no library, no such text or an empty one.
 QString LangText(int number, const QString &builtin);
 // The same with the number's built-in Czech text (BuiltinText) as `builtin`.
 QString LangText(int number);

@@ -104,6 +104,7 @@ void TMainForm::FormCreate()
     m_settingsFile.emplace(registry::DefaultPath());
     s.Language = m_settingsFile->Language();
     s.PendingLanguage = s.Language;
+    SetLanguage(s.Language);
     LoadToolkitTranslations(s.Language);
     // The stored layout replaces the printer's margins, so the printer is not asked here:
     // looking for printers loads the print system, which the start need not wait for.

@@ -46,7 +46,7 @@ protected:
 TEST_F(LangTest, WithoutLibrariesEveryTextIsBuiltin)
 {
     for (uint8_t language : {0, 1, 5, 7, 255}) {
-        Settings().Language = language;
+        SetLanguage(language);
         EXPECT_EQ(LangText(textid::ActNew, QStringLiteral("Nový")), QStringLiteral("Nový"));
         EXPECT_EQ(LangText(textid::AngleStep, QString()), QString());
     }
@@ -58,7 +58,7 @@ TEST_F(LangTest, WithoutLibrariesEveryTextIsBuiltin)
 TEST_F(LangTest, CzechLibraryHoldsExactlyTheBuiltinTexts)
 {
     install(Built(QStringLiteral("lang/czech.so")), QStringLiteral("czech.so"));
-    Settings().Language = 0;
+    SetLanguage(0);
     for (const NumberedText &t : kLanguageTexts) {
         const QString builtin = QString::fromUtf8(t.text);
         EXPECT_EQ(LangText(t.number, kSentinel), builtin.isEmpty() ? kSentinel : builtin)
@@ -69,7 +69,7 @@ TEST_F(LangTest, CzechLibraryHoldsExactlyTheBuiltinTexts)
 TEST_F(LangTest, EnglishLibraryTranslatesEveryText)
 {
     install(Built(QStringLiteral("lang/english.so")), QStringLiteral("english.so"));
-    Settings().Language = 1;
+    SetLanguage(1);
     for (const NumberedText &t : kLanguageTexts) {
         if (*t.text == '\0') continue; // no built-in text, nothing to translate
         EXPECT_NE(LangText(t.number, kSentinel), kSentinel) << t.number;
@@ -82,7 +82,7 @@ TEST_F(LangTest, EnglishLibraryTranslatesEveryText)
     EXPECT_EQ(LangText(99999, QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_EQ(LangText(-1, QStringLiteral("x")), QStringLiteral("x"));
     // another language has no library here
-    Settings().Language = 0;
+    SetLanguage(0);
     EXPECT_EQ(LangText(textid::ActNew, QStringLiteral("Nový")), QStringLiteral("Nový"));
 }
 
@@ -189,7 +189,7 @@ TEST_F(LangTest, ListingReportsBrokenLibrariesAndGoesOn)
     testenv::WriteAll(folder() + QStringLiteral("lang/kruhomcz.html"), "<html></html>");
 
     for (uint8_t language : {0, 1}) {
-        Settings().Language = language;
+        SetLanguage(language);
         const LanguageListing listing = ListLanguageLibraries();
 
         ASSERT_EQ(listing.rows.size(), 3);
@@ -241,16 +241,16 @@ TEST_F(LangTest, LibraryNamingItselfOneUnderAnotherName)
     EXPECT_EQ(listing.rows[0].id, QStringLiteral("1"));
     EXPECT_EQ(listing.rows[0].file, QStringLiteral("german.so"));
 
-    Settings().Language = 1; // english.so, which is not there
+    SetLanguage(1); // english.so, which is not there
     EXPECT_EQ(LangText(textid::ActNew, QStringLiteral("Nový")), QStringLiteral("Nový"));
-    Settings().Language = 3; // german.so, whatever it calls itself
+    SetLanguage(3); // german.so, whatever it calls itself
     EXPECT_EQ(LangText(textid::ActNew, QStringLiteral("Nový")), QStringLiteral("New"));
 }
 
 TEST_F(LangTest, TextsFromALibraryAreNotTrusted)
 {
     install(Fixture("liar.so"), QStringLiteral("french.so"));
-    Settings().Language = 4;
+    SetLanguage(4);
     EXPECT_EQ(LangText(1, QStringLiteral("b")), QString(255, QLatin1Char('x')));
     EXPECT_EQ(LangText(2, QStringLiteral("b")), QStringLiteral("b"));
     EXPECT_EQ(LangText(3, QStringLiteral("b")), QStringLiteral("Oui"));

@@ -352,7 +352,7 @@ TEST_F(NewUserTest, ToolkitSpeaksTheProgramsLanguage)
     for (const Case c :
          {Case{0, "Zrušit", "Hledat v:", "Složka"}, Case{1, "Cancel", "Look in:", "Folder"},
           Case{0, "Zrušit", "Hledat v:", "Složka"}}) {
-        Settings().Language = uint8_t(c.language);
+        SetLanguage(uint8_t(c.language));
         SCOPED_TRACE(c.language);
         LoadToolkitTranslations(c.language);
         QDialogButtonBox box(QDialogButtonBox::Cancel);
@@ -505,7 +505,7 @@ TEST_F(NewUserTest, FileDialogAndQuestionInOneLanguage)
     QMap<int, QStringList> shown;
     for (const int language : {0, 1}) {
         const QString code = language == 0 ? "cs" : "en";
-        Settings().Language = uint8_t(language);
+        SetLanguage(uint8_t(language));
         LoadToolkitTranslations(language);
         SystemDialogs system;
         auto capture = [&](const QString &name) {

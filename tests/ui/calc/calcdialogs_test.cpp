@@ -4,6 +4,7 @@
 #include "calc/HoleSelF.h"
 #include "calc/picture.h"
 #include "common/spinfield.h"
+#include "settings/lang.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
 #include "support/windowtest.h"
@@ -281,7 +282,7 @@ TEST_F(DegreesTest, EnglishTexts)
     testenv::ScratchProgramFolder dir{"lang"};
     ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/english.so"),
                             dir.filePath(QStringLiteral("lang/english.so"))));
-    Settings().Language = 1;
+    SetLanguage(1);
     TDegreesForm f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Degrees, Minutes, Seconds"));
     EXPECT_EQ(f.lblMinuty->text().remove(QLatin1Char('&')), QStringLiteral("Minutes"));

@@ -10,6 +10,7 @@
 #include "common/dialogs.h"
 #include "common/keyfilters.h"
 #include "common/programdir.h"
+#include "settings/lang.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
 #include "support/windowtest.h"
@@ -124,7 +125,7 @@ TEST_F(CncShotsTest, English)
 {
     if (!QFile::exists(testenv::BinaryDir() + QStringLiteral("/lang/english.so")))
         GTEST_SKIP() << "no English library";
-    Settings().Language = 1;
+    SetLanguage(1);
     ShootAll(QStringLiteral("en"));
 }
 

@@ -1,5 +1,6 @@
 #include "common/radiogroup.h"
 #include "common/translate.h"
+#include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
 #include "support/testenv.h"
@@ -57,7 +58,7 @@ TEST(RadioGroup, ItemsTranslateAsTagPlusOnePlusIndex)
     testenv::ScratchProgramFolder dir{"lang"};
     ASSERT_TRUE(QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/english.so"),
                             dir.filePath(QStringLiteral("lang/english.so"))));
-    Settings().Language = 1;
+    SetLanguage(1);
 
     QWidget form;
     auto *rgPozice = new RadioGroup(QStringLiteral("Pozice otvorů na kružnici"),

@@ -1,5 +1,6 @@
 #include "common/programdir.h"
 #include "common/translate.h"
+#include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
 #include "support/testenv.h"
@@ -84,7 +85,7 @@ TEST(TranslateHint, SplitsAtTheFirstBarAndReadsBack)
 
 TEST_F(TranslateTest, WithoutLibraryTextsStayBuiltinAndHintsMoveToTheStatusBar)
 {
-    Settings().Language = 1; // english.so is not there
+    SetLanguage(1); // english.so is not there
     QWidget form;
     Tagged(&form, textid::HoleSelTitle)->setWindowTitle(QStringLiteral("Výběr otvorů"));
     auto *aNahled = Tagged(new QAction(QStringLiteral("Náhled"), &form), textid::ActPreview);
@@ -114,7 +115,7 @@ TEST_F(TranslateTest, WithoutLibraryTextsStayBuiltinAndHintsMoveToTheStatusBar)
 TEST_F(TranslateTest, EnglishLibraryReachesEveryKind)
 {
     install("lang/english.so");
-    Settings().Language = 1;
+    SetLanguage(1);
 
     QWidget form;
     Tagged(&form, textid::CncDefTitle)->setWindowTitle(QStringLiteral("Definice CNC programu"));

@@ -4,6 +4,7 @@
 // windows fit a screen of 700 x 500.
 #include "calc/DegreesF.h"
 #include "calc/HoleSelF.h"
+#include "settings/lang.h"
 #include "settings/OptionsF.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
@@ -90,7 +91,7 @@ TEST_F(DialogShots, English)
         ASSERT_TRUE(
             QFile::copy(testenv::BinaryDir() + QStringLiteral("/lang/") + QLatin1String(lib),
                         dir.filePath(QStringLiteral("lang/") + QLatin1String(lib))));
-    Settings().Language = 1;
+    SetLanguage(1);
     ShootAll(QStringLiteral("en"));
 }
 

@@ -3,6 +3,7 @@
 #include "common/radiogroup.h"
 #include "common/spinfield.h"
 #include "settings/colors.h"
+#include "settings/lang.h"
 #include "settings/options.h"
 #include "settings/OptionsF.h"
 #include "settings/settings.h"
@@ -249,7 +250,7 @@ TEST_F(OptionsTest, LanguageChosenIsKeptThroughStornoAndTurnsTheWarningRed)
 TEST_F(OptionsTest, EnglishTextsAndKeyboardReachesEveryPage)
 {
     WithLanguages();
-    Settings().Language = 1;
+    SetLanguage(1);
     TOptionsForm f(dialogs);
     f.Fill(SettingsRecord());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Options"));
@@ -287,6 +288,52 @@ TEST_F(OptionsTest, EnglishTextsAndKeyboardReachesEveryPage)
     f.rgSystem->item(0)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(f.PageControl1->currentWidget(), f.tsJazyky);
+}
+
+// Each field the window edits has its control, captioned by the field's text and held to its
+// range, and passes through filling and confirming as it was.
+TEST_F(OptionsTest, EveryFieldOfTheTableHasItsControl)
+{
+    TOptionsForm f(dialogs);
+    int fields = 0;
+    for (const SettingsField &field : SettingsFields()) {
+        if (!*field.control) continue;
+        SCOPED_TRACE(field.control);
+        ++fields;
+        QWidget *w = f.findChild<QWidget *>(QLatin1String(field.control));
+        ASSERT_NE(w, nullptr);
+        if (auto *spin = qobject_cast<SpinField *>(w)) {
+            EXPECT_EQ(spin->minimum(), field.least);
+            EXPECT_EQ(spin->maximum(), field.most);
+        } else if (auto *group = qobject_cast<RadioGroup *>(w)) {
+            EXPECT_EQ(group->items().size(), field.most - field.least + 1);
+        }
+        // the caption is the control's own tag, or that of the label that names it
+        int tag = w->property("tag").toInt();
+        for (QLabel *l : f.findChildren<QLabel *>())
+            if (l->buddy() == w) tag = l->property("tag").toInt();
+        EXPECT_EQ(tag, field.text);
+    }
+    EXPECT_GT(fields, 0);
+
+    SettingsRecord s;
+    for (const SettingsField &field : SettingsFields())
+        if (field.hasRange() && field.stored == SettingsStored::Dword)
+            field.setWhole(s, field.whole(s) == field.most ? field.least : field.most);
+    s.SaveDist = 7.25;
+    s.ExportPath = QStringLiteral("/tmp/x/");
+    s.ExportFile = QStringLiteral("Příruba");
+    s.ExtEditor = QStringLiteral("kate");
+    f.Fill(s);
+    const SettingsRecord c = f.Confirmed();
+    for (const SettingsField &field : SettingsFields()) {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(field.whole(c), field.whole(s));
+    }
+    EXPECT_EQ(c.SaveDist, 7.25);
+    EXPECT_EQ(c.ExportPath, s.ExportPath);
+    EXPECT_EQ(c.ExportFile, s.ExportFile);
+    EXPECT_EQ(c.ExtEditor, s.ExtEditor);
 }
 
 } // namespace
