@@ -1,7 +1,6 @@
 #include "settings.h"
 #include "colors.h"
 #include "common/error.h"
-#include "common/programdir.h"
 #include "lang.h"
 #include "registry.h"
 #include "textids.h"
