@@ -4,6 +4,71 @@
 
 #include <algorithm>
 
+namespace {
+
+#define KRUHOMER_CNC_ROW(owner, type, member, def, raw, page, at, value, range, control, text,     \
+                         option, unit, usage)                                                      \
+    {CncMember(&owner::member),                                                                    \
+     #member,                                                                                      \
+     CncPage::page,                                                                                \
+     at,                                                                                           \
+     CncValue::value,                                                                              \
+     range,                                                                                        \
+     control,                                                                                      \
+     text,                                                                                         \
+     option,                                                                                       \
+     unit,                                                                                         \
+     usage},
+#define KRUHOMER_CNC_ROW_OP(...) KRUHOMER_CNC_ROW(CncOperation, __VA_ARGS__)
+#define KRUHOMER_CNC_ROW_OWN(...) KRUHOMER_CNC_ROW(CncDefinition, __VA_ARGS__)
+
+const CncField kFields[] = {KRUHOMER_CNC_FIELDS(KRUHOMER_CNC_ROW_OP, KRUHOMER_CNC_ROW_OWN)};
+
+} // namespace
+
+std::span<const CncField> CncFields()
+{
+    return kFields;
+}
+
+QString CncField::controlName(CncPage p) const
+{
+    return QString::fromLatin1(control.on(p))
+        .replace(QLatin1Char('#'), p == CncPage::Tap ? QLatin1Char('Z') : QLatin1Char('V'));
+}
+
+QString CncField::optionName(CncPage p) const
+{
+    const char *name = option.on(p);
+    if (!name) return QString();
+    const QString prefix = p == CncPage::Drill ? QStringLiteral("drill-")
+                           : p == CncPage::Tap ? QStringLiteral("tap-")
+                                               : QString();
+    return prefix + QLatin1String(name);
+}
+
+CncOperation &OperationOf(CncDefinition &d, CncPage p)
+{
+    return p == CncPage::Tap ? d.Tap : d.Drill;
+}
+
+const CncOperation &OperationOf(const CncDefinition &d, CncPage p)
+{
+    return p == CncPage::Tap ? d.Tap : d.Drill;
+}
+
+QString *FieldText(CncDefinition &d, const CncField &f, CncPage p)
+{
+    if (f.member.own) return &(d.*f.member.own);
+    if (f.member.text) return &(OperationOf(d, p).*f.member.text);
+    return nullptr;
+}
+
+const QString *FieldText(const CncDefinition &d, const CncField &f, CncPage p)
+{
+    return FieldText(const_cast<CncDefinition &>(d), f, p);
+}
+
 bool DefinitionOkEnabled(const CncDefinition &d)
 {
     return !d.edtStroj.isEmpty();

@@ -1,6 +1,7 @@
 #pragma once
 #include "calc/job.h"
 #include "cnc/cncdef.h"
+#include "jobrecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,18 @@ JobDocument OpenJobDocument(const QString &path, const SettingsRecord &settings,
 // set to their defaults first. Throws Error (a number that does not convert, or the system's
 // reason); the file stays as it was then. Path and Changed are left to the caller.
 void SaveJobDocument(JobDocument &doc, const QString &path, QChar sep);
+
+// The record of the document: its input texts, count, selection, coordinate system and
+// definition. Empty program number, magazine positions and offset tables are set to their
+// defaults in doc.Definition first. Throws the conversion error of the first number that is not
+// one.
+JobRecord MakeJobRecord(JobDocument &doc, QChar sep);
+
+// The job a record holds, applied in the record's order (see OpenJobDocument). Path and Changed
+// are left empty and clear. `warnings`, when given, gets what was applied otherwise than the
+// record holds (a hole count outside 1 to the hole-count limit).
+JobDocument ApplyJobRecord(const JobRecord &record, const SettingsRecord &settings, QChar sep,
+                           QStringList *warnings = nullptr);
 
 // The file dialogs' filter (Qt's form of "Kruhomer|*.krd") and default extension.
 QString DocumentFilter();

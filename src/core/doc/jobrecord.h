@@ -1,8 +1,9 @@
 #pragma once
-#include "document.h"
+#include "cnc/cncdef.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -23,34 +24,20 @@ struct JobRecord {
     double FirstAngle = 0;
     uint8_t CoordSystem = 0;
 
-    int32_t ProgramNumber = 0;
-    QString Machine, System; // 50 characters each
-
-    // Drilling and tapping: the same fields, each operation at its own offsets.
+    // The CNC definition as the record keeps it, under the definition's member names; each
+    // field's type and offset are those of its line in KRUHOMER_CNC_FIELDS.
+#define KRUHOMER_CNC_RAW(type, member, def, raw, ...) raw member{};
     struct Operation {
-        uint8_t Used = 0;
-        QString Tool; // 100 characters
-        double Diameter = 0;
-        int16_t Position = 0, Table = 0;
-        double Speed = 0, Feed = 0; // the feed per revolution, or the pitch of a tap
-        int8_t Kind = 0;
-        int16_t Subprogram = 0;
-        double Approach = 0, Depth = 0, Retract = 0, DwellEnd = 0;
+        KRUHOMER_CNC_FIELDS(KRUHOMER_CNC_RAW, KRUHOMER_CNC_NONE)
     };
     Operation Drill, Tap;
-    double DrillDwellStart = 0, DrillFirst = 0, DrillStep = 0;
-    double TapReverse = 0, TapAfter = 0;
+    KRUHOMER_CNC_FIELDS(KRUHOMER_CNC_NONE, KRUHOMER_CNC_RAW)
+#undef KRUHOMER_CNC_RAW
 
     QByteArray Encode() const;
     // `data` must hold Size bytes. Length bytes larger than their field are cut to the field.
     static JobRecord Decode(const char *data);
 };
-
-// Builds the record from the document's input texts, count, selection, coordinate system and
-// definition. Empty program number, magazine positions and offset tables are set to their
-// defaults in doc.Definition first. Throws the conversion error of the first number that is not
-// one.
-JobRecord MakeJobRecord(JobDocument &doc, QChar sep);
 
 // Writes one record atomically; throws Error with the system's reason.
 void WriteJobDocument(const QString &path, const JobRecord &record);
@@ -59,9 +46,3 @@ void WriteJobDocument(const QString &path, const JobRecord &record);
 // the reader) and when it is shorter than one record. `warnings`, when given, gets what was
 // not read: bytes past the last whole record.
 JobRecord ReadJobDocument(const QString &path, QStringList *warnings = nullptr);
-
-// The job a record holds, applied in the record's order (see OpenJobDocument). Path and Changed
-// are left empty and clear. `warnings`, when given, gets what was applied otherwise than the
-// record holds (a hole count outside 1 to the hole-count limit).
-JobDocument ApplyJobRecord(const JobRecord &record, const SettingsRecord &settings, QChar sep,
-                           QStringList *warnings = nullptr);

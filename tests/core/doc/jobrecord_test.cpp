@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "doc/document.h"
 #include "doc/jobrecord.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
@@ -292,7 +293,7 @@ TEST(JobRecord, HostileRecordsStayInBounds)
     b[5264] = char(-7);
     JobRecord r = JobRecord::Decode(b.constData());
     EXPECT_EQ(r.HoleKind, QString(10, QLatin1Char('D')));
-    EXPECT_EQ(r.Machine.size(), 50);
+    EXPECT_EQ(r.edtStroj.size(), 50);
     EXPECT_EQ(r.Drill.Tool.size(), 100);
 
     JobDocument a = ApplyJobRecord(r, HolesMax(999), QLatin1Char(','));
