@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "common/error.h"
+#include "common/numbers.h"
 #include "doc/document.h"
 #include "settings/lang.h"
 #include "settings/registry.h"
@@ -78,6 +79,35 @@ Args Parse(const QStringList &args, const QStringList &valueOptions, const QStri
         }
     }
     return a;
+}
+
+int32_t WholeNumber(const QString &option, const QString &text, int32_t min, int32_t max,
+                    RangeMessage message)
+{
+    int32_t v = 0;
+    if (numbers::TryInt(text, v) && v >= min && v <= max) return v;
+    const QString range = QString::number(min) + QStringLiteral(" to ") + QString::number(max);
+    QString m = QStringLiteral("--") + option;
+    switch (message) {
+    case RangeMessage::Option:
+        m += QStringLiteral(" takes a whole number from ") + range;
+        break;
+    case RangeMessage::Choice:
+        m += QStringLiteral(" takes ") + range;
+        break;
+    case RangeMessage::Value:
+        m += QStringLiteral(": '") + text + QStringLiteral("' is not a whole number from ") + range;
+        break;
+    case RangeMessage::Any:
+        m += QStringLiteral(" takes a whole number");
+        break;
+    }
+    throw std::invalid_argument(m.toStdString());
+}
+
+int32_t WholeOption(const Args &a, const QString &option, int32_t min, int32_t max)
+{
+    return WholeNumber(option, a.value(option), min, max);
 }
 
 int RunCommand(const QString &name, int (*command)(const QStringList &), const QStringList &args)

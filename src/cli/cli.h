@@ -2,6 +2,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -40,6 +41,20 @@ struct Args {
 // HelpRequested on --help or -h.
 Args Parse(const QStringList &args, const QStringList &valueOptions,
            const QStringList &flagOptions);
+
+// How a whole number outside its range is told.
+enum class RangeMessage {
+    Option, // "--precision takes a whole number from 0 to 15"
+    Choice, // "--drill-kind takes 0 to 1"
+    Value,  // "--drill-position: '40000' is not a whole number from -32768 to 32767"
+    Any,    // "--holes takes a whole number" (a range of all 32-bit numbers)
+};
+// The whole number `text` given to --`option`, within `min` ... `max`; throws
+// std::invalid_argument with the message otherwise. Every whole-number option goes through it.
+int32_t WholeNumber(const QString &option, const QString &text, int32_t min, int32_t max,
+                    RangeMessage message = RangeMessage::Option);
+// The same for the value of --`option` in `a`.
+int32_t WholeOption(const Args &a, const QString &option, int32_t min, int32_t max);
 
 // --help or -h among a command's arguments: RunCommand prints the command's usage.
 struct HelpRequested {};

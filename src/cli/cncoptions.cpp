@@ -4,65 +4,25 @@
 #include "common/error.h"
 #include "common/numbers.h"
 
-#include <limits>
 #include <stdexcept>
 
 namespace cli {
 
 namespace {
 
-// What a field takes, as its key filter and its range in the definition window.
-enum class Field { Unsigned, Signed, Digits, Subprogram, Spin };
-
-struct OperationOption {
-    const char *name; // after "--drill-" or "--tap-"
-    QString CncOperation::*member;
-    Field kind;
-};
-
-const OperationOption kCommon[] = {
-    {"diameter", &CncOperation::Diameter, Field::Unsigned},
-    {"position", &CncOperation::Position, Field::Spin},
-    {"table", &CncOperation::Table, Field::Spin},
-    {"speed", &CncOperation::Speed, Field::Unsigned},
-    {"subprogram", &CncOperation::Subprogram, Field::Subprogram},
-    {"approach", &CncOperation::Approach, Field::Signed},
-    {"depth", &CncOperation::Depth, Field::Signed},
-    {"retract", &CncOperation::Retract, Field::Signed},
-    {"dwell-end", &CncOperation::DwellEnd, Field::Unsigned},
-};
-
-struct OwnOption {
-    const char *name;
-    QString CncDefinition::*member;
-    Field kind;
-};
-
-const OwnOption kOwn[] = {
-    {"drill-feed", nullptr, Field::Unsigned}, // the operation's Feed, named as the window names it
-    {"drill-dwell-start", &CncDefinition::edtVProdlevaStart, Field::Unsigned},
-    {"drill-first-depth", &CncDefinition::edtVPrvni, Field::Unsigned},
-    {"drill-step", &CncDefinition::edtVUber, Field::Unsigned},
-    {"tap-pitch", nullptr, Field::Unsigned},
-    {"tap-reverse-direction", &CncDefinition::edtZSmerZpet, Field::Digits},
-    {"tap-after-direction", &CncDefinition::edtZSmerPo, Field::Digits},
-};
-
-QString OptionName(const char *prefix, const char *name)
-{
-    return QLatin1String(prefix) + QLatin1String(name);
-}
+constexpr CncPage kPages[] = {CncPage::None, CncPage::Drill, CncPage::Tap};
 
 // A text the field could hold when typed: its key filter's characters in their places.
-bool Typable(const QString &text, Field kind, QChar sep)
+bool Typable(const QString &text, CncValue kind, QChar sep)
 {
+    const bool decimal = kind == CncValue::Decimal || kind == CncValue::SignedDecimal;
     qsizetype i = 0;
-    if (kind == Field::Signed && text.startsWith(QLatin1Char('-'))) i = 1;
+    if (kind == CncValue::SignedDecimal && text.startsWith(QLatin1Char('-'))) i = 1;
     bool separator = false;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
-        if ((kind == Field::Unsigned || kind == Field::Signed) && c == sep && !separator) {
+        if (decimal && c == sep && !separator) {
             separator = true;
             continue;
         }
@@ -71,64 +31,54 @@ bool Typable(const QString &text, Field kind, QChar sep)
     return true;
 }
 
-QString Checked(const QString &option, const QString &text, Field kind, QChar sep, bool tap)
+// The text a field takes from --`option`, as the window would take it typed.
+QString Checked(const CncField &f, CncPage page, const QString &option, const QString &text,
+                QChar sep)
 {
     auto fail = [&](const QString &what) {
         throw std::invalid_argument(("--" + option + ": '" + text + "' " + what).toStdString());
     };
-    switch (kind) {
-    case Field::Unsigned:
-    case Field::Signed:
-        if (!Typable(text, kind, sep))
+    const CncRange range = f.range.on(page);
+    switch (f.value) {
+    case CncValue::Decimal:
+    case CncValue::SignedDecimal:
+        if (!Typable(text, f.value, sep))
             fail(QStringLiteral("is not a number as the field takes it"));
         if (double v = 0; !text.isEmpty()) {
             const numbers::Reading r = numbers::Read(text, sep, v);
             if (r != numbers::Reading::Number) fail(numbers::ReadingFault(r));
         }
         return text;
-    case Field::Digits:
-        if (!Typable(text, kind, sep)) fail(QStringLiteral("takes digits only"));
+    case CncValue::Digits:
+        if (!Typable(text, f.value, sep)) fail(QStringLiteral("takes digits only"));
         return text;
-    case Field::Subprogram: {
+    case CncValue::Subprogram: {
         int32_t v = 0;
         if (!text.isEmpty() &&
-            (!Typable(text, Field::Digits, sep) || !numbers::TryInt(text, v) || v > SubprogramMax))
-            fail(QStringLiteral("is not a subprogram number from 0 to %1").arg(SubprogramMax));
+            (!Typable(text, CncValue::Digits, sep) || !numbers::TryInt(text, v) || v > range.max))
+            fail(QStringLiteral("is not a subprogram number from 0 to %1").arg(range.max));
         return text;
     }
-    case Field::Spin: {
-        // the tap's magazine position and offset table have no range of their own
-        const int32_t min = tap ? std::numeric_limits<int32_t>::min() : -32768;
-        const int32_t max = tap ? std::numeric_limits<int32_t>::max() : 32767;
-        int32_t v = 0;
-        if (!numbers::TryInt(text, v) || v < min || v > max)
-            fail(QStringLiteral("is not a whole number from %1 to %2").arg(min).arg(max));
-        return QString::number(v);
+    case CncValue::Spin:
+        // a field of the definition is named in the message, a page's field quotes the value
+        return QString::number(
+            WholeNumber(option, text, range.min, range.max,
+                        page == CncPage::None ? RangeMessage::Option : RangeMessage::Value));
+    case CncValue::Text:
+        return text.left(range.max);
+    default:
+        return text;
     }
-    }
-    return text;
-}
-
-int Kind(const Args &a, const QString &option, int max)
-{
-    int32_t v = 0;
-    if (!numbers::TryInt(a.value(option), v) || v < 0 || v > max)
-        throw std::invalid_argument(
-            ("--" + option + " takes 0 to " + QString::number(max)).toStdString());
-    return v;
 }
 
 } // namespace
 
 QStringList CncValueOptions()
 {
-    QStringList names = {QStringLiteral("machine"),    QStringLiteral("program"),
-                         QStringLiteral("drill"),      QStringLiteral("tap"),
-                         QStringLiteral("drill-kind"), QStringLiteral("drill-tool"),
-                         QStringLiteral("tap-kind"),   QStringLiteral("tap-tool")};
-    for (const OperationOption &o : kCommon)
-        names << OptionName("drill-", o.name) << OptionName("tap-", o.name);
-    for (const OwnOption &o : kOwn) names << QLatin1String(o.name);
+    QStringList names = {QStringLiteral("machine"), QStringLiteral("drill"), QStringLiteral("tap")};
+    for (const CncField &f : CncFields())
+        for (const CncPage page : kPages)
+            if (f.on(page) && f.option.on(page)) names << f.optionName(page);
     return names;
 }
 
@@ -139,33 +89,17 @@ QStringList CncFlagOptions()
 
 void ApplyCncValues(const Args &a, CncDefinition &d, QChar sep)
 {
-    if (a.has(QStringLiteral("program"))) {
-        int32_t v = 0;
-        if (!numbers::TryInt(a.value(QStringLiteral("program")), v) || v < 1 || v > 9999)
-            throw std::invalid_argument("--program takes a whole number from 1 to 9999");
-        d.seCisloProgramu = QString::number(v);
-    }
-    for (const bool tap : {false, true}) {
-        CncOperation &op = tap ? d.Tap : d.Drill;
-        const char *prefix = tap ? "tap-" : "drill-";
-        for (const OperationOption &o : kCommon) {
-            const QString name = OptionName(prefix, o.name);
-            if (a.has(name)) op.*o.member = Checked(name, a.value(name), o.kind, sep, tap);
+    for (const CncPage page : kPages)
+        for (const CncField &f : CncFields()) {
+            const QString name = f.optionName(page);
+            if (!f.on(page) || name.isEmpty() || !a.has(name)) continue;
+            if (f.member.choice)
+                OperationOf(d, page).*f.member.choice =
+                    WholeNumber(name, a.value(name), f.range.on(page).min, f.range.on(page).max,
+                                RangeMessage::Choice);
+            else if (QString *text = FieldText(d, f, page))
+                *text = Checked(f, page, name, a.value(name), sep);
         }
-        const QString kind = OptionName(prefix, "kind");
-        if (a.has(kind)) op.Kind = Kind(a, kind, tap ? 2 : 1);
-        const QString tool = OptionName(prefix, "tool");
-        if (a.has(tool)) op.Tool = a.value(tool).left(100);
-    }
-    for (const OwnOption &o : kOwn) {
-        const QString name = QLatin1String(o.name);
-        if (!a.has(name)) continue;
-        const QString text = Checked(name, a.value(name), o.kind, sep, false);
-        if (o.member)
-            d.*o.member = text;
-        else
-            (name.startsWith(QLatin1String("tap")) ? d.Tap : d.Drill).Feed = text;
-    }
 }
 
 void ApplyCncOptions(const Args &a, CncDefinition &d, QChar sep)

@@ -18,19 +18,6 @@ namespace cli {
 
 namespace {
 
-int IntOption(const Args &a, const char *name, int min, int max)
-{
-    int32_t v = 0;
-    QString text = a.value(QString::fromLatin1(name));
-    if (!numbers::TryInt(text, v) || v < min || v > max)
-        throw std::invalid_argument(QStringLiteral("--%1 takes a whole number from %2 to %3")
-                                        .arg(QLatin1String(name))
-                                        .arg(min)
-                                        .arg(max)
-                                        .toStdString());
-    return v;
-}
-
 // "1,3-4,6-8": the holes kept.
 QList<bool> KeepList(const QString &text, int holeCount)
 {
@@ -125,6 +112,45 @@ void CheckJobOptions(const Args &a)
         throw std::invalid_argument("--keep and --quadrants exclude each other");
 }
 
+namespace {
+
+// --quadrants or --keep: the holes kept. Returns -1 when done, else the exit code after
+// printing why.
+int ApplySelection(const Args &a, JobDocument &doc)
+{
+    if (a.has(QStringLiteral("quadrants"))) {
+        // the hole selection's boxes: the holes of the quadrants not named are left out. A count
+        // that does not split into quadrants would keep every hole (the window warns and keeps
+        // them): here that would drill holes the command asked to leave out, so it fails.
+        bool q[4];
+        if (!ParseQuadrants(a.value(QStringLiteral("quadrants")), q)) {
+            PrintError(QStringLiteral("--quadrants takes quadrant numbers 1 to 4, such as 1,3"));
+            return Usage;
+        }
+        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3])) {
+            PrintError(QStringLiteral("--quadrants %1: %2 holes: %3")
+                           .arg(a.value(QStringLiteral("quadrants")))
+                           .arg(doc.job.HoleCount)
+                           .arg(QuadrantWarningText()));
+            return Failed;
+        }
+        doc.job.Kept = SelectQuadrants(doc.job.HoleCount, q[0], q[1], q[2], q[3]);
+        doc.job.LeftOutActive = true;
+    }
+    if (a.has(QStringLiteral("keep"))) {
+        try {
+            doc.job.Kept = KeepList(a.value(QStringLiteral("keep")), doc.job.HoleCount);
+            doc.job.LeftOutActive = true;
+        } catch (const std::invalid_argument &e) {
+            PrintError(QString::fromUtf8(e.what()));
+            return Usage;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
 {
     LoadSettingsForCli();
@@ -133,13 +159,14 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
     int32_t holes = 0;
     try {
         if (a.has(QStringLiteral("coord-system")))
-            s.CoordSystem = int8_t(IntOption(a, "coord-system", 0, 4));
-        if (a.has(QStringLiteral("hole-pos"))) s.HolePos = int8_t(IntOption(a, "hole-pos", 0, 1));
+            s.CoordSystem = int8_t(WholeOption(a, QStringLiteral("coord-system"), 0, 4));
+        if (a.has(QStringLiteral("hole-pos")))
+            s.HolePos = int8_t(WholeOption(a, QStringLiteral("hole-pos"), 0, 1));
         if (a.has(QStringLiteral("precision")))
-            s.Precision = int8_t(IntOption(a, "precision", 0, 15));
-        if (a.has(QStringLiteral("holes")) &&
-            !numbers::TryInt(a.value(QStringLiteral("holes")), holes))
-            throw std::invalid_argument("--holes takes a whole number");
+            s.Precision = int8_t(WholeOption(a, QStringLiteral("precision"), 0, 15));
+        if (a.has(QStringLiteral("holes")))
+            holes = WholeNumber(QStringLiteral("holes"), a.value(QStringLiteral("holes")),
+                                INT32_MIN, INT32_MAX, RangeMessage::Any);
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;
@@ -188,34 +215,7 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
         }
         in.FirstAngle = numbers::Fixed(DegreeToDec(d, m, sec), precision, sep);
     }
-    if (a.has(QStringLiteral("quadrants"))) {
-        // the hole selection's boxes: the holes of the quadrants not named are left out. A count
-        // that does not split into quadrants would keep every hole (the window warns and keeps
-        // them): here that would drill holes the command asked to leave out, so it fails.
-        bool q[4];
-        if (!ParseQuadrants(a.value(QStringLiteral("quadrants")), q)) {
-            PrintError(QStringLiteral("--quadrants takes quadrant numbers 1 to 4, such as 1,3"));
-            return Usage;
-        }
-        if (!QuadrantsExist(doc.job.HoleCount) && !(q[0] && q[1] && q[2] && q[3])) {
-            PrintError(QStringLiteral("--quadrants %1: %2 holes: %3")
-                           .arg(a.value(QStringLiteral("quadrants")))
-                           .arg(doc.job.HoleCount)
-                           .arg(QuadrantWarningText()));
-            return Failed;
-        }
-        doc.job.Kept = SelectQuadrants(doc.job.HoleCount, q[0], q[1], q[2], q[3]);
-        doc.job.LeftOutActive = true;
-    }
-    if (a.has(QStringLiteral("keep"))) {
-        try {
-            doc.job.Kept = KeepList(a.value(QStringLiteral("keep")), doc.job.HoleCount);
-            doc.job.LeftOutActive = true;
-        } catch (const std::invalid_argument &e) {
-            PrintError(QString::fromUtf8(e.what()));
-            return Usage;
-        }
-    }
+    return ApplySelection(a, doc);
     return -1;
 }
 

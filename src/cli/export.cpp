@@ -1,6 +1,5 @@
 #include "cli.h"
 #include "common/error.h"
-#include "common/numbers.h"
 #include "doc/document.h"
 #include "export/exportbase.h"
 #include "export/textexport.h"
@@ -38,54 +37,66 @@ TextEncoding EncodingOption(const QString &name)
     throw std::invalid_argument("--encoding takes windows-1250 or utf-8");
 }
 
-int ExportWith(const QStringList &argList, DrawnExport drawn)
-{
+namespace {
+
+struct ExportRequest {
     Args a;
     QChar sep;
     int kind = -1, precision = -1, quality = -1;
     std::optional<TextEncoding> encoding;
+};
+
+// The command's arguments; throws std::invalid_argument with the message.
+ExportRequest ParseExport(const QStringList &argList)
+{
+    ExportRequest r;
+    r.a = Parse(argList,
+                {QStringLiteral("kind"), QStringLiteral("out"), QStringLiteral("separator"),
+                 QStringLiteral("quality"), QStringLiteral("precision"),
+                 QStringLiteral("decimal-separator"), QStringLiteral("encoding")},
+                {QStringLiteral("values-only"), QStringLiteral("no-header"),
+                 QStringLiteral("no-inputs"), QStringLiteral("no-ordinals"),
+                 QStringLiteral("no-picture")});
+    const Args &a = r.a;
+    if (a.positional.size() != 1) throw std::invalid_argument("export takes one job document");
+    const QByteArray kindName = a.value(QStringLiteral("kind")).toUtf8();
+    for (int i = 0; i < int(std::size(Kinds)); ++i)
+        if (kindName == Kinds[i]) r.kind = i;
+    if (r.kind < 0)
+        throw std::invalid_argument(
+            "--kind takes csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg");
+    if (a.value(QStringLiteral("out")).isEmpty())
+        throw std::invalid_argument("export needs --out PATH");
+    if (a.value(QStringLiteral("out")) == QLatin1String("-") && r.kind > 1)
+        throw std::invalid_argument("--out - (standard output) takes the text kinds csv and txt");
+    r.sep = DecimalSeparator(a);
+    if (a.has(QStringLiteral("precision")))
+        r.precision = WholeOption(a, QStringLiteral("precision"), 0, 15);
+    if (a.has(QStringLiteral("quality")))
+        r.quality = WholeOption(a, QStringLiteral("quality"), 1, 100);
+    if (a.has(QStringLiteral("separator")) && a.value(QStringLiteral("separator")).size() > 1)
+        throw std::invalid_argument("--separator takes one character");
+    if (a.has(QStringLiteral("encoding")))
+        r.encoding = EncodingOption(a.value(QStringLiteral("encoding")));
+    return r;
+}
+
+} // namespace
+
+int ExportWith(const QStringList &argList, DrawnExport drawn)
+{
+    ExportRequest req;
     try {
-        a = Parse(argList,
-                  {QStringLiteral("kind"), QStringLiteral("out"), QStringLiteral("separator"),
-                   QStringLiteral("quality"), QStringLiteral("precision"),
-                   QStringLiteral("decimal-separator"), QStringLiteral("encoding")},
-                  {QStringLiteral("values-only"), QStringLiteral("no-header"),
-                   QStringLiteral("no-inputs"), QStringLiteral("no-ordinals"),
-                   QStringLiteral("no-picture")});
-        if (a.positional.size() != 1) throw std::invalid_argument("export takes one job document");
-        const QByteArray kindName = a.value(QStringLiteral("kind")).toUtf8();
-        for (int i = 0; i < int(std::size(Kinds)); ++i)
-            if (kindName == Kinds[i]) kind = i;
-        if (kind < 0)
-            throw std::invalid_argument(
-                "--kind takes csv, txt, xlsx, docx, jpg, bmp, emf, wmf, dxf or svg");
-        if (a.value(QStringLiteral("out")).isEmpty())
-            throw std::invalid_argument("export needs --out PATH");
-        if (a.value(QStringLiteral("out")) == QLatin1String("-") && kind > 1)
-            throw std::invalid_argument(
-                "--out - (standard output) takes the text kinds csv and txt");
-        sep = DecimalSeparator(a);
-        auto whole = [&](const char *name, int min, int max) {
-            int32_t v = 0;
-            if (!numbers::TryInt(a.value(QString::fromLatin1(name)), v) || v < min || v > max)
-                throw std::invalid_argument(
-                    QStringLiteral("--%1 takes a whole number from %2 to %3")
-                        .arg(QLatin1String(name))
-                        .arg(min)
-                        .arg(max)
-                        .toStdString());
-            return int(v);
-        };
-        if (a.has(QStringLiteral("precision"))) precision = whole("precision", 0, 15);
-        if (a.has(QStringLiteral("quality"))) quality = whole("quality", 1, 100);
-        if (a.has(QStringLiteral("separator")) && a.value(QStringLiteral("separator")).size() > 1)
-            throw std::invalid_argument("--separator takes one character");
-        if (a.has(QStringLiteral("encoding")))
-            encoding = EncodingOption(a.value(QStringLiteral("encoding")));
+        req = ParseExport(argList);
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;
     }
+    const Args &a = req.a;
+    const QChar sep = req.sep;
+    const int kind = req.kind, precision = req.precision;
+    int quality = req.quality;
+    const std::optional<TextEncoding> encoding = req.encoding;
 
     LoadSettingsForCli();
     SettingsRecord &s = Settings();

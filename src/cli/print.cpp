@@ -1,6 +1,5 @@
 #include "cli.h"
 #include "common/error.h"
-#include "common/numbers.h"
 #include "doc/document.h"
 #include "cnc/cncoutput.h"
 #include "pagesetup.h"
@@ -23,6 +22,55 @@ namespace cli {
 namespace {
 // A printer's resolution: the picture page prints 1250 page pixels across its circle.
 constexpr int PdfDpi = 300;
+
+// The command's arguments and the decimal separator; throws std::invalid_argument with the
+// message.
+Args ParsePrint(const QStringList &argList, QChar &sep)
+{
+    Args a = Parse(
+        argList,
+        {QStringLiteral("pdf"), QStringLiteral("precision"), QStringLiteral("decimal-separator"),
+         QStringLiteral("paper")},
+        {QStringLiteral("picture"), QStringLiteral("template"), QStringLiteral("setup-sheet")});
+    if (a.positional.size() != 1) throw std::invalid_argument("print takes one job document");
+    if (!a.has(QStringLiteral("pdf"))) throw std::invalid_argument("print needs --pdf OUT.pdf");
+    int kinds = 0;
+    for (const char *kind : {"picture", "template", "setup-sheet"})
+        kinds += a.flags.contains(QLatin1String(kind)) ? 1 : 0;
+    if (kinds > 1)
+        throw std::invalid_argument("--picture, --template and --setup-sheet exclude each other");
+    if (a.has(QStringLiteral("paper")) && !PaperByName(a.value(QStringLiteral("paper"))))
+        throw std::invalid_argument("--paper takes A4, A3 or Letter");
+    sep = DecimalSeparator(a);
+    return a;
+}
+
+// The drilling template or the setup sheet of the job into `engine`; false after printing why
+// there is nothing to print.
+bool BuildShopFloorPages(TPrintPreview &engine, const Args &a, const JobDocument &doc,
+                         const JobResults &results, QChar sep)
+{
+    const SettingsRecord &s = Settings();
+    if (results.Lines.isEmpty()) {
+        PrintError(NothingToPrintText());
+        return false;
+    }
+    if (a.flags.contains(QStringLiteral("template"))) {
+        BuildTemplate(engine, MakeTemplateInput(doc, results));
+        return true;
+    }
+    SetupSheetInput sheetIn = MakeSetupSheetInput(doc, results, s.Precision, sep);
+    sheetIn.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    sheetIn.CncWarnings = SetupSheetCncWarnings(doc, results, s.SaveDist, sep);
+    try {
+        sheetIn.ProgramFile = ReadCncOutputChoice(registry::DefaultPath(), {}).File;
+    } catch (const Error &) {
+        // the program file is only shown; a settings file that cannot be read leaves it out
+    }
+    BuildSetupSheet(engine, sheetIn);
+    return true;
+}
+
 } // namespace
 
 int Print(const QStringList &argList)
@@ -30,22 +78,7 @@ int Print(const QStringList &argList)
     Args a;
     QChar sep;
     try {
-        a = Parse(
-            argList,
-            {QStringLiteral("pdf"), QStringLiteral("precision"),
-             QStringLiteral("decimal-separator"), QStringLiteral("paper")},
-            {QStringLiteral("picture"), QStringLiteral("template"), QStringLiteral("setup-sheet")});
-        if (a.positional.size() != 1) throw std::invalid_argument("print takes one job document");
-        if (!a.has(QStringLiteral("pdf"))) throw std::invalid_argument("print needs --pdf OUT.pdf");
-        int kinds = 0;
-        for (const char *kind : {"picture", "template", "setup-sheet"})
-            kinds += a.flags.contains(QLatin1String(kind)) ? 1 : 0;
-        if (kinds > 1)
-            throw std::invalid_argument(
-                "--picture, --template and --setup-sheet exclude each other");
-        if (a.has(QStringLiteral("paper")) && !PaperByName(a.value(QStringLiteral("paper"))))
-            throw std::invalid_argument("--paper takes A4, A3 or Letter");
-        sep = DecimalSeparator(a);
+        a = ParsePrint(argList, sep);
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;
@@ -53,13 +86,12 @@ int Print(const QStringList &argList)
 
     LoadSettingsForCli();
     SettingsRecord &s = Settings();
-    if (a.has(QStringLiteral("precision"))) {
-        int32_t p = 0;
-        if (!numbers::TryInt(a.value(QStringLiteral("precision")), p) || p < 0 || p > 15) {
-            PrintError(QStringLiteral("--precision takes a whole number from 0 to 15"));
-            return Usage;
-        }
-        s.Precision = int8_t(p);
+    try {
+        if (a.has(QStringLiteral("precision")))
+            s.Precision = int8_t(WholeOption(a, QStringLiteral("precision"), 0, 15));
+    } catch (const std::invalid_argument &e) {
+        PrintError(QString::fromUtf8(e.what()));
+        return Usage;
     }
 
     JobDocument doc;
@@ -93,25 +125,7 @@ int Print(const QStringList &argList)
     engine.Language = s.Language;
     try {
         if (shopFloor) {
-            if (results.Lines.isEmpty()) {
-                PrintError(NothingToPrintText());
-                return Failed;
-            }
-            if (a.flags.contains(QStringLiteral("template"))) {
-                BuildTemplate(engine, MakeTemplateInput(doc, results));
-            } else {
-                SetupSheetInput sheetIn = MakeSetupSheetInput(doc, results, s.Precision, sep);
-                sheetIn.Date =
-                    QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-                sheetIn.CncWarnings = SetupSheetCncWarnings(doc, results, s.SaveDist, sep);
-                try {
-                    sheetIn.ProgramFile = ReadCncOutputChoice(registry::DefaultPath(), {}).File;
-                } catch (const Error &) {
-                    // the program file is only shown; a settings file that cannot be read leaves it
-                    // out
-                }
-                BuildSetupSheet(engine, sheetIn);
-            }
+            if (!BuildShopFloorPages(engine, a, doc, results, sep)) return Failed;
         } else if (!BuildReport(engine, in, s, PageSetupFile(), sep)) {
             PrintError(NothingToPrintText());
             return Failed;

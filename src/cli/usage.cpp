@@ -1,6 +1,7 @@
 // The usage texts of kruhomer-cli: one table of options per command. The manual page
 // (dist/kruhomer-cli.1.scd) and the shell completion, which reads `COMMAND --help`, follow these.
 #include "cli.h"
+#include "cnc/cncdef.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,37 +59,6 @@ const Row kCncRows[] = {
     {"--tap TOOL", "tap with TOOL from the tool list"},
     {"--no-drill", "no drilling"},
     {"--no-tap", "no tapping"},
-    {nullptr, "Drilling fields (over the tool's values):"},
-    {"--drill-tool T", "tool name"},
-    {"--drill-diameter T", "tool diameter"},
-    {"--drill-position N", "magazine position"},
-    {"--drill-table N", "offset table"},
-    {"--drill-speed T", "cutting speed, m/min"},
-    {"--drill-feed T", "feed per revolution"},
-    {"--drill-kind 0|1", "0 chip breaking, 1 flushing"},
-    {"--drill-subprogram N", "subprogram number"},
-    {"--drill-approach T", "approach"},
-    {"--drill-depth T", "depth"},
-    {"--drill-retract T", "retract"},
-    {"--drill-dwell-start T", "dwell at the start, s"},
-    {"--drill-dwell-end T", "dwell at the bottom, s"},
-    {"--drill-first-depth T", "first depth"},
-    {"--drill-step T", "depth of each step"},
-    {nullptr, "Tapping fields (over the tool's values):"},
-    {"--tap-tool T", "tool name"},
-    {"--tap-diameter T", "tool diameter"},
-    {"--tap-position N", "magazine position"},
-    {"--tap-table N", "offset table"},
-    {"--tap-speed T", "cutting speed, m/min"},
-    {"--tap-pitch T", "pitch"},
-    {"--tap-kind 0-2", "0 without sensor, 1 with sensor, 2 without holder"},
-    {"--tap-subprogram N", "subprogram number"},
-    {"--tap-approach T", "approach"},
-    {"--tap-depth T", "depth"},
-    {"--tap-retract T", "retract"},
-    {"--tap-dwell-end T", "dwell at the bottom, s"},
-    {"--tap-reverse-direction N", "reverse rotation direction"},
-    {"--tap-after-direction N", "rotation direction after the cycle"},
 };
 
 const Row kExportRows[] = {
@@ -134,6 +104,7 @@ struct Command {
     const char *synopsis; // one or more lines after "kruhomer-cli "
     const char *about;
     std::span<const Row> rows[2];
+    bool cncFields = false; // the definition's fields between the two
 };
 
 const Command kCommands[] = {
@@ -145,7 +116,8 @@ const Command kCommands[] = {
      "cnc [JOB.krd] -o OUT|- [job options] [definition options]\n"
      "cnc --filter JOB.krd [definition options]",
      "Generates the CNC program of a job through its machine's template.",
-     {kCncRows, kJobRows}},
+     {kCncRows, kJobRows},
+     true},
     {"export",
      "export JOB.krd --kind KIND --out PATH|- [options]",
      "Exports the results as the export wizard does.",
@@ -185,36 +157,62 @@ std::string Synopsis(const Command &c)
     return out;
 }
 
-// The option in a column of 28, its text wrapped at 79 columns beside it.
-void AppendRows(std::string &out, std::span<const Row> rows)
+// The option in a column of 28, its text wrapped at 79 columns beside it; a row without an
+// option is a heading.
+void AppendRow(std::string &out, const char *option, const char *text)
 {
     constexpr size_t kColumn = 28, kWidth = 79;
-    for (const Row &r : rows) {
-        if (!r.option) {
-            out += '\n';
-            out += r.text;
-            out += '\n';
-            continue;
+    if (!option) {
+        out += '\n';
+        out += text;
+        out += '\n';
+        return;
+    }
+    std::string line = "  ";
+    line += option;
+    if (line.size() + 2 > kColumn) {
+        out += line + '\n';
+        line.clear();
+    }
+    line.resize(kColumn, ' ');
+    std::string rest = text;
+    while (!rest.empty()) {
+        size_t take = rest.size();
+        if (kColumn + take > kWidth) {
+            take = rest.rfind(' ', kWidth - kColumn);
+            if (take == std::string::npos || take == 0) take = kWidth - kColumn;
         }
-        std::string line = "  ";
-        line += r.option;
-        if (line.size() + 2 > kColumn) {
-            out += line + '\n';
-            line.clear();
-        }
-        line.resize(kColumn, ' ');
-        std::string text = r.text;
-        while (!text.empty()) {
-            size_t take = text.size();
-            if (kColumn + take > kWidth) {
-                take = text.rfind(' ', kWidth - kColumn);
-                if (take == std::string::npos || take == 0) take = kWidth - kColumn;
-            }
-            line += text.substr(0, take);
-            out += line + '\n';
-            text.erase(0, take);
-            while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-            line.assign(kColumn, ' ');
+        line += rest.substr(0, take);
+        out += line + '\n';
+        rest.erase(0, take);
+        while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        line.assign(kColumn, ' ');
+    }
+}
+
+void AppendRows(std::string &out, std::span<const Row> rows)
+{
+    for (const Row &r : rows) AppendRow(out, r.option, r.text);
+}
+
+// The options of the definition's fields, each page under its heading, from the fields' table.
+void AppendCncFieldRows(std::string &out)
+{
+    for (const CncPage page : {CncPage::Drill, CncPage::Tap}) {
+        AppendRow(out, nullptr,
+                  page == CncPage::Drill ? "Drilling fields (over the tool's values):"
+                                         : "Tapping fields (over the tool's values):");
+        for (const CncField &f : CncFields()) {
+            if (!f.on(page) || !f.usage.on(page)) continue;
+            const CncRange range = f.range.on(page);
+            std::string value = "T";
+            if (f.value == CncValue::Choice)
+                value = range.max == 1 ? "0|1" : "0-" + std::to_string(range.max);
+            else if (f.value == CncValue::Spin || f.value == CncValue::Subprogram ||
+                     f.value == CncValue::Digits)
+                value = "N";
+            const std::string option = "--" + f.optionName(page).toStdString() + ' ' + value;
+            AppendRow(out, option.c_str(), f.usage.on(page));
         }
     }
 }
@@ -274,7 +272,9 @@ void PrintCommandHelp(const QString &command, FILE *to, bool full)
     }
     out += c->about;
     out += '\n';
-    for (std::span<const Row> rows : c->rows) AppendRows(out, rows);
+    AppendRows(out, c->rows[0]);
+    if (c->cncFields) AppendCncFieldRows(out);
+    AppendRows(out, c->rows[1]);
     out += '\n';
     AppendRows(out, kHelpRows);
     Put(out, to);
