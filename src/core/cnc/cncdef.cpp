@@ -7,7 +7,7 @@
 namespace {
 
 #define KRUHOMER_CNC_ROW(owner, type, member, def, raw, page, at, value, range, control, text,     \
-                         option, unit, usage)                                                      \
+                         option, unit, usage, check)                                               \
     {CncMember(&owner::member),                                                                    \
      #member,                                                                                      \
      CncPage::page,                                                                                \
@@ -18,7 +18,8 @@ namespace {
      text,                                                                                         \
      option,                                                                                       \
      unit,                                                                                         \
-     usage},
+     usage,                                                                                        \
+     check},
 #define KRUHOMER_CNC_ROW_OP(...) KRUHOMER_CNC_ROW(CncOperation, __VA_ARGS__)
 #define KRUHOMER_CNC_ROW_OWN(...) KRUHOMER_CNC_ROW(CncDefinition, __VA_ARGS__)
 

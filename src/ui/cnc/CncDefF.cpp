@@ -24,15 +24,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <climits>
 #include <optional>
 
 namespace {
-
-QString Name(const char *pattern, QChar letter)
-{
-    return QString::fromLatin1(pattern).replace(QLatin1Char('#'), letter);
-}
 
 QLabel *Label(QWidget *parent, const QString &name, int tag)
 {
@@ -96,23 +90,6 @@ QLabel *Unit(QWidget *parent, const char *unit)
     return new QLabel(QString::fromLatin1(unit), parent);
 }
 
-void ReadOperation(const TOperationControls &c, CncOperation &op)
-{
-    op.Used = c.chkPouzit->isChecked();
-    op.Tool = c.edtNastroj->text();
-    op.Diameter = c.edtPrumer->text();
-    op.Position = c.sePozice->text();
-    op.Table = c.seTabulka->text();
-    op.Speed = c.edtRychlost->text();
-    op.Feed = c.edtPosuv->text();
-    op.Kind = c.rgDruh->itemIndex();
-    op.Subprogram = LimitSubprogram(c.edtPodprogram->text());
-    op.Approach = c.edtNajezd->text();
-    op.Depth = c.edtHloubka->text();
-    op.Retract = c.edtPrejezd->text();
-    op.DwellEnd = c.edtProdlevaKonec->text();
-}
-
 // The tool's five values into the fields.
 void ShowToolValues(const TOperationControls &c, const CncOperation &op)
 {
@@ -121,19 +98,6 @@ void ShowToolValues(const TOperationControls &c, const CncOperation &op)
     c.seTabulka->setText(op.Table);
     c.edtRychlost->setText(op.Speed);
     c.edtPosuv->setText(op.Feed);
-}
-
-void ShowOperation(const TOperationControls &c, const CncOperation &op)
-{
-    c.chkPouzit->setChecked(op.Used);
-    c.edtNastroj->setText(op.Tool);
-    ShowToolValues(c, op);
-    c.rgDruh->setItemIndex(op.Kind);
-    c.edtPodprogram->setText(op.Subprogram);
-    c.edtNajezd->setText(op.Approach);
-    c.edtHloubka->setText(op.Depth);
-    c.edtPrejezd->setText(op.Retract);
-    c.edtProdlevaKonec->setText(op.DwellEnd);
 }
 
 // A subprogram number beyond the 16 bits the document keeps becomes the nearer limit when the
@@ -159,6 +123,87 @@ private:
     QLineEdit *m_field;
 };
 
+// The label of a control: "lbl" for its kind's prefix ("edtVPrumer": "lblVPrumer"); a label
+// shown as a field has its title ("lblSystem": "lblSystemTitle").
+QString LabelName(const QString &control)
+{
+    if (control.startsWith(QLatin1String("lbl"))) return control + QStringLiteral("Title");
+    qsizetype i = 0;
+    while (i < control.size() && control[i].isLower()) ++i;
+    return QStringLiteral("lbl") + control.mid(i);
+}
+
+// The control of one field: its kind by what the field takes.
+QWidget *FieldControl(QWidget *parent, const CncField &f, CncPage page)
+{
+    const QString name = f.controlName(page);
+    const CncRange range = f.range.on(page);
+    switch (f.value) {
+    case CncValue::Flag: {
+        const int tag = f.text.on(page);
+        auto *check = new QCheckBox(BuiltinText(tag), parent);
+        check->setObjectName(name);
+        check->setProperty("tag", tag);
+        return check;
+    }
+    case CncValue::Text:
+        return Edit(parent, name, std::nullopt, range.max);
+    case CncValue::Picked: {
+        QLineEdit *e = Edit(parent, name, std::nullopt, range.max);
+        e->setReadOnly(true); // picked, never typed
+        return e;
+    }
+    case CncValue::Label: {
+        auto *label = new QLabel(parent);
+        label->setObjectName(name);
+        label->setMinimumWidth(120);
+        return label;
+    }
+    case CncValue::Decimal:
+        return Edit(parent, name, KeyFilter::DecimalNumber);
+    case CncValue::SignedDecimal:
+        return Edit(parent, name, KeyFilter::SignedDecimalNumber);
+    case CncValue::Digits:
+        return Edit(parent, name, KeyFilter::WholeNumber);
+    case CncValue::Subprogram: {
+        QLineEdit *e = Edit(parent, name, KeyFilter::WholeNumber);
+        new SubprogramLimit(e);
+        return e;
+    }
+    case CncValue::Spin:
+        return Spin(parent, name, range.min, range.max,
+                    range.min < 0 ? KeyFilter::SignedWholeNumber : KeyFilter::WholeNumber);
+    case CncValue::Choice:
+        return Choices(parent, name, f.text.on(page), range.max + 1);
+    }
+    return nullptr;
+}
+
+// A text field's "..." button: "btn" for the field's prefix.
+QToolButton *PickButtonOf(QWidget *parent, QWidget *field)
+{
+    const QString name = field->objectName();
+    return PickButton(parent, QStringLiteral("btn") + name.mid(name.startsWith(u'e') ? 3 : 0));
+}
+
+void SetFieldText(QWidget *control, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) edit->setText(text);
+    if (auto *label = qobject_cast<QLabel *>(control)) label->setText(text);
+}
+
+QString FieldTextOf(const QWidget *control)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(control)) return edit->text();
+    if (auto *label = qobject_cast<const QLabel *>(control)) return label->text();
+    return QString();
+}
+
+template <typename T> T *Control(const QWidget *in, const QString &name)
+{
+    return in->findChild<T *>(name);
+}
+
 } // namespace
 
 TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m_dialogs(dialogs)
@@ -167,36 +212,17 @@ TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     setProperty("tag", int(textid::CncDefTitle));
     setWindowTitle(BuiltinText(textid::CncDefTitle));
 
-    seCisloProgramu =
-        Spin(this, QStringLiteral("seCisloProgramu"), 1, 9999, KeyFilter::WholeNumber);
-    seCisloProgramu->setMaximumWidth(
-        seCisloProgramu->fontMetrics().horizontalAdvance(QStringLiteral("99999")) * 3);
-    edtStroj = new QLineEdit(this);
-    edtStroj->setObjectName(QStringLiteral("edtStroj"));
-    edtStroj->setReadOnly(true); // picked, never typed
-    edtStroj->setMaxLength(50);
-    InstallFocusColors(edtStroj);
-    btnStroj = PickButton(this, QStringLiteral("btnStroj"));
-    lblSystem = new QLabel(this);
-    lblSystem->setObjectName(QStringLiteral("lblSystem"));
-    lblSystem->setMinimumWidth(120);
-
-    auto *top = new QGridLayout;
-    Row(top, Label(this, QStringLiteral("lblCisloProgramu"), textid::CncProgramNumber),
-        seCisloProgramu);
-    Row(top, Label(this, QStringLiteral("lblStroj"), textid::CncMachine), edtStroj, btnStroj);
-    auto *lblSystemTitle = Label(this, QStringLiteral("lblSystemTitle"), textid::CncControlSystem);
-    const int systemRow = top->rowCount();
-    top->addWidget(lblSystemTitle, systemRow, 0);
-    top->addWidget(lblSystem, systemRow, 1, 1, 2);
-    top->setColumnStretch(1, 1);
-
+    QGridLayout *top = BuildTop();
     pcOperace = new QTabWidget(this);
     pcOperace->setObjectName(QStringLiteral("pcOperace"));
-    QWidget *tsVrtani = BuildOperation(Vrtani, QLatin1Char('V'), true);
-    QWidget *tsZavitovani = BuildOperation(Zavitovani, QLatin1Char('Z'), false);
-    pcOperace->addTab(tsVrtani, BuiltinText(textid::CncPageDrilling));
-    pcOperace->addTab(tsZavitovani, BuiltinText(textid::CncPageTapping));
+    pcOperace->addTab(BuildOperation(Vrtani, CncPage::Drill), BuiltinText(textid::CncPageDrilling));
+    pcOperace->addTab(BuildOperation(Zavitovani, CncPage::Tap),
+                      BuiltinText(textid::CncPageTapping));
+    edtVProdlevaStart = Control<QLineEdit>(this, QStringLiteral("edtVProdlevaStart"));
+    edtVPrvni = Control<QLineEdit>(this, QStringLiteral("edtVPrvni"));
+    edtVUber = Control<QLineEdit>(this, QStringLiteral("edtVUber"));
+    edtZSmerZpet = Control<QLineEdit>(this, QStringLiteral("edtZSmerZpet"));
+    edtZSmerPo = Control<QLineEdit>(this, QStringLiteral("edtZSmerPo"));
 
     auto *buttons = MakeOkCancel(this, btnOK, btnStorno);
     connect(btnOK, &QPushButton::clicked, this, &TCncDefForm::btnOKClick);
@@ -220,86 +246,67 @@ TCncDefForm::TCncDefForm(QWidget *parent, Dialogs &dialogs) : QDialog(parent), m
     SetDefinition(CncDefinition());
 }
 
-QWidget *TCncDefForm::BuildOperation(TOperationControls &c, QChar letter, bool drilling)
+QGridLayout *TCncDefForm::BuildTop()
 {
-    auto *page = new QWidget;
-    page->setObjectName(Name(drilling ? "tsVrtani" : "tsZavitovani", letter));
-    page->setProperty("tag", int(drilling ? textid::CncPageDrilling : textid::CncPageTapping));
-    auto *check =
-        new QCheckBox(BuiltinText(drilling ? textid::CncUseDrilling : textid::CncUseTapping), page);
-    check->setObjectName(QLatin1String(drilling ? "chkVrtat" : "chkZavitovat"));
-    check->setProperty("tag", int(drilling ? textid::CncUseDrilling : textid::CncUseTapping));
-    c.chkPouzit = check;
+    auto *top = new QGridLayout;
+    for (const CncField &f : CncFields()) {
+        if (!f.on(CncPage::None)) continue;
+        QWidget *field = FieldControl(this, f, CncPage::None);
+        QLabel *label = Label(this, LabelName(field->objectName()), f.text.on(CncPage::None));
+        if (f.value == CncValue::Label) {
+            // a text shown, not a field: no buddy, across the button's column too
+            const int row = top->rowCount();
+            top->addWidget(label, row, 0);
+            top->addWidget(field, row, 1, 1, 2);
+            continue;
+        }
+        if (f.value == CncValue::Spin) // a number of a few digits
+            field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("99999")) *
+                                   3);
+        Row(top, label, field, f.value == CncValue::Picked ? PickButtonOf(this, field) : nullptr);
+    }
+    top->setColumnStretch(1, 1);
+    seCisloProgramu = Control<SpinField>(this, QStringLiteral("seCisloProgramu"));
+    edtStroj = Control<QLineEdit>(this, QStringLiteral("edtStroj"));
+    btnStroj = Control<QToolButton>(this, QStringLiteral("btnStroj"));
+    lblSystem = Control<QLabel>(this, QStringLiteral("lblSystem"));
+    return top;
+}
 
-    c.edtNastroj = Edit(page, Name("edt#Nastroj", letter), std::nullopt, 100);
-    c.btnNastroj = PickButton(page, Name("btn#Nastroj", letter));
-    c.edtPrumer = Edit(page, Name("edt#Prumer", letter), KeyFilter::DecimalNumber);
-    // the tap's fields have no range of their own
-    const int min = drilling ? -32768 : INT_MIN, max = drilling ? 32767 : INT_MAX;
-    c.sePozice = Spin(page, Name("se#Pozice", letter), min, max, KeyFilter::SignedWholeNumber);
-    c.seTabulka = Spin(page, Name("se#Tabulka", letter), min, max, KeyFilter::SignedWholeNumber);
-    c.edtRychlost = Edit(page, Name("edt#Rychlost", letter), KeyFilter::DecimalNumber);
-    c.edtPosuv = Edit(page, QLatin1String(drilling ? "edtVPosuv" : "edtZStoupani"),
-                      KeyFilter::DecimalNumber);
-    c.rgDruh = drilling ? Choices(page, QStringLiteral("rgVrtani"), textid::CncDrillCycle, 2)
-                        : Choices(page, QStringLiteral("rgZavitovani"), textid::CncTapCycle, 3);
-    c.edtPodprogram = Edit(page, Name("edt#Podprogram", letter), KeyFilter::WholeNumber);
-    new SubprogramLimit(c.edtPodprogram);
-    c.edtNajezd = Edit(page, Name("edt#Najezd", letter), KeyFilter::SignedDecimalNumber);
-    c.edtHloubka = Edit(page, Name("edt#Hloubka", letter), KeyFilter::SignedDecimalNumber);
-    c.edtPrejezd = Edit(page, Name("edt#Prejezd", letter), KeyFilter::SignedDecimalNumber);
-    c.edtProdlevaKonec = Edit(page, Name("edt#ProdlevaKonec", letter), KeyFilter::DecimalNumber);
-
-    auto label = [&](const char *name, int tag) { return Label(page, Name(name, letter), tag); };
-    auto *tool = new QGridLayout;
-    Row(tool, label("lbl#Nastroj", textid::CncTool), c.edtNastroj, c.btnNastroj);
-    Row(tool, label("lbl#Prumer", textid::CncDiameter), c.edtPrumer, Unit(page, "mm"));
-    Row(tool, label("lbl#Pozice", textid::CncMagazinePos), c.sePozice);
-    Row(tool, label("lbl#Tabulka", textid::CncOffsetTable), c.seTabulka);
-    Row(tool, label("lbl#Rychlost", textid::CncCuttingSpeed), c.edtRychlost, Unit(page, "m/min"));
-    Row(tool,
-        drilling ? label("lblVPosuv", textid::CncFeedPerRev)
-                 : label("lblZStoupani", textid::CncPitch),
-        c.edtPosuv, Unit(page, "mm"));
+QWidget *TCncDefForm::BuildOperation(TOperationControls &c, CncPage page)
+{
+    const bool drilling = page == CncPage::Drill;
+    auto *widget = new QWidget;
+    widget->setObjectName(QLatin1String(drilling ? "tsVrtani" : "tsZavitovani"));
+    widget->setProperty("tag", int(drilling ? textid::CncPageDrilling : textid::CncPageTapping));
+    // the tool's fields on the left above the cycle's choice, the cycle's fields on the right
+    auto *tool = new QGridLayout, *cycle = new QGridLayout;
+    QWidget *check = nullptr, *choice = nullptr;
+    QList<QWidget *> order;
+    for (const CncField &f : CncFields()) {
+        if (!f.on(page)) continue;
+        QWidget *field = FieldControl(widget, f, page);
+        order.append(field);
+        if (f.value == CncValue::Flag) {
+            check = field;
+            continue;
+        }
+        if (f.value == CncValue::Choice) {
+            choice = field;
+            continue;
+        }
+        QWidget *extra = nullptr;
+        if (f.value == CncValue::Text) order.append(extra = PickButtonOf(widget, field));
+        if (f.unit) extra = Unit(widget, f.unit);
+        Row(choice ? cycle : tool, Label(widget, LabelName(field->objectName()), f.text.on(page)),
+            field, extra);
+    }
     tool->setColumnStretch(1, 1);
-
-    auto *cycle = new QGridLayout;
-    Row(cycle, label("lbl#Podprogram", textid::CncSubprogram), c.edtPodprogram);
-    Row(cycle, label("lbl#Najezd", textid::CncApproach), c.edtNajezd, Unit(page, "mm"));
-    Row(cycle, label("lbl#Hloubka", textid::CncDepth), c.edtHloubka, Unit(page, "mm"));
-    Row(cycle, label("lbl#Prejezd", textid::CncRetract), c.edtPrejezd, Unit(page, "mm"));
-    QList<QWidget *> order = {c.chkPouzit, c.edtNastroj,    c.btnNastroj,  c.edtPrumer,
-                              c.sePozice,  c.seTabulka,     c.edtRychlost, c.edtPosuv,
-                              c.rgDruh,    c.edtPodprogram, c.edtNajezd,   c.edtHloubka,
-                              c.edtPrejezd};
-    if (drilling) {
-        edtVProdlevaStart =
-            Edit(page, QStringLiteral("edtVProdlevaStart"), KeyFilter::DecimalNumber);
-        Row(cycle, label("lblVProdlevaStart", textid::CncDwellStart), edtVProdlevaStart,
-            Unit(page, "s"));
-        order.append(edtVProdlevaStart);
-    }
-    Row(cycle, label("lbl#ProdlevaKonec", textid::CncDwellBottom), c.edtProdlevaKonec,
-        Unit(page, "s"));
-    order.append(c.edtProdlevaKonec);
-    if (drilling) {
-        edtVPrvni = Edit(page, QStringLiteral("edtVPrvni"), KeyFilter::DecimalNumber);
-        edtVUber = Edit(page, QStringLiteral("edtVUber"), KeyFilter::DecimalNumber);
-        Row(cycle, label("lblVPrvni", textid::CncFirstDepth), edtVPrvni, Unit(page, "mm"));
-        Row(cycle, label("lblVUber", textid::CncPeckDepth), edtVUber, Unit(page, "mm"));
-        order << edtVPrvni << edtVUber;
-    } else {
-        edtZSmerZpet = Edit(page, QStringLiteral("edtZSmerZpet"), KeyFilter::WholeNumber);
-        edtZSmerPo = Edit(page, QStringLiteral("edtZSmerPo"), KeyFilter::WholeNumber);
-        Row(cycle, label("lblZSmerZpet", textid::CncReverseDir), edtZSmerZpet);
-        Row(cycle, label("lblZSmerPo", textid::CncDirAfter), edtZSmerPo);
-        order << edtZSmerZpet << edtZSmerPo;
-    }
     cycle->setColumnStretch(1, 1);
 
     auto *left = new QVBoxLayout;
     left->addLayout(tool);
-    left->addWidget(c.rgDruh);
+    left->addWidget(choice);
     left->addStretch(1);
     auto *right = new QVBoxLayout;
     right->addLayout(cycle);
@@ -308,41 +315,70 @@ QWidget *TCncDefForm::BuildOperation(TOperationControls &c, QChar letter, bool d
     columns->addLayout(left, 1);
     columns->addSpacing(12);
     columns->addLayout(right, 1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(c.chkPouzit);
+    auto *layout = new QVBoxLayout(widget);
+    layout->addWidget(check);
     layout->addLayout(columns, 1);
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-    return page;
+    FindOperationControls(c, widget, drilling ? QLatin1Char('V') : QLatin1Char('Z'));
+    return widget;
+}
+
+void TCncDefForm::FindOperationControls(TOperationControls &c, QWidget *page, QChar letter)
+{
+    const auto name = [letter](const char *pattern) {
+        return QString::fromLatin1(pattern).replace(QLatin1Char('#'), letter);
+    };
+    c.chkPouzit = page->findChild<QCheckBox *>();
+    c.edtNastroj = Control<QLineEdit>(page, name("edt#Nastroj"));
+    c.btnNastroj = Control<QToolButton>(page, name("btn#Nastroj"));
+    c.edtPrumer = Control<QLineEdit>(page, name("edt#Prumer"));
+    c.sePozice = Control<SpinField>(page, name("se#Pozice"));
+    c.seTabulka = Control<SpinField>(page, name("se#Tabulka"));
+    c.edtRychlost = Control<QLineEdit>(page, name("edt#Rychlost"));
+    c.edtPosuv = Control<QLineEdit>(page, name(letter == u'V' ? "edtVPosuv" : "edtZStoupani"));
+    c.rgDruh = page->findChild<RadioGroup *>();
+    c.edtPodprogram = Control<QLineEdit>(page, name("edt#Podprogram"));
+    c.edtNajezd = Control<QLineEdit>(page, name("edt#Najezd"));
+    c.edtHloubka = Control<QLineEdit>(page, name("edt#Hloubka"));
+    c.edtPrejezd = Control<QLineEdit>(page, name("edt#Prejezd"));
+    c.edtProdlevaKonec = Control<QLineEdit>(page, name("edt#ProdlevaKonec"));
 }
 
 void TCncDefForm::SetDefinition(const CncDefinition &d)
 {
-    seCisloProgramu->setText(d.seCisloProgramu);
-    edtStroj->setText(d.edtStroj);
-    lblSystem->setText(d.lblSystem);
-    ShowOperation(Vrtani, d.Drill);
-    edtVProdlevaStart->setText(d.edtVProdlevaStart);
-    edtVPrvni->setText(d.edtVPrvni);
-    edtVUber->setText(d.edtVUber);
-    ShowOperation(Zavitovani, d.Tap);
-    edtZSmerZpet->setText(d.edtZSmerZpet);
-    edtZSmerPo->setText(d.edtZSmerPo);
+    for (const CncField &f : CncFields())
+        for (const CncPage page : {CncPage::None, CncPage::Drill, CncPage::Tap}) {
+            if (!f.on(page)) continue;
+            QWidget *control = Control<QWidget>(this, f.controlName(page));
+            if (f.member.flag)
+                static_cast<QCheckBox *>(control)->setChecked(OperationOf(d, page).*f.member.flag);
+            else if (f.member.choice)
+                static_cast<RadioGroup *>(control)->setItemIndex(OperationOf(d, page).*
+                                                                 f.member.choice);
+            else
+                SetFieldText(control, *FieldText(d, f, page));
+        }
     btnOK->setEnabled(DefinitionOkEnabled(d));
 }
 
 CncDefinition TCncDefForm::Definition() const
 {
     CncDefinition d;
-    d.seCisloProgramu = seCisloProgramu->text();
-    d.edtStroj = edtStroj->text();
-    d.lblSystem = lblSystem->text();
-    ReadOperation(Vrtani, d.Drill);
-    d.edtVProdlevaStart = edtVProdlevaStart->text();
-    d.edtVPrvni = edtVPrvni->text();
-    d.edtVUber = edtVUber->text();
-    ReadOperation(Zavitovani, d.Tap);
-    d.edtZSmerZpet = edtZSmerZpet->text();
-    d.edtZSmerPo = edtZSmerPo->text();
+    for (const CncField &f : CncFields())
+        for (const CncPage page : {CncPage::None, CncPage::Drill, CncPage::Tap}) {
+            if (!f.on(page)) continue;
+            const QWidget *control = Control<QWidget>(this, f.controlName(page));
+            if (f.member.flag)
+                OperationOf(d, page).*f.member.flag =
+                    static_cast<const QCheckBox *>(control)->isChecked();
+            else if (f.member.choice)
+                OperationOf(d, page).*f.member.choice =
+                    static_cast<const RadioGroup *>(control)->itemIndex();
+            else if (f.value == CncValue::Subprogram)
+                *FieldText(d, f, page) = LimitSubprogram(FieldTextOf(control));
+            else
+                *FieldText(d, f, page) = FieldTextOf(control);
+        }
     return d;
 }
 

@@ -6,6 +6,7 @@
 
 class Dialogs;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,7 +67,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *BuildOperation(TOperationControls &c, QChar letter, bool drilling);
+    // The fields above the pages and each page, built from the definition's table.
+    QGridLayout *BuildTop();
+    QWidget *BuildOperation(TOperationControls &c, CncPage page);
+    static void FindOperationControls(TOperationControls &c, QWidget *page, QChar letter);
     void PickTool(TOperationControls &c);
 
     Dialogs &m_dialogs;

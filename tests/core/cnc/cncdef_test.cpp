@@ -2,9 +2,15 @@
 #include "cnc/cncoutput.h"
 #include "cnc/lists.h"
 #include "common/error.h"
+#include "doc/jobrecord.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "qtprint.h"
 
@@ -142,4 +148,77 @@ TEST(CncOutput, ChoiceLastsInTheSettingsFile)
         path, "Windows Registry Editor Version 5.00\r\n\r\n"
               "[HKEY_CURRENT_USER\\Software\\Velmora\\Kruhom\\5]\r\n\"OpensEditor\"=\"1\"\r\n");
     EXPECT_THROW(ReadCncOutputChoice(path, {}), Error);
+}
+
+// A line added to the definition's table gets bytes of its own in the job document and names no
+// other field has: an offset or a name copied from the line above is caught here.
+TEST(CncFields, EachFieldHasItsOwnBytesAndNames)
+{
+    JobRecord r;
+    struct Span {
+        int at, size;
+        std::string what;
+    };
+    std::vector<Span> spans = {{4816, 4, "the coordinate system"}};
+    ForEachCncField(r, r, [&](const CncField &f, CncPage page, auto &raw, auto &) {
+        const bool text = std::is_same_v<std::remove_cvref_t<decltype(raw)>, QString>;
+        // a text is its length byte and its room
+        const int size = text ? f.range.on(page).max + 1 : int(sizeof raw);
+        spans.push_back({f.at.on(page), size, f.controlName(page).toStdString()});
+    });
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.at < b.at; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].at, spans[i - 1].at + spans[i - 1].size)
+            << spans[i].what << " overlaps " << spans[i - 1].what;
+    EXPECT_LE(spans.back().at + spans.back().size, JobRecord::Size) << spans.back().what;
+
+    std::set<QString> controls, options;
+    for (const CncField &f : CncFields())
+        for (const CncPage page : {CncPage::None, CncPage::Drill, CncPage::Tap}) {
+            if (!f.on(page)) continue;
+            EXPECT_TRUE(controls.insert(f.controlName(page)).second) << f.name;
+            if (!f.optionName(page).isEmpty()) {
+                EXPECT_TRUE(options.insert(f.optionName(page)).second) << f.name;
+            }
+        }
+}
+
+// The table's lines read back the members they name: each page's control name and option for a
+// few fields, and the texts reached through FieldText.
+TEST(CncFields, NamesOnEachPage)
+{
+    const struct {
+        const char *member;
+        CncPage page;
+        const char *control, *option;
+    } cases[] = {
+        {"Diameter", CncPage::Drill, "edtVPrumer", "drill-diameter"},
+        {"Diameter", CncPage::Tap, "edtZPrumer", "tap-diameter"},
+        {"Feed", CncPage::Drill, "edtVPosuv", "drill-feed"},
+        {"Feed", CncPage::Tap, "edtZStoupani", "tap-pitch"},
+        {"Used", CncPage::Tap, "chkZavitovat", ""},
+        {"seCisloProgramu", CncPage::None, "seCisloProgramu", "program"},
+        {"edtVUber", CncPage::Drill, "edtVUber", "drill-step"},
+        {"edtZSmerPo", CncPage::Tap, "edtZSmerPo", "tap-after-direction"},
+    };
+    CncDefinition d;
+    d.Tap.Diameter = S("6,8");
+    d.edtVUber = S("2");
+    for (const auto &c : cases) {
+        const CncField *f = nullptr;
+        for (const CncField &row : CncFields())
+            if (std::string(row.name) == c.member) f = &row;
+        ASSERT_NE(f, nullptr) << c.member;
+        ASSERT_TRUE(f->on(c.page)) << c.member;
+        EXPECT_EQ(f->controlName(c.page), S(c.control)) << c.member;
+        EXPECT_EQ(f->optionName(c.page), S(c.option)) << c.member;
+    }
+    const auto row = [](const char *member) {
+        for (const CncField &f : CncFields())
+            if (std::string(f.name) == member) return f;
+        return CncFields().front();
+    };
+    EXPECT_EQ(*FieldText(d, row("Diameter"), CncPage::Tap), S("6,8"));
+    EXPECT_EQ(*FieldText(d, row("edtVUber"), CncPage::Drill), S("2"));
+    EXPECT_EQ(FieldText(d, row("Used"), CncPage::Drill), nullptr) << "a check box has no text";
 }
