@@ -20,7 +20,8 @@
 //   option   the command-line option; on a page it follows "--drill-" or "--tap-"
 //   unit     shown after the field; usage: the option's line in `kruhomer-cli cnc --help`
 //   check    the field's name in the message of a number the program cannot use
-// Pages(drilling, tapping) gives a column that differs between the two pages.
+// Pages(drilling, tapping) gives a column that differs between the two pages. A new field goes
+// where the window shows it.
 // clang-format off
 #define KRUHOMER_CNC_FIELDS(OP, OWN) \
   /*  type     member             default              raw      page  at                value          range                                           control                            text                                                          option                 unit     usage, check */ \
@@ -44,7 +45,8 @@
   OWN(QString, edtVPrvni,         {},                  double,  Drill, 5112,            Decimal,       {},                                             "edtVPrvni",                       textid::CncFirstDepth,                                        "first-depth",         "mm",    "first depth", "first drilling depth") \
   OWN(QString, edtVUber,          {},                  double,  Drill, 5120,            Decimal,       {},                                             "edtVUber",                        textid::CncPeckDepth,                                         "step",                "mm",    "depth of each step", "drilling step") \
   OWN(QString, edtZSmerZpet,      {},                  double,  Tap,   5304,            Digits,        {},                                             "edtZSmerZpet",                    textid::CncReverseDir,                                        "reverse-direction",   nullptr, "reverse rotation direction", "reverse rotation direction") \
-  OWN(QString, edtZSmerPo,        {},                  double,  Tap,   5312,            Digits,        {},                                             "edtZSmerPo",                      textid::CncDirAfter,                                          "after-direction",     nullptr, "rotation direction after the cycle", "rotation direction after the cycle")
+  OWN(QString, edtZSmerPo,        {},                  double,  Tap,   5312,            Digits,        {},                                             "edtZSmerPo",                      textid::CncDirAfter,                                          "after-direction",     nullptr, "rotation direction after the cycle", "rotation direction after the cycle") \
+  /* a new field goes above this line */
 // clang-format on
 
 // A subprogram number is kept in 16 bits, -32768 marking an empty field.
