@@ -41,7 +41,8 @@ int main(int argc, char **argv)
         if (raw) {
             QFile file(path);
             const auto bytes = reinterpret_cast<const char *>(image.constBits());
-            saved = file.open(QIODevice::WriteOnly) && file.write(bytes, image.sizeInBytes()) == image.sizeInBytes();
+            saved = file.open(QIODevice::WriteOnly) &&
+                    file.write(bytes, image.sizeInBytes()) == image.sizeInBytes();
         } else {
             saved = image.save(path, "PNG");
         }

@@ -1,4 +1,5 @@
 // Job documents: a record of any bytes decodes and applies within its fields.
+#include "doc/document.h"
 #include "doc/jobrecord.h"
 #include "settings/settings.h"
 

@@ -110,6 +110,13 @@ int32_t WholeOption(const Args &a, const QString &option, int32_t min, int32_t m
     return WholeNumber(option, a.value(option), min, max);
 }
 
+int32_t SettingsOption(const Args &a, const QString &option, const char *field)
+{
+    const SettingsField *f = FindSettingsField(QLatin1String(field));
+    if (!f || !f->hasRange()) throw std::logic_error("no settings field with a range");
+    return WholeOption(a, option, f->least, f->most);
+}
+
 int RunCommand(const QString &name, int (*command)(const QStringList &), const QStringList &args)
 {
     g_unknownOption = false;

@@ -55,6 +55,9 @@ int32_t WholeNumber(const QString &option, const QString &text, int32_t min, int
                     RangeMessage message = RangeMessage::Option);
 // The same for the value of --`option` in `a`.
 int32_t WholeOption(const Args &a, const QString &option, int32_t min, int32_t max);
+// The same for an option that sets the settings field `field` (its stored name), within the
+// range the settings declare for it.
+int32_t SettingsOption(const Args &a, const QString &option, const char *field);
 
 // --help or -h among a command's arguments: RunCommand prints the command's usage.
 struct HelpRequested {};

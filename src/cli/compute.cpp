@@ -159,11 +159,12 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
     int32_t holes = 0;
     try {
         if (a.has(QStringLiteral("coord-system")))
-            s.CoordSystem = int8_t(WholeOption(a, QStringLiteral("coord-system"), 0, 4));
+            s.CoordSystem =
+                int8_t(SettingsOption(a, QStringLiteral("coord-system"), "CoordSystem"));
         if (a.has(QStringLiteral("hole-pos")))
-            s.HolePos = int8_t(WholeOption(a, QStringLiteral("hole-pos"), 0, 1));
+            s.HolePos = int8_t(SettingsOption(a, QStringLiteral("hole-pos"), "HolePos"));
         if (a.has(QStringLiteral("precision")))
-            s.Precision = int8_t(WholeOption(a, QStringLiteral("precision"), 0, 15));
+            s.Precision = int8_t(SettingsOption(a, QStringLiteral("precision"), "Precision"));
         if (a.has(QStringLiteral("holes")))
             holes = WholeNumber(QStringLiteral("holes"), a.value(QStringLiteral("holes")),
                                 INT32_MIN, INT32_MAX, RangeMessage::Any);

@@ -71,9 +71,9 @@ ExportRequest ParseExport(const QStringList &argList)
         throw std::invalid_argument("--out - (standard output) takes the text kinds csv and txt");
     r.sep = DecimalSeparator(a);
     if (a.has(QStringLiteral("precision")))
-        r.precision = WholeOption(a, QStringLiteral("precision"), 0, 15);
+        r.precision = SettingsOption(a, QStringLiteral("precision"), "Precision");
     if (a.has(QStringLiteral("quality")))
-        r.quality = WholeOption(a, QStringLiteral("quality"), 1, 100);
+        r.quality = SettingsOption(a, QStringLiteral("quality"), "JpgQuality");
     if (a.has(QStringLiteral("separator")) && a.value(QStringLiteral("separator")).size() > 1)
         throw std::invalid_argument("--separator takes one character");
     if (a.has(QStringLiteral("encoding")))

@@ -88,7 +88,7 @@ int Print(const QStringList &argList)
     SettingsRecord &s = Settings();
     try {
         if (a.has(QStringLiteral("precision")))
-            s.Precision = int8_t(WholeOption(a, QStringLiteral("precision"), 0, 15));
+            s.Precision = int8_t(SettingsOption(a, QStringLiteral("precision"), "Precision"));
     } catch (const std::invalid_argument &e) {
         PrintError(QString::fromUtf8(e.what()));
         return Usage;

@@ -56,11 +56,6 @@ Program Refused(const QString &fault)
 
 } // namespace
 
-QString generator::GenerateErrorText(const QString &reason)
-{
-    return ErrorText(LangText(textid::GenerateFailed), reason);
-}
-
 QString PlaneWarning(const GeneratorInput &in)
 {
     if (in.PlaneCode == QLatin1String("G17")) return QString();

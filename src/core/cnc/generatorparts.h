@@ -1,5 +1,8 @@
 #pragma once
 #include "cnc/cncdef.h"
+#include "common/error.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
 
 #include <QString>
 
@@ -16,7 +19,10 @@ inline QString TemplateSection()
 constexpr qsizetype kMaxLineLength = qsizetype(1) << 20;
 
 // "Generating failed" with `reason`.
-QString GenerateErrorText(const QString &reason);
+inline QString GenerateErrorText(const QString &reason)
+{
+    return ErrorText(LangText(textid::GenerateFailed), reason);
+}
 
 // Whose a field or a placeholder is: the job's, or an operation's, which counts only while the
 // operation is used.

@@ -5,69 +5,22 @@
 #include <QRegularExpression>
 #include <cmath>
 
-using generator::Owner;
-
 namespace {
 
 // A number of this size or more is no distance, speed or time a control reads.
 constexpr double kMaxMagnitude = 1e9;
 
-// A number field of the run: the job's input text, an operation's field (of the owner's
-// operation) or a field of the definition.
-struct NumberField {
+// A number field of the job's input texts; the definition's fields name themselves in their
+// table (the check column), so a new field is checked without a line here.
+struct InputField {
     const char *name; // as the message names it
-    Owner owner;
-    QString InputTexts::*input = nullptr;
-    QString CncOperation::*operation = nullptr;
-    QString CncDefinition::*definition = nullptr;
+    QString InputTexts::*member;
 };
 
-constexpr NumberField Input(const char *name, QString InputTexts::*member)
-{
-    return {.name = name, .owner = Owner::Job, .input = member};
-}
-constexpr NumberField Op(Owner owner, const char *name, QString CncOperation::*member)
-{
-    return {.name = name, .owner = owner, .operation = member};
-}
-constexpr NumberField Def(Owner owner, const char *name, QString CncDefinition::*member)
-{
-    return {.name = name, .owner = owner, .definition = member};
-}
-
-// Every number field the run reads, in the order they are tried.
-constexpr NumberField kFields[] = {
-    Input("pitch-circle diameter", &InputTexts::PitchDiameter),
-    Input("hole diameter", &InputTexts::HoleDiameter),
-    Op(Owner::Drilling, "drill diameter", &CncOperation::Diameter),
-    Op(Owner::Drilling, "drilling cutting speed", &CncOperation::Speed),
-    Op(Owner::Drilling, "drilling feed per revolution", &CncOperation::Feed),
-    Op(Owner::Drilling, "drilling approach", &CncOperation::Approach),
-    Op(Owner::Drilling, "drilling depth", &CncOperation::Depth),
-    Op(Owner::Drilling, "drilling retract", &CncOperation::Retract),
-    Def(Owner::Drilling, "drilling dwell at the start", &CncDefinition::edtVProdlevaStart),
-    Op(Owner::Drilling, "drilling dwell at the bottom", &CncOperation::DwellEnd),
-    Def(Owner::Drilling, "first drilling depth", &CncDefinition::edtVPrvni),
-    Def(Owner::Drilling, "drilling step", &CncDefinition::edtVUber),
-    Op(Owner::Tapping, "tap diameter", &CncOperation::Diameter),
-    Op(Owner::Tapping, "tapping cutting speed", &CncOperation::Speed),
-    Op(Owner::Tapping, "thread pitch", &CncOperation::Feed),
-    Op(Owner::Tapping, "tapping approach", &CncOperation::Approach),
-    Op(Owner::Tapping, "tapping depth", &CncOperation::Depth),
-    Op(Owner::Tapping, "tapping retract", &CncOperation::Retract),
-    Op(Owner::Tapping, "tapping dwell at the bottom", &CncOperation::DwellEnd),
-    Def(Owner::Tapping, "reverse rotation direction", &CncDefinition::edtZSmerZpet),
-    Def(Owner::Tapping, "rotation direction after the cycle", &CncDefinition::edtZSmerPo),
+constexpr InputField kInputs[] = {
+    {"pitch-circle diameter", &InputTexts::PitchDiameter},
+    {"hole diameter", &InputTexts::HoleDiameter},
 };
-
-// The field's text in the run; null when the run does not read it.
-const QString *TextOf(const NumberField &f, const GeneratorInput &in)
-{
-    if (f.owner == Owner::Job) return &(in.Inputs.*f.input);
-    const CncOperation *o = generator::UsedOperation(f.owner, in.Definition);
-    if (!o) return nullptr;
-    return f.operation ? &(o->*f.operation) : &(in.Definition.*f.definition);
-}
 
 // A field text that would reach the program as a number a control cannot read: not a number at
 // all (NAN, INF), one written with an exponent, or one of absurd size. Empty when the text is
@@ -108,13 +61,22 @@ namespace numbercheck {
 
 QString FirstFault(const GeneratorInput &in)
 {
-    for (const NumberField &f : kFields) {
-        const QString *text = TextOf(f, in);
-        if (!text) continue;
-        const QString fault = NumberFault(*text, in.DecimalSeparator);
-        if (!fault.isEmpty())
-            return generator::GenerateErrorText(
-                QStringLiteral("The %1 '%2' %3").arg(QLatin1String(f.name), *text, fault));
+    const auto check = [&](const char *name, const QString &text) -> QString {
+        const QString why = NumberFault(text, in.DecimalSeparator);
+        if (why.isEmpty()) return {};
+        return generator::GenerateErrorText(
+            QStringLiteral("The %1 '%2' %3").arg(QLatin1String(name), text, why));
+    };
+    for (const InputField &f : kInputs)
+        if (QString e = check(f.name, in.Inputs.*f.member); !e.isEmpty()) return e;
+    for (const CncPage page : {CncPage::Drill, CncPage::Tap}) {
+        if (!OperationOf(in.Definition, page).Used) continue;
+        for (const CncField &f : CncFields()) {
+            if (!f.on(page) || !f.check.on(page)) continue;
+            if (QString e = check(f.check.on(page), *FieldText(in.Definition, f, page));
+                !e.isEmpty())
+                return e;
+        }
     }
     const QString safe = numbers::General(in.SafeDistance, QLatin1Char('.'));
     const QString fault = NumberFault(safe, QLatin1Char('.'));
