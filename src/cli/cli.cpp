@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace cli {
@@ -161,6 +162,9 @@ void LoadSettingsForCli()
     if (!message.isEmpty()) PrintError(message);
     Settings().PendingLanguage = Settings().Language;
     SetLanguage(Settings().Language);
+    // one loading of the language library for all the texts of the run
+    static std::optional<LibraryHold> hold;
+    if (!hold) hold.emplace(CurrentLanguageLibrary());
     const SettingsRecord &s = Settings();
     if (s.HoleCountLimit() != s.HolesMax)
         PrintWarning(

@@ -65,15 +65,22 @@ QString StepStatusText(const Job &job, int precision, QChar sep, const QString &
 }
 
 namespace {
-// `field` names the input in the message of a text that is no number.
+// `field` names the input in the message of a text that is no number; its name is looked up
+// only then (a lookup may load the language library).
+double ReadField(const QString &text, QChar sep, int field)
+{
+    double v;
+    return numbers::TryReal(text, sep, v) ? v : numbers::ToReal(text, sep, LangText(field));
+}
+
 double NormalizeOne(QString &text, int precision, QChar sep, int field)
 {
     if (text.isEmpty()) {
         text = numbers::Fixed(0.0, precision, sep);
     } else {
-        text = numbers::Fixed15(numbers::ToReal(text, sep, LangText(field)), precision, sep);
+        text = numbers::Fixed15(ReadField(text, sep, field), precision, sep);
     }
-    return numbers::ToReal(text, sep, LangText(field));
+    return ReadField(text, sep, field);
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "settings/textids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using expansion::CoordinateLine;
@@ -173,16 +174,26 @@ void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &
     if (machine.ProgramDecimals >= 0 && in.Holes.size() == in.PairList.size()) {
         // ProgramNumber written on the stack: this runs twice for every hole
         const Hole &h = in.Holes[i];
+        const double value = which == 0 ? h.Pos1 : h.Pos2;
+        if (!std::isfinite(value)) {
+            AppendCoordinate(to, numbers::Fixed(value, 0, QLatin1Char('.')), QLatin1Char('.'),
+                             machine);
+            return;
+        }
+        // A plain number of our own: what AppendCoordinate would read from it is known (a
+        // minus never stands before a zero, a point only with decimals).
+        const int decimals = std::clamp(machine.ProgramDecimals, 0, 9);
         char16_t room[numbers::kFixedRoom]; // not QChar, which would be filled with zeros first
         QChar *digits = reinterpret_cast<QChar *>(room);
-        QStringView t(digits, numbers::FixedTo(digits, which == 0 ? h.Pos1 : h.Pos2,
-                                               std::clamp(machine.ProgramDecimals, 0, 9),
-                                               QLatin1Char('.')));
-        if (t.startsWith(QLatin1Char('-')) && std::all_of(t.begin() + 1, t.end(), [](QChar c) {
-                return c == QLatin1Char('0') || c == QLatin1Char('.');
-            }))
-            t = t.sliced(1);
-        AppendCoordinate(to, t, QLatin1Char('.'), machine);
+        const qsizetype n = numbers::FixedTo(digits, value, decimals, QLatin1Char('.'));
+        const bool plus = machine.ExplicitSign && digits[0] != QLatin1Char('-'),
+                   point = machine.DecimalPoint && decimals == 0;
+        const qsizetype at = to.size();
+        to.resize(at + plus + n + point);
+        QChar *d = to.data() + at;
+        if (plus) *d++ = QLatin1Char('+');
+        d = std::copy(digits, digits + n, d);
+        if (point) *d = QLatin1Char('.');
         return;
     }
     const QString &item = in.PairList[i];

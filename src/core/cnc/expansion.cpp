@@ -178,14 +178,7 @@ PlainNumber ReadPlainNumber(QStringView text, QChar point, bool plus)
 
 qsizetype Digits(long long v, char16_t *out)
 {
-    qsizetype count = 0;
-    const bool negative = v < 0;
-    for (unsigned long long u = negative ? 0ull - (unsigned long long)v : (unsigned long long)v;
-         count == 0 || u > 0; u /= 10)
-        out[count++] = char16_t(u'0' + u % 10);
-    if (negative) out[count++] = u'-';
-    std::reverse(out, out + count);
-    return count;
+    return numbers::IntegerTo(out, v);
 }
 
 LinePattern::LinePattern(const QString &text, qsizetype assembledSize, std::span<const Cut> cuts)
@@ -499,8 +492,12 @@ CoordinateLine::CoordinateLine(const QString &line) : m_line(line)
 bool CoordinateLine::Inert(QStringView value)
 {
     if (value.isEmpty()) return false;
-    for (QChar c : value)
-        if (c.isLetter() || IsBracket(c.unicode())) return false;
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        // digits, signs and points, twice for every hole: the table of letters only beyond ASCII
+        if (u < 0x80 ? char16_t((u | 0x20) - u'a') < 26 || IsBracket(u) : c.isLetter())
+            return false;
+    }
     return true;
 }
 

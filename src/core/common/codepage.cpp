@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codepage {
 
@@ -49,6 +52,20 @@ QByteArray ToCp1250(const QString &text)
     // characters (a name in the header) goes character by character.
     constexpr qsizetype kBlock = 64;
     for (qsizetype i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Sixteen at a time, packed to bytes in one step, whatever the compiler's options.
+        const __m128i one = _mm_set1_epi16(1), last = _mm_set1_epi16(0x7e);
+        for (; i + 16 <= n; i += 16, k += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)),
+                          b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
+            // 1 to 0x7F: c - 1 at most 0x7E, unsigned
+            const __m128i over = _mm_or_si128(_mm_subs_epu16(_mm_sub_epi16(a, one), last),
+                                              _mm_subs_epu16(_mm_sub_epi16(b, one), last));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) != 0xFFFF) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k), _mm_packus_epi16(a, b));
+        }
+        if (i >= n) break;
+#endif
         const qsizetype end = std::min(n, i + kBlock);
         unsigned other = 0;
         for (qsizetype j = i; j < end; ++j) {

@@ -1,6 +1,7 @@
 #include "numbers.h"
 #include "error.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,38 +69,98 @@ void Digits15(double v, std::string &digits, int &exponent)
     exponent = *p == 'e' ? std::atoi(p + 1) : 0;
 }
 
-// The common case of `value` with `decimals` places without the general conversion, which costs
-// about ten times as much: the value scaled by 10^decimals (exact), rounded to an integer, then
-// its digits. The scaling rounds once and monotonically, and every n + 0.5 is a double here, so
-// the scaled value falls on the same side of a half as the exact product does, or on the half
-// itself: that case (true ties among them, which go to even) and large values return nullptr and
-// the general conversion decides.
-char *FastFixed(char *buf, double value, int decimals)
+constexpr quint64 kPow10[] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
+                              100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+
+// "00" to "99": numbers are written two digits at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[size_t(2 * i)] = char('0' + i / 10);
+        t[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+int DigitCount(quint64 v)
 {
-    static constexpr quint64 kPow[] = {1ull,         10ull,        100ull,     1000ull,
-                                       10000ull,     100000ull,    1000000ull, 10000000ull,
-                                       100000000ull, 1000000000ull};
-    if (decimals > 9) return nullptr;
-    const quint64 scale = kPow[decimals];
-    const double r = std::fabs(value) * double(scale);
-    if (!(r < 0x1p50)) return nullptr;
+    int n = 1;
+    for (; v >= 10000; v /= 10000) n += 4;
+    return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
+// The last digits of `v` (below 2^32: the cheaper division) ending at `e`; returns where they
+// begin.
+template <typename Ch> Ch *PutDigits32(Ch *e, quint32 v)
+{
+    for (; v >= 100; v /= 100) {
+        const quint32 r = v % 100 * 2;
+        *--e = Ch(kDigitPairs[r + 1]);
+        *--e = Ch(kDigitPairs[r]);
+    }
+    if (v >= 10) {
+        *--e = Ch(kDigitPairs[v * 2 + 1]);
+        *--e = Ch(kDigitPairs[v * 2]);
+    } else {
+        *--e = Ch('0' + int(v));
+    }
+    return e;
+}
+
+// `v` as exactly `count` digits ending at p + count, zeros in front.
+template <typename Ch> void PutDigits(Ch *p, quint64 v, int count)
+{
+    Ch *e = p + count;
+    for (; v > 0xFFFFFFFFu; v /= 100) {
+        const size_t r = size_t(v % 100) * 2;
+        *--e = Ch(kDigitPairs[r + 1]);
+        *--e = Ch(kDigitPairs[r]);
+    }
+    e = PutDigits32(e, quint32(v));
+    while (e > p) *--e = Ch('0');
+}
+
+// The common case of `value` with `decimals` places without the general conversion, which costs
+// about ten times as much: the value scaled by 10^decimals (exact), rounded to an integer `n`.
+// The scaling rounds once and monotonically, and every n + 0.5 is a double here, so the scaled
+// value falls on the same side of a half as the exact product does, or on the half itself: that
+// case (true ties among them, which go to even) and large values return false and the general
+// conversion decides.
+bool ScaledRound(double value, int decimals, quint64 &n)
+{
+    if (decimals > 9) return false;
+    const double r = std::fabs(value) * double(kPow10[decimals]);
+    if (!(r < 0x1p50)) return false;
     const double whole = std::floor(r);
     const double frac = r - whole;
-    if (frac == 0.5) return nullptr;
-    const quint64 n = quint64(whole) + (frac > 0.5 ? 1 : 0);
-    char *p = buf;
-    if (value < 0 && n != 0) *p++ = '-';
-    p = std::to_chars(p, buf + kFixedRoom, n / scale).ptr;
+    if (frac == 0.5) return false;
+    n = quint64(whole) + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+// The text of ScaledRound's `n`: a minus unless it is zero ("-0.000" reads as a fault), the
+// whole part, `sep` and the places.
+template <typename Ch> Ch *PutScaled(Ch *p, bool negative, quint64 n, int decimals, Ch sep)
+{
+    const quint64 scale = kPow10[decimals];
+    if (negative && n != 0) *p++ = Ch('-');
+    const quint64 whole = n / scale;
+    const int count = DigitCount(whole);
+    PutDigits(p, whole, count);
+    p += count;
     if (decimals > 0) {
-        quint64 fp = n % scale;
-        *p++ = '.';
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = char('0' + fp % 10);
-            fp /= 10;
-        }
+        *p++ = sep;
+        PutDigits(p, n % scale, decimals);
         p += decimals;
     }
     return p;
+}
+
+char *FastFixed(char *buf, double value, int decimals)
+{
+    quint64 n;
+    if (!ScaledRound(value, decimals, n)) return nullptr;
+    return PutScaled(buf, value < 0, n, decimals, '.');
 }
 
 // `value` with `decimals` places in `buf` (kFixedRoom long), correctly rounded as printf does.
@@ -127,8 +188,24 @@ qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
         return std::copy(text.cbegin(), text.cend(), out) - out;
     }
     decimals = qBound(0, decimals, 40);
+    quint64 n;
+    if (ScaledRound(value, decimals, n)) {
+        // straight into the caller's text: this runs for every coordinate of a listing
+        char16_t *d = reinterpret_cast<char16_t *>(out);
+        return PutScaled(d, value < 0, n, decimals, sep.unicode()) - d;
+    }
     char buf[kFixedRoom];
     return FinishTo(out, buf, FixedChars(buf, value, decimals), sep) - out;
+}
+
+qsizetype IntegerTo(char16_t *out, long long v)
+{
+    char16_t *p = out;
+    if (v < 0) *p++ = u'-';
+    const quint64 u = v < 0 ? 0ull - quint64(v) : quint64(v);
+    const int count = DigitCount(u);
+    PutDigits(p, u, count);
+    return p + count - out;
 }
 
 QString Fixed15(double value, int decimals, QChar sep)

@@ -12,6 +12,9 @@ QString Fixed(double value, int decimals, QChar sep, int width = 1);
 // characters; returns its length. For numbers made in bulk, without a string for each.
 inline constexpr int kFixedRoom = 400;
 qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep);
+// The digits of `v`, a minus first when it is negative, written at `out` (room for 20
+// characters); returns how many.
+qsizetype IntegerTo(char16_t *out, long long v);
 
 // Fixed notation limited to 15 significant digits (digits past them are zeros): the form the
 // input fields are rewritten to.

@@ -265,10 +265,15 @@ QString LibText(int language, int number, const QString &builtin)
 LibraryHold::LibraryHold(const QString &path) : m_handle(Open(path))
 {
     // The outermost hold serves the lookups; an inner one of the same or another library only
-    // keeps its library loaded.
-    if (m_handle && !g_held) {
-        dlerror();
-        g_held = new HeldLibrary{path, reinterpret_cast<LibStringFn>(dlsym(m_handle, "LibString"))};
+    // keeps its library loaded. A library that cannot be loaded is served too: its lookups give
+    // the built-in texts, as they would, without trying the file again for every text.
+    if (!path.isEmpty() && !g_held) {
+        LibStringFn fn = nullptr;
+        if (m_handle) {
+            dlerror();
+            fn = reinterpret_cast<LibStringFn>(dlsym(m_handle, "LibString"));
+        }
+        g_held = new HeldLibrary{path, fn};
         m_serves = true;
     }
 }

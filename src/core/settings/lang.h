@@ -81,8 +81,8 @@ QString LibText(int language, int number, const QString &builtin, const QString 
 QString LibText(int language, int number, const QString &builtin);
 
 // Keeps one library loaded while it lives, so that a burst of lookups in it (one window's
-// translation) loads it once. Lookups read the library exactly as without it. An empty path or
-// a library that cannot be loaded holds nothing.
+// translation) loads it once. Lookups read the library exactly as without it; those in a library
+// that cannot be loaded give the built-in texts without trying the file again.
 class LibraryHold {
 public:
     explicit LibraryHold(const QString &path);

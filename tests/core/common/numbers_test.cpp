@@ -90,6 +90,17 @@ TEST(Numbers, FixedRoundsAsTheGeneralConversion)
     }
 }
 
+TEST(Numbers, IntegerToWritesEveryWidth)
+{
+    for (long long v :
+         {0LL, 7LL, -7LL, 10LL, 99LL, 100LL, 999LL, 1000LL, 9999LL, 10000LL, 123456789LL,
+          4294967295LL, 4294967296LL, -4294967296LL, 1000000000000LL,
+          std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()}) {
+        char16_t buf[24];
+        EXPECT_EQ(QStringView(buf, IntegerTo(buf, v)).toString().toStdString(), std::to_string(v));
+    }
+}
+
 TEST(Numbers, Fixed15KeepsFifteenSignificantDigits)
 {
     EXPECT_EQ(Fixed15(12.5, 3, QLatin1Char(',')), QStringLiteral("12,500"));
@@ -261,12 +272,16 @@ TEST(Codepage, Windows1250OfLongTexts)
     const struct {
         const char *inserted;
         QByteArray byte;
-    } cases[] = {{"ř", "\xF8"}, {"😀", "?"}, {"日", "?"}};
+        int size = -1; // of `inserted`, when it holds a zero
+    } cases[] = {{"ř", "\xF8"},    {"😀", "?"},        {"日", "?"},
+                 {"\x7F", "\x7F"}, {"\xC2\x80", "?"}, {"\0", QByteArray(1, '\0'), 1},
+                 {"\x01", "\x01"}};
     for (const auto &c : cases) {
-        for (int at : {0, 1, 62, 63, 64, 127, 128, 299}) {
+        // the ends of blocks of 16 and of 64
+        for (int at : {0, 1, 15, 16, 17, 31, 62, 63, 64, 127, 128, 284, 299}) {
             SCOPED_TRACE(std::string(c.inserted) + " at " + std::to_string(at));
             QString text(300, QLatin1Char('x'));
-            text.insert(at, QString::fromUtf8(c.inserted));
+            text.insert(at, QString::fromUtf8(c.inserted, c.size));
             const QByteArray bytes = codepage::ToCp1250(text);
             EXPECT_EQ(bytes, QByteArray(at, 'x') + c.byte + QByteArray(300 - at, 'x'));
         }

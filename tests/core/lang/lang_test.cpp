@@ -55,6 +55,20 @@ TEST_F(LangTest, WithoutLibrariesEveryTextIsBuiltin)
     EXPECT_TRUE(listing.errors.isEmpty());
 }
 
+// A hold of a library that is not there serves its lookups with the built-in texts; once it
+// ends, a library installed meanwhile is read as usual.
+TEST_F(LangTest, HoldOfAMissingLibraryGivesTheBuiltinTexts)
+{
+    SetLanguage(1);
+    {
+        const LibraryHold hold(CurrentLanguageLibrary());
+        EXPECT_EQ(LangText(textid::ActNew, QStringLiteral("Nový")), QStringLiteral("Nový"));
+        install(Built(QStringLiteral("lang/english.so")), QStringLiteral("english.so"));
+        EXPECT_EQ(LangText(textid::Error, QStringLiteral("Chyba")), QStringLiteral("Chyba"));
+    }
+    EXPECT_EQ(LangText(textid::ActNew, QStringLiteral("Nový")), QStringLiteral("New"));
+}
+
 TEST_F(LangTest, CzechLibraryHoldsExactlyTheBuiltinTexts)
 {
     install(Built(QStringLiteral("lang/czech.so")), QStringLiteral("czech.so"));
