@@ -116,14 +116,13 @@ bool FilterTakes(const QString &path, const CncDefinition &d)
 
 // Generates the program to -o or, with --filter, to standard output. Nothing is written when
 // the definition has an error, or a warning with --strict. True when it was written.
-bool WriteProgram(const CncRequest &r, const JobDocument &doc, const JobResults &results)
+bool WriteProgram(const CncRequest &r, const JobDocument &doc, const JobResults &results,
+                  const MachineFiles &files)
 {
     const SettingsRecord &s = Settings();
     const bool toStdout = r.filter || r.a.value(kOutput) == QLatin1String("-");
     GeneratorInput g = ProgramInput(doc, results, s.SaveDist, r.sep);
     g.DateText = DateTimeText(QDateTime::currentDateTime(), QLocale::system());
-    // the machine and its template read once, for the checks and the program
-    const MachineFiles files = ReadMachineFiles(g.Definition.edtStroj);
     const ProgramCheck check = CheckProgram(g, files);
     for (const QString &m : check.Errors) PrintError(m);
     for (const QString &m : check.Warnings)
@@ -174,8 +173,14 @@ int Cnc(const QStringList &argList)
     }
     if (r.filter && !FilterTakes(a.positional[0], doc.Definition)) return Failed;
 
-    // the generator takes the pair texts and the holes, not the listing
-    const JobResults results = ComputeJob(doc, s.Precision, r.sep, HoleTexts::Pairs);
+    // The machine and its template read once, for the checks and the program. The generator
+    // takes the holes and, unless the machine writes positions with decimals of its own, the
+    // pair texts; never the listing.
+    const bool program = r.filter || (a.has(kOutput) && !a.value(kOutput).isEmpty());
+    const MachineFiles files = program ? ReadMachineFiles(doc.Definition.edtStroj) : MachineFiles();
+    const bool positions = files.Errors.isEmpty() && files.Entry.ProgramDecimals >= 0;
+    const JobResults results =
+        ComputeJob(doc, s.Precision, r.sep, positions ? HoleTexts::None : HoleTexts::Pairs);
     if (!results.Error.isEmpty()) {
         PrintError(results.Error);
         return Failed;
@@ -183,9 +188,7 @@ int Cnc(const QStringList &argList)
     if (r.filter) FilterProgress(30);
 
     int exit = Done;
-    if ((r.filter || (a.has(kOutput) && !a.value(kOutput).isEmpty())) &&
-        !WriteProgram(r, doc, results))
-        exit = Failed;
+    if (program && !WriteProgram(r, doc, results, files)) exit = Failed;
     const int saved = SaveForCli(a, doc, r.sep);
     return exit == Done ? saved : exit;
 }

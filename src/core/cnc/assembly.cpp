@@ -163,7 +163,7 @@ void AppendCoordinate(QString &to, QStringView text, QChar sep, const Machine &m
 // given beside the pair list.
 long long HoleNumber(const GeneratorInput &in, qsizetype i)
 {
-    return in.Holes.size() == in.PairList.size() ? in.Holes[i].Number : i + 1;
+    return in.HasPositions() ? in.Holes[i].Number : i + 1;
 }
 
 // The first (`which` 0) or second coordinate of the `i`-th kept hole as the program writes it:
@@ -171,7 +171,7 @@ long long HoleNumber(const GeneratorInput &in, qsizetype i)
 void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine,
                           qsizetype i, int which)
 {
-    if (machine.ProgramDecimals >= 0 && in.Holes.size() == in.PairList.size()) {
+    if (machine.ProgramDecimals >= 0 && in.HasPositions()) {
         // ProgramNumber written on the stack: this runs twice for every hole
         const Hole &h = in.Holes[i];
         const double value = which == 0 ? h.Pos1 : h.Pos2;
@@ -218,7 +218,7 @@ public:
     void make()
     {
         if (!m_ends.empty()) return;
-        const qsizetype holes = m_in.PairList.size();
+        const qsizetype holes = m_in.HoleCount();
         m_ends.reserve(size_t(holes) * 2);
         m_inert.reserve(size_t(holes));
         m_text.reserve(holes * 24);
@@ -271,7 +271,7 @@ public:
         : m_tmpl(tmpl),
           // The drilling lines may hold a peck range, DPeS to DPeF, repeated for every peck.
           m_drill(in, machine, true, read("DPeS", 1), read("DPeF", 0)),
-          m_tap(in, machine, false, 1, 0), m_holes(in.PairList.size())
+          m_tap(in, machine, false, 1, 0), m_holes(in.HoleCount())
     {
         const bool drill = in.Definition.Drill.Used, tap = in.Definition.Tap.Used;
         add("IniS", "IniF");
@@ -385,7 +385,7 @@ private:
             for (HoleLine &l : lines)
                 l.compiled = m_expander.compile(l.line, l.split.cuts(), l.pattern);
         m_coordinates.make();
-        for (qsizetype i = 0; i < m_in.PairList.size(); ++i) {
+        for (qsizetype i = 0; i < m_in.HoleCount(); ++i) {
             char16_t digits[24], ownDigits[24];
             const HoleValues hole{
                 m_coordinates.x(i), m_coordinates.y(i),
@@ -446,13 +446,19 @@ Program TooLarge()
 QString FirstHoleCoordinate(const GeneratorInput &in, const Machine &machine, int which)
 {
     QString t;
-    if (!in.PairList.isEmpty()) AppendHoleCoordinate(t, in, machine, 0, which);
+    if (in.HoleCount() > 0) AppendHoleCoordinate(t, in, machine, 0, which);
     return t;
 }
 
 Program Assemble(const profile::File &tmpl, const Machine &machine, const GeneratorInput &in)
 {
     Program p;
+    // A machine that writes the listing's texts cannot run on positions alone.
+    if (in.PairList.size() != in.HoleCount() && machine.ProgramDecimals < 0) {
+        p.Errors.append(
+            GenerateErrorText(QStringLiteral("the holes' coordinate texts are missing")));
+        return p;
+    }
     // The plan first, so that a template asking for an endless program is refused before any
     // line is assembled.
     const Plan plan(tmpl, machine, in);

@@ -134,7 +134,7 @@ Operation CheckOperation(Checker &c, const GeneratorInput &in, const CncOperatio
 // given, else from the pitch circle and the count.
 std::optional<double> NeighbourDistance(const GeneratorInput &in)
 {
-    if (in.Holes.size() == in.PairList.size() && in.Holes.size() >= 2) {
+    if (in.HasPositions() && in.Holes.size() >= 2) {
         double best = INFINITY;
         const qsizetype n = in.Holes.size();
         for (qsizetype i = 0; i < n; ++i) {
@@ -147,7 +147,7 @@ std::optional<double> NeighbourDistance(const GeneratorInput &in)
     double pitch = 0;
     int32_t count = 0;
     if (!numbers::TryReal(in.Inputs.PitchDiameter, in.DecimalSeparator, pitch) ||
-        !numbers::TryInt(in.Inputs.HoleCount, count) || count < 2 || in.PairList.size() < 2)
+        !numbers::TryInt(in.Inputs.HoleCount, count) || count < 2 || in.HoleCount() < 2)
         return std::nullopt;
     return std::fabs(pitch) * std::sin(M_PI / count);
 }

@@ -246,7 +246,7 @@ void Expander::addJob(const GeneratorInput &in)
     add("<A3>", QString(in.ToolAxis));
     add("<PLANE>", in.PlaneCode);
     measure("<SDIST>", numbers::General(in.SafeDistance, QLatin1Char('.')));
-    add("[KEPTHOLES]", QString::number(in.PairList.size()));
+    add("[KEPTHOLES]", QString::number(in.HoleCount()));
     add("[FIRSTX]", FirstHoleCoordinate(in, machine, 0));
     add("[FIRSTY]", FirstHoleCoordinate(in, machine, 1));
     for (const auto &[find, value] : CircleValues(in, machine)) add(find, value);

@@ -42,9 +42,16 @@ struct GeneratorInput {
     void TakeHoles(const QList<Hole> &holes)
     {
         Holes.clear();
+        Holes.reserve(holes.size());
         for (const Hole &h : holes)
             if (h.Kept) Holes.append(h);
     }
+
+    // The kept holes of the program: the pair list's, or the holes' when no pair list was made
+    // (a machine with ProgramDecimals writes the positions and needs no pair texts).
+    qsizetype HoleCount() const { return PairList.isEmpty() ? Holes.size() : PairList.size(); }
+    // Whether Holes give every kept hole's number and position.
+    bool HasPositions() const { return Holes.size() == HoleCount(); }
 };
 
 // The generator's input from a computed job: its texts, pair list, kept holes and axes, its

@@ -66,7 +66,7 @@ std::vector<std::pair<QString, QString>> CircleValues(const GeneratorInput &in,
     const int count = HoleCountValue(in.Inputs.HoleCount);
     const double pcd = Number(in.Inputs.PitchDiameter, sep);
     const double first = Number(in.Inputs.FirstAngle, sep);
-    const qsizetype leftOut = std::max<qsizetype>(0, count - in.PairList.size());
+    const qsizetype leftOut = std::max<qsizetype>(0, count - in.HoleCount());
     return {{QStringLiteral("[CENTERX]"), Trimmed(0, 6, machine)},
             {QStringLiteral("[CENTERY]"), Trimmed(0, 6, machine)},
             {QStringLiteral("[RADIUS]"), Trimmed(pcd / 2, 6, machine)},
@@ -164,9 +164,8 @@ QStringList HoleBlock::lines(const std::vector<Line> &lines, qsizetype hole) con
             for (size_t n = 0; n < kPeckNames; ++n)
                 m_peckTexts[size_t(peck - 1)][n] = peckValue(n + 1, peck);
     }
-    const double angle = m_in.Holes.size() == m_in.PairList.size()
-                             ? m_in.Holes[hole].Angle
-                             : m_firstAngle + double(hole) * m_angleStep;
+    const double angle =
+        m_in.HasPositions() ? m_in.Holes[hole].Angle : m_firstAngle + double(hole) * m_angleStep;
     const QString angleText = Trimmed(angle, 6, m_machine);
     // The value of the `which`-th name, null outside its range.
     const auto valueAt = [&](size_t which, int peck) -> const QString * {

@@ -401,6 +401,21 @@ TEST(Generator, ProgramCoordinatesWithTheMachinesDecimals)
                            S("X35.355 Y35.355 1/3"), S("X-35.355 Y-35.355 2/7")}));
     m.ProgramDecimals = -1; // without the key the listing's texts, as always
     EXPECT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines().value(2), S("X-35 Y-35 2/7"));
+    // Holes without a pair list (the command line makes none for such a machine): the same
+    // program; a machine that needs the listing's texts gets no program at all.
+    const QStringList withPairs = Assemble(profile::File::FromBytes(tmpl), m, in).Lines();
+    m.ProgramDecimals = 3;
+    const QStringList expected = Assemble(profile::File::FromBytes(tmpl), m, in).Lines();
+    in.PairList.clear();
+    EXPECT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines(), expected);
+    m.ProgramDecimals = -1;
+    const Program none = Assemble(profile::File::FromBytes(tmpl), m, in);
+    EXPECT_FALSE(none.Assembled);
+    EXPECT_EQ(none.LineCount(), 0);
+    EXPECT_EQ(none.Errors.size(), 1);
+    in.PairList = {S("X35;Y35"), S("X-35;Y-35")};
+    ASSERT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines(), withPairs);
+
     in.Holes.clear(); // without the holes the running number
     EXPECT_EQ(Assemble(profile::File::FromBytes(tmpl), m, in).Lines().value(2), S("X-35 Y-35 2/2"));
 }
