@@ -222,12 +222,17 @@ public:
         m_ends.reserve(size_t(holes) * 2);
         m_inert.reserve(size_t(holes));
         m_text.reserve(holes * 24);
+        const bool positions = m_machine.ProgramDecimals >= 0 && m_in.HasPositions();
         for (qsizetype i = 0; i < holes; ++i) {
             AppendHoleCoordinate(m_text, m_in, m_machine, i, 0);
             m_ends.push_back(m_text.size());
             AppendHoleCoordinate(m_text, m_in, m_machine, i, 1);
             m_ends.push_back(m_text.size());
-            m_inert.push_back(CoordinateLine::Inert(x(i)) && CoordinateLine::Inert(y(i)));
+            // finite positions written here are digits, signs and points: inert
+            const bool written =
+                positions && std::isfinite(m_in.Holes[i].Pos1) && std::isfinite(m_in.Holes[i].Pos2);
+            m_inert.push_back(written ||
+                              (CoordinateLine::Inert(x(i)) && CoordinateLine::Inert(y(i))));
         }
     }
 
@@ -470,7 +475,9 @@ Program Assemble(const profile::File &tmpl, const Machine &machine, const Genera
 
     p.Assembled = true;
     p.Ends.reserve(size_t(total));
-    p.Text.reserve(qsizetype(std::min<long long>(total * 48, qsizetype(1) << 20)));
+    // Room to spare costs nothing until it is written, and a text that outgrows its room is
+    // copied: ample room for lines of any usual length.
+    p.Text.reserve(qsizetype(std::min<long long>(total * 96, qsizetype(1) << 20)));
     Expander expander(in, machine);
     ProgramText text(p, expander);
     Assembler assembler(tmpl, machine, in, expander, text);

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,12 @@ struct GeneratorInput {
     // The kept ones of `holes`.
     void TakeHoles(const QList<Hole> &holes)
     {
+        // all of them kept, as mostly: the list itself, shared, not copied
+        if (std::all_of(holes.begin(), holes.end(), [](const Hole &h) { return h.Kept; })) {
+            Holes = holes;
+            return;
+        }
         Holes.clear();
-        Holes.reserve(holes.size());
         for (const Hole &h : holes)
             if (h.Kept) Holes.append(h);
     }

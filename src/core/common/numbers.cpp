@@ -138,22 +138,50 @@ bool ScaledRound(double value, int decimals, quint64 &n)
     return true;
 }
 
-// The text of ScaledRound's `n`: a minus unless it is zero ("-0.000" reads as a fault), the
-// whole part, `sep` and the places.
-template <typename Ch> Ch *PutScaled(Ch *p, bool negative, quint64 n, int decimals, Ch sep)
+// The whole part and the places of ScaledRound's `n` with `D` decimals: a division by a
+// constant, which is a multiplication.
+template <int D, typename Ch> Ch *PutPlaces(Ch *p, quint64 n, Ch sep)
 {
-    const quint64 scale = kPow10[decimals];
-    if (negative && n != 0) *p++ = Ch('-');
+    constexpr quint64 scale = kPow10[D];
     const quint64 whole = n / scale;
     const int count = DigitCount(whole);
     PutDigits(p, whole, count);
     p += count;
-    if (decimals > 0) {
+    if constexpr (D > 0) {
         *p++ = sep;
-        PutDigits(p, n % scale, decimals);
-        p += decimals;
+        PutDigits(p, n % scale, D);
+        p += D;
     }
     return p;
+}
+
+// The text of ScaledRound's `n`: a minus unless it is zero ("-0.000" reads as a fault), the
+// whole part, `sep` and the places.
+template <typename Ch> Ch *PutScaled(Ch *p, bool negative, quint64 n, int decimals, Ch sep)
+{
+    if (negative && n != 0) *p++ = Ch('-');
+    switch (decimals) {
+    case 0:
+        return PutPlaces<0>(p, n, sep);
+    case 1:
+        return PutPlaces<1>(p, n, sep);
+    case 2:
+        return PutPlaces<2>(p, n, sep);
+    case 3:
+        return PutPlaces<3>(p, n, sep);
+    case 4:
+        return PutPlaces<4>(p, n, sep);
+    case 5:
+        return PutPlaces<5>(p, n, sep);
+    case 6:
+        return PutPlaces<6>(p, n, sep);
+    case 7:
+        return PutPlaces<7>(p, n, sep);
+    case 8:
+        return PutPlaces<8>(p, n, sep);
+    default:
+        return PutPlaces<9>(p, n, sep);
+    }
 }
 
 char *FastFixed(char *buf, double value, int decimals)
