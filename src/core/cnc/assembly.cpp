@@ -166,13 +166,32 @@ long long HoleNumber(const GeneratorInput &in, qsizetype i)
     return in.HasPositions() ? in.Holes[i].Number : i + 1;
 }
 
+// The room PutPosition needs: a sign, the number and a point.
+constexpr qsizetype kPositionRoom = numbers::kFixedRoom + 2;
+
+// A finite position as a machine with ProgramDecimals writes it, at `d` with kPositionRoom;
+// returns its length. A plain number of our own, so what AppendCoordinate would read from it is
+// known: a minus never stands before a zero, a point only with decimals.
+qsizetype PutPosition(QChar *d, double value, const Machine &machine)
+{
+    const int decimals = std::clamp(machine.ProgramDecimals, 0, 9);
+    qsizetype n = numbers::FixedTo(d + 1, value, decimals, QLatin1Char('.'));
+    if (machine.ExplicitSign && d[1] != QLatin1Char('-')) {
+        d[0] = QLatin1Char('+');
+        ++n;
+    } else {
+        std::copy(d + 1, d + 1 + n, d);
+    }
+    if (machine.DecimalPoint && decimals == 0) d[n++] = QLatin1Char('.');
+    return n;
+}
+
 // The first (`which` 0) or second coordinate of the `i`-th kept hole as the program writes it:
 // with the machine's ProgramDecimals from the computed position, else the pair list's text.
 void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine,
                           qsizetype i, int which)
 {
     if (machine.ProgramDecimals >= 0 && in.HasPositions()) {
-        // ProgramNumber written on the stack: this runs twice for every hole
         const Hole &h = in.Holes[i];
         const double value = which == 0 ? h.Pos1 : h.Pos2;
         if (!std::isfinite(value)) {
@@ -180,20 +199,9 @@ void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &
                              machine);
             return;
         }
-        // A plain number of our own: what AppendCoordinate would read from it is known (a
-        // minus never stands before a zero, a point only with decimals).
-        const int decimals = std::clamp(machine.ProgramDecimals, 0, 9);
-        char16_t room[numbers::kFixedRoom]; // not QChar, which would be filled with zeros first
-        QChar *digits = reinterpret_cast<QChar *>(room);
-        const qsizetype n = numbers::FixedTo(digits, value, decimals, QLatin1Char('.'));
-        const bool plus = machine.ExplicitSign && digits[0] != QLatin1Char('-'),
-                   point = machine.DecimalPoint && decimals == 0;
         const qsizetype at = to.size();
-        to.resize(at + plus + n + point);
-        QChar *d = to.data() + at;
-        if (plus) *d++ = QLatin1Char('+');
-        d = std::copy(digits, digits + n, d);
-        if (point) *d = QLatin1Char('.');
+        to.resize(at + kPositionRoom);
+        to.resize(at + PutPosition(to.data() + at, value, machine));
         return;
     }
     const QString &item = in.PairList[i];
@@ -221,18 +229,17 @@ public:
         const qsizetype holes = m_in.HoleCount();
         m_ends.reserve(size_t(holes) * 2);
         m_inert.reserve(size_t(holes));
+        if (m_machine.ProgramDecimals >= 0 && m_in.HasPositions()) {
+            makePositions();
+            return;
+        }
         m_text.reserve(holes * 24);
-        const bool positions = m_machine.ProgramDecimals >= 0 && m_in.HasPositions();
         for (qsizetype i = 0; i < holes; ++i) {
             AppendHoleCoordinate(m_text, m_in, m_machine, i, 0);
             m_ends.push_back(m_text.size());
             AppendHoleCoordinate(m_text, m_in, m_machine, i, 1);
             m_ends.push_back(m_text.size());
-            // finite positions written here are digits, signs and points: inert
-            const bool written =
-                positions && std::isfinite(m_in.Holes[i].Pos1) && std::isfinite(m_in.Holes[i].Pos2);
-            m_inert.push_back(written ||
-                              (CoordinateLine::Inert(x(i)) && CoordinateLine::Inert(y(i))));
+            m_inert.push_back(CoordinateLine::Inert(x(i)) && CoordinateLine::Inert(y(i)));
         }
     }
 
@@ -250,6 +257,34 @@ public:
     bool inert(qsizetype i) const { return m_inert[size_t(i)]; }
 
 private:
+    // The positions written straight into the text, twice for every hole; the text keeps room
+    // to spare behind the last one.
+    void makePositions()
+    {
+        qsizetype used = 0;
+        m_text.resize(m_in.Holes.size() * 24 + kPositionRoom);
+        for (const Hole &h : m_in.Holes) {
+            bool finite = true;
+            for (const double value : {h.Pos1, h.Pos2}) {
+                finite = finite && std::isfinite(value);
+                QString other;
+                if (!std::isfinite(value))
+                    AppendCoordinate(other, numbers::Fixed(value, 0, QLatin1Char('.')),
+                                     QLatin1Char('.'), m_machine);
+                const qsizetype need = std::max(kPositionRoom, other.size());
+                if (m_text.size() - used < need) m_text.resize(2 * m_text.size() + need);
+                QChar *d = m_text.data() + used;
+                used += other.isEmpty() ? PutPosition(d, value, m_machine)
+                                        : std::copy(other.cbegin(), other.cend(), d) - d;
+                m_ends.push_back(used);
+            }
+            // finite positions are digits, signs and points: inert
+            const qsizetype i = qsizetype(m_inert.size());
+            m_inert.push_back(finite ||
+                              (CoordinateLine::Inert(x(i)) && CoordinateLine::Inert(y(i))));
+        }
+    }
+
     const GeneratorInput &m_in;
     const Machine &m_machine;
     QString m_text;

@@ -228,6 +228,14 @@ qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
 
 qsizetype IntegerTo(char16_t *out, long long v)
 {
+    // the usual case, hole and block numbers: the cheaper division
+    if (v >= 0 && v <= 0xFFFFFFFF) {
+        const int count = v < 10000 ? 1 + (v >= 10) + (v >= 100) + (v >= 1000)
+                                    : 5 + (v >= 100000) + (v >= 1000000) + (v >= 10000000) +
+                                          (v >= 100000000) + (v >= 1000000000);
+        PutDigits32(out + count, quint32(v));
+        return count;
+    }
     char16_t *p = out;
     if (v < 0) *p++ = u'-';
     const quint64 u = v < 0 ? 0ull - quint64(v) : quint64(v);
