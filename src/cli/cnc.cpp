@@ -160,6 +160,8 @@ int Cnc(const QStringList &argList)
     const Args &a = r.a;
 
     if (r.filter) FilterProgress(0);
+    // the options, the checks and the program read the same lists
+    const ListsReadOnce lists;
     JobDocument doc;
     if (const int exit = PrepareJob(a, doc, r.sep); exit >= 0) return exit;
     SettingsRecord &s = Settings();

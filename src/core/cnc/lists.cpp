@@ -5,6 +5,7 @@
 #include "settings/lang.h"
 #include "settings/textids.h"
 
+#include <map>
 #include <type_traits>
 
 #define KRUHOMER_LIST_NEW(kind, member, key, def, fresh, ...) e.member = fresh;
@@ -61,9 +62,42 @@ QString ToolsPath()
     return DataFolder() + QStringLiteral("data/tools.txt");
 }
 
+namespace {
+// The files read while a ListsReadOnce lives, by path.
+std::map<QString, profile::File> *g_read = nullptr;
+
+// The list file at `path`, read now or, while a ListsReadOnce lives, once. Throws Error.
+template <typename Use> auto WithListFile(const QString &path, Use use)
+{
+    if (!g_read) return use(profile::File::Load(path));
+    auto it = g_read->find(path);
+    if (it == g_read->end()) it = g_read->emplace(path, profile::File::Load(path)).first;
+    return use(it->second);
+}
+
+void Forget(const QString &path)
+{
+    if (g_read) g_read->erase(path);
+}
+} // namespace
+
+ListsReadOnce::ListsReadOnce()
+{
+    if (g_read) return;
+    g_read = new std::map<QString, profile::File>;
+    m_outer = true;
+}
+
+ListsReadOnce::~ListsReadOnce()
+{
+    if (!m_outer) return;
+    delete g_read;
+    g_read = nullptr;
+}
+
 QStringList ListNames(const QString &path)
 {
-    return profile::ReadSections(path);
+    return WithListFile(path, [](const profile::File &f) { return f.sectionNames(); });
 }
 
 namespace {
@@ -107,27 +141,29 @@ template <typename Entry> bool IsSet(const ListField<Entry> &field, const Entry 
 template <typename Entry>
 Entry ReadListEntry(const QString &path, const QString &name, const Entry &defaults)
 {
-    const profile::File f = profile::File::Load(path);
-    Entry e = defaults;
-    for (const ListField<Entry> &field : ListFields<Entry>())
-        std::visit(
-            [&](auto member) {
-                using Value = std::remove_cvref_t<decltype(e.*member)>;
-                if constexpr (std::is_same_v<Value, QString>)
-                    e.*member = f.readString(name, field.key, defaults.*member);
-                else if constexpr (std::is_same_v<Value, bool>)
-                    e.*member = f.readBool(name, field.key, defaults.*member);
-                else
-                    e.*member = f.readInt(name, field.key, defaults.*member);
-            },
-            field.member);
-    return e;
+    return WithListFile(path, [&](const profile::File &f) {
+        Entry e = defaults;
+        for (const ListField<Entry> &field : ListFields<Entry>())
+            std::visit(
+                [&](auto member) {
+                    using Value = std::remove_cvref_t<decltype(e.*member)>;
+                    if constexpr (std::is_same_v<Value, QString>)
+                        e.*member = f.readString(name, field.key, defaults.*member);
+                    else if constexpr (std::is_same_v<Value, bool>)
+                        e.*member = f.readBool(name, field.key, defaults.*member);
+                    else
+                        e.*member = f.readInt(name, field.key, defaults.*member);
+                },
+                field.member);
+        return e;
+    });
 }
 
 template <typename Entry>
 void WriteListEntry(const QString &path, const QString &name, const Entry &entry,
                     const QString &erase)
 {
+    Forget(path);
     profile::File f = profile::File::Load(path);
     if (!erase.isEmpty()) f.eraseSection(erase);
     const QStringList present = f.keys(name);
@@ -142,6 +178,7 @@ template <typename Entry>
 void WriteListField(const QString &path, const QString &name, const ListField<Entry> &field,
                     const Entry &entry)
 {
+    Forget(path);
     profile::File f = profile::File::Load(path);
     WriteKey(f, name, field, entry);
     f.save(path);

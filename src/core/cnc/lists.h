@@ -128,6 +128,20 @@ QString ToolsPath();
 // the system's reason when the file cannot be read.
 QStringList ListNames(const QString &path);
 
+// While one lives, the readers below read each list file once and take it from memory after
+// that: for a run that reads the same lists for its options, its checks and its program.
+// Writing a list through this file forgets what was read of it.
+class ListsReadOnce {
+public:
+    ListsReadOnce();
+    ~ListsReadOnce();
+    ListsReadOnce(const ListsReadOnce &) = delete;
+    ListsReadOnce &operator=(const ListsReadOnce &) = delete;
+
+private:
+    bool m_outer = false;
+};
+
 // An entry by name, each key defaulting to the member of `defaults`. Throws Error with the
 // system's reason when the file cannot be read.
 template <typename Entry>

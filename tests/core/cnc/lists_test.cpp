@@ -206,3 +206,23 @@ TEST_F(ListsTest, EveryFieldOfTheTablesOnItsOwn)
     EachFieldOnItsOwn(MachinesPath(), NewMachine());
     EachFieldOnItsOwn(ToolsPath(), NewTool());
 }
+
+// While a run holds its lists, each file is read once; a write through the lists is seen at
+// once, and after the run the files are read again.
+TEST_F(ListsTest, ReadOnceWhileARunHoldsTheLists)
+{
+    testenv::WriteAll(ToolsPath(), "[Drill 5]\r\nDiameter=5\r\n");
+    {
+        const ListsReadOnce run;
+        EXPECT_EQ(ReadTool(S("Drill 5")).Diameter, S("5"));
+        testenv::WriteAll(ToolsPath(), "[Drill 6]\r\nDiameter=6\r\n");
+        EXPECT_EQ(ListNames(ToolsPath()), QStringList{S("Drill 5")});
+        EXPECT_EQ(ReadTool(S("Drill 5")).Diameter, S("5"));
+        Tool t = ReadTool(S("Drill 7"));
+        t.Diameter = S("7");
+        WriteTool(S("Drill 7"), t);
+        EXPECT_EQ(ListNames(ToolsPath()), (QStringList{S("Drill 6"), S("Drill 7")}));
+    }
+    testenv::WriteAll(ToolsPath(), "[Drill 8]\r\nDiameter=8\r\n");
+    EXPECT_EQ(ListNames(ToolsPath()), QStringList{S("Drill 8")});
+}
