@@ -91,7 +91,7 @@ int DigitCount(quint64 v)
 
 // The last digits of `v` (below 2^32: the cheaper division) ending at `e`; returns where they
 // begin.
-template <typename Ch> Ch *PutDigits32(Ch *e, quint32 v)
+template <typename Ch> inline Ch *PutDigits32(Ch *e, quint32 v)
 {
     for (; v >= 100; v /= 100) {
         const quint32 r = v % 100 * 2;
@@ -144,12 +144,22 @@ template <int D, typename Ch> Ch *PutPlaces(Ch *p, quint64 n, Ch sep)
 {
     constexpr quint64 scale = kPow10[D];
     const quint64 whole = n / scale;
-    const int count = DigitCount(whole);
-    PutDigits(p, whole, count);
-    p += count;
+    if (whole <= 0xFFFFFFFFu) {
+        // the usual coordinate: everything in 32-bit divisions, nothing called
+        const quint32 w = quint32(whole);
+        const int count = w < 10000 ? 1 + (w >= 10) + (w >= 100) + (w >= 1000)
+                                    : 5 + (w >= 100000) + (w >= 1000000) + (w >= 10000000) +
+                                          (w >= 100000000) + (w >= 1000000000);
+        p += count;
+        PutDigits32(p, w);
+    } else {
+        const int count = DigitCount(whole);
+        PutDigits(p, whole, count);
+        p += count;
+    }
     if constexpr (D > 0) {
         *p++ = sep;
-        PutDigits(p, n % scale, D);
+        for (Ch *e = PutDigits32(p + D, quint32(n % scale)); e > p;) *--e = Ch('0');
         p += D;
     }
     return p;
@@ -209,21 +219,30 @@ QString Fixed(double value, int decimals, QChar sep, int width)
     return Finish(buf, FixedChars(buf, value, decimals), sep, width);
 }
 
-qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
+namespace {
+// FixedTo's other cases, kept apart so that the usual one needs no room on the stack.
+[[gnu::noinline]] qsizetype OtherFixedTo(QChar *out, double value, int decimals, QChar sep)
 {
     if (!std::isfinite(value)) {
         const QString text = NonFinite(value);
         return std::copy(text.cbegin(), text.cend(), out) - out;
     }
     decimals = qBound(0, decimals, 40);
+    char buf[kFixedRoom];
+    return FinishTo(out, buf, FixedChars(buf, value, decimals), sep) - out;
+}
+} // namespace
+
+qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
+{
+    // straight into the caller's text: this runs for every coordinate of a listing (a value
+    // that is not finite fails ScaledRound)
     quint64 n;
-    if (ScaledRound(value, decimals, n)) {
-        // straight into the caller's text: this runs for every coordinate of a listing
+    if (decimals >= 0 && ScaledRound(value, decimals, n)) {
         char16_t *d = reinterpret_cast<char16_t *>(out);
         return PutScaled(d, value < 0, n, decimals, sep.unicode()) - d;
     }
-    char buf[kFixedRoom];
-    return FinishTo(out, buf, FixedChars(buf, value, decimals), sep) - out;
+    return OtherFixedTo(out, value, decimals, sep);
 }
 
 qsizetype IntegerTo(char16_t *out, long long v)
