@@ -175,12 +175,17 @@ constexpr qsizetype kPositionRoom = numbers::kFixedRoom + 2;
 qsizetype PutPosition(QChar *d, double value, const Machine &machine)
 {
     const int decimals = std::clamp(machine.ProgramDecimals, 0, 9);
-    qsizetype n = numbers::FixedTo(d + 1, value, decimals, QLatin1Char('.'));
-    if (machine.ExplicitSign && d[1] != QLatin1Char('-')) {
-        d[0] = QLatin1Char('+');
-        ++n;
+    qsizetype n;
+    if (!machine.ExplicitSign) {
+        n = numbers::FixedTo(d, value, decimals, QLatin1Char('.'));
     } else {
-        std::copy(d + 1, d + 1 + n, d);
+        n = numbers::FixedTo(d + 1, value, decimals, QLatin1Char('.'));
+        if (d[1] != QLatin1Char('-')) {
+            d[0] = QLatin1Char('+');
+            ++n;
+        } else {
+            std::copy(d + 1, d + 1 + n, d);
+        }
     }
     if (machine.DecimalPoint && decimals == 0) d[n++] = QLatin1Char('.');
     return n;
