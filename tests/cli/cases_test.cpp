@@ -21,6 +21,7 @@ QString S(const char *text)
 }
 
 using testenv::ChildSeconds;
+using testenv::kCpuLimit;
 using testenv::kDataLimit;
 
 // A case: its set (the folder under tests/) and its name.
@@ -31,7 +32,8 @@ struct Case {
         return testenv::SourceDir() + S("/tests/") + QString::fromStdString(set) +
                QLatin1Char('/') + QString::fromStdString(name);
     }
-    // The hostile cases must end within a second of processor time and 100 MB of memory.
+    // The hostile cases must end within a second of processor time and 100 MB of memory (when
+    // sanitized: within the relaxed time, memory unbounded).
     bool Limited() const { return set == "hostile"; }
 };
 
@@ -129,7 +131,9 @@ void RunCommandCase(const Case &c, QTemporaryDir &tmp)
     const double before = ChildSeconds();
     const testenv::ProcessResult r =
         Cli(dir, args, tmp, {0, c.Limited() ? kDataLimit : quint64(0)});
-    if (c.Limited()) EXPECT_LT(ChildSeconds() - before, 1.0);
+    if (c.Limited()) {
+        EXPECT_LT(ChildSeconds() - before, kCpuLimit);
+    }
 
     const QByteArray exitText = testenv::ReadAll(dir + S("/exit")).trimmed();
     EXPECT_EQ(r.exit, exitText.isEmpty() ? 0 : exitText.toInt());

@@ -41,19 +41,24 @@ ProcessResult RunProgram(const QString &program, const QStringList &args,
                          const QList<std::pair<QString, QString>> &environment = {},
                          ProcessLimits limits = {});
 
-// The memory a child fed hostile input may take: 100 MB of data, no limit under the address
-// sanitizer (its shadow memory counts as data).
+// Built with the address sanitizer: its shadow memory counts as data and address space, and its
+// checks and the leak check at exit make a run several times slower.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr quint64 kDataLimit = 0;
+inline constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr quint64 kDataLimit = 0;
+inline constexpr bool kSanitized = true;
 #else
-inline constexpr quint64 kDataLimit = 100 << 20;
+inline constexpr bool kSanitized = false;
 #endif
 #else
-inline constexpr quint64 kDataLimit = 100 << 20;
+inline constexpr bool kSanitized = false;
 #endif
+// The memory a child fed hostile input may take: 100 MB of data, no limit when sanitized.
+inline constexpr quint64 kDataLimit = kSanitized ? 0 : quint64(100) << 20;
+// The processor seconds such a child may take: one, or five when sanitized (still far
+// below what a runaway loop takes).
+inline constexpr double kCpuLimit = kSanitized ? 5.0 : 1.0;
 // The processor seconds the children of this process have taken so far.
 double ChildSeconds();
 

@@ -316,11 +316,10 @@ TEST_F(GenerateRun, NumbersNoControlCouldReadAreRefusedWithoutWriting)
 TEST_F(GenerateRun, TemplatesWithoutTheirSectionAreRefused)
 {
     const QString path = TemplatePath(S("Mill"));
+    const QString text = S("[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=G0\r\n");
     const QByteArray utf16 =
         QByteArray("\xFF\xFE") +
-        QByteArray(
-            reinterpret_cast<const char *>(S("[Machine]\r\nIniS=1\r\nIniF=1\r\nL1=G0\r\n").utf16()),
-            2 * 37);
+        QByteArray(reinterpret_cast<const char *>(text.utf16()), 2 * text.size());
     struct Case {
         QByteArray bytes;
         const char *fault;
