@@ -70,7 +70,7 @@ TEST(HostileFiles, SettingsFileFarTooLargeIsRefused)
     const testenv::ProcessResult r = Cli({S("compute"), S("--holes"), S("5"), S("--diameter"),
                                           S("10"), S("--decimal-separator"), S("."), S("--pairs")},
                                          tmp, reg);
-    EXPECT_LT(ChildSeconds() - before, 1.0);
+    EXPECT_LT(ChildSeconds() - before, testenv::kCpuLimit);
     EXPECT_EQ(r.exit, 0);
     // The defaults hold: 5 holes, not the 3 of the refused file.
     // The message names the file and says it was not replaced.

@@ -36,17 +36,7 @@ QString ClassicTools()
     return testenv::SourceDir() + S("/tests/programs/classic/data/tools.txt");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testenv::kSanitized;
 
 // Runs kruhomer-cli with settings of its own in `tmp` and the variables given.
 testenv::ProcessResult Cli(const QStringList &args, const QTemporaryDir &tmp,
