@@ -284,6 +284,14 @@ void TMainForm::ClearResults()
     RichEdit1->clear();
     ScrollBox1->Clear();
     Panel1->imgNahled->Clear();
+    // Kept, they would make a program, a printout or an export of holes no longer shown.
+    Results = {};
+    FollowResults();
+}
+
+bool TMainForm::HasResults() const
+{
+    return !Results.Lines.isEmpty();
 }
 
 void TMainForm::ControlChange()
@@ -441,6 +449,7 @@ void TMainForm::aVypocetExecute()
     }
     RichEdit1->SetLines(r.Lines);
     Results = r;
+    FollowResults();
 
     const PictureInputs pictureInputs = CurrentPictureInputs();
     Panel1->imgNahled->SetPicture(pictureInputs);

@@ -80,6 +80,8 @@ public:
     CncOutputChoice m_cncOutput; // the output window's values, kept between its showings
 
     bool PictureValid() const;
+    // Results holds the computation of the inputs as they are: nothing changed since.
+    bool HasResults() const;
     int ZoomPercent() const;
     // What export and print read: the job value and its results, with what the window shows in
     // place of the computed (the listing as the user left it, its font, the picture's scale).
@@ -188,7 +190,10 @@ private:
     void StyleCommand(QAction *action, int style);
     // alignment as ApplyListingAlignment takes it
     void AlignCommand(QAction *action, int alignment);
+    // The listing, the pictures and the results: a changed input makes them another job's.
     void ClearResults();
+    // The CNC commands enabled with a listing of current results, as the menu sets them.
+    void FollowResults();
     // Shows a job in the input panel and the status bar, results cleared.
     void ShowDocument(const JobDocument &doc);
     PictureInputs CurrentPictureInputs() const;

@@ -14,10 +14,17 @@
 #include <QAction>
 #include <QTextDocument>
 
-// The CNC commands need a computed job: each time the menu opens they follow the listing.
+// The CNC commands need a computed job: each time the menu opens they follow the listing, and
+// a computation or a change of the job sets them too, so that the shortcut never makes a program
+// of results the window no longer shows.
 void TMainForm::mnuObrabeniPopup()
 {
-    const bool computed = !RichEdit1->document()->isEmpty();
+    FollowResults();
+}
+
+void TMainForm::FollowResults()
+{
+    const bool computed = !RichEdit1->document()->isEmpty() && HasResults();
     for (QAction *a : {aDefinice, aStroje, aNastroje, aGenerovat}) a->setEnabled(computed);
 }
 
@@ -40,6 +47,7 @@ void TMainForm::aNastrojeExecute()
 
 void TMainForm::aGenerovatExecute()
 {
+    if (!HasResults()) return; // the command is disabled then; a direct call makes nothing either
     const GeneratorInput in =
         ProgramInput(Document, Results, Settings().SaveDist, DecimalSeparator());
     CncOutputCommand(this, m_dialogs, in, m_cncOutput, registry::DefaultPath(),

@@ -56,6 +56,8 @@ ReportInput TMainForm::CurrentReportInput() const
     in.Caption = windowTitle();
     in.PictureTab = PageControl1->currentWidget() == tsObrazek;
     in.Picture = CurrentPictureInputs();
+    // the picture of a job changed since its computation is no longer shown: nothing to print
+    if (in.PictureTab && !ScrollBox1->PictureValid()) in.Listing.clear();
     return in;
 }
 
@@ -118,7 +120,9 @@ ExportData TMainForm::CurrentExportData() const
 void TMainForm::aExportExecute()
 {
     const bool onPicture = PageControl1->currentWidget() == tsObrazek;
-    if (RichEdit1->toPlainText().isEmpty() || (onPicture && !ScrollBox1->PictureValid())) {
+    // a listing typed after a change has no results of its job to export with it
+    if (RichEdit1->toPlainText().isEmpty() || !HasResults() ||
+        (onPicture && !ScrollBox1->PictureValid())) {
         m_dialogs.Warning(LangText(textid::Warning),
                           LangText(textid::NothingToExport) + QLatin1Char('!'));
         return;

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -422,4 +423,86 @@ TEST_F(MachiningTest, FromATypedJobToAProgramAsTheCommandLineMakesIt)
     EXPECT_EQ(QString::fromLatin1(testenv::ReadAll(cliOut)).replace(date, QString()),
               QString::fromLatin1(program).replace(date, QString()));
     EXPECT_TRUE(program.contains("Z-20.5")) << program.toStdString();
+}
+
+namespace {
+
+// Closes the next modal window that opens within `ms`, whatever it is, and tells its class; a
+// window that should not have opened thus fails the test instead of hanging it.
+std::shared_ptr<QString> CloseAnyModal(int ms = 100)
+{
+    auto seen = std::make_shared<QString>();
+    QTimer::singleShot(ms, [seen] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            *seen = QString::fromLatin1(modal->metaObject()->className());
+            if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
+        }
+    });
+    return seen;
+}
+
+} // namespace
+
+// A change of the job clears its results with its listing: until the next computation no
+// command makes a program, a printout or an export of holes the window no longer shows.
+TEST_F(MachiningTest, AChangedJobHasNoResultsUntilComputed)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("okno.nc"));
+    TMainForm &w = Open();
+    w.Panel1->sePocet->setText(QStringLiteral("6"));
+    w.Panel1->edtPrumer->setText(QStringLiteral("120"));
+    w.Panel1->cbOtvor->setEditText(QStringLiteral("M"));
+    w.Panel1->edtOtvor->setText(QStringLiteral("10"));
+    QTest::keyClick(&w, Qt::Key_F9);
+    WhenShownThen<TCncDefForm>(DefineByKeyboard);
+    w.aDefinice->trigger();
+    ASSERT_EQ(w.Document.Definition.edtStroj, QStringLiteral("LinuxCNC"));
+    ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.first().text.toStdString();
+
+    w.Panel1->edtPrumer->setText(QStringLiteral("200")); // the menu is not opened
+    EXPECT_TRUE(w.Results.Lines.isEmpty());
+    EXPECT_TRUE(w.Results.PairList.isEmpty());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto seen = CloseAnyModal();
+    QTest::keyClick(&w, Qt::Key_F9, Qt::ControlModifier);
+    Idle(150);
+    EXPECT_EQ(*seen, QString()) << "Ctrl+F9 asked for the output of the old holes";
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    // the shop printouts and the export find nothing, also with a line typed into the listing
+    w.RichEdit1->append(QStringLiteral("poznámka"));
+    for (const char *name : {"aSablonaNahled", "aListNahled"}) {
+        dialogs.boxes.clear();
+        seen = CloseAnyModal();
+        w.findChild<QAction *>(QLatin1String(name))->trigger();
+        Idle(150);
+        EXPECT_EQ(*seen, QString()) << name;
+        ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("warning")}) << name;
+        EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Není co tisknout!"));
+    }
+    dialogs.boxes.clear();
+    seen = CloseAnyModal();
+    w.aExport->trigger();
+    Idle(150);
+    EXPECT_EQ(*seen, QString());
+    ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("warning")});
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Není co exportovat!"));
+
+    // computed again: the program is that of the new circle
+    dialogs.boxes.clear();
+    QTest::keyClick(&w, Qt::Key_F9);
+    ASSERT_TRUE(w.aGenerovat->isEnabled()) << "the shortcut works at once after a computation";
+    WhenShownThen<TCncOutForm>([&out](TCncOutForm *o) {
+        o->edtSoubor->setText(out);
+        o->chkExterniEditor->setChecked(false);
+        QTest::keyClick(o, Qt::Key_Return);
+    });
+    QTest::keyClick(&w, Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("info")})
+        << dialogs.boxes.value(0).text.toStdString();
+    const QByteArray program = testenv::ReadAll(out);
+    EXPECT_TRUE(program.contains("X86.603")) << program.constData();
+    EXPECT_FALSE(program.contains("X51.962")) << program.constData();
 }
