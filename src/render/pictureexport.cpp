@@ -3,6 +3,8 @@
 #include "common/savefile.h"
 #include "cadexport.h"
 #include "metafile.h"
+#include "settings/lang.h"
+#include "settings/textids.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -200,22 +202,31 @@ QByteArray RecordWmf(const PictureSource &source)
     return canvas.Finish();
 }
 
+namespace {
+
+// The note with `pattern`'s wording; empty when the picture is made at the drawing's size.
+QString NoteOf(PictureType type, QSize drawing, const QString &pattern)
+{
+    if (type != PictureType::Jpeg && type != PictureType::Bmp) return {};
+    const QSize made = BitmapSize(drawing);
+    if (made == drawing) return {};
+    return pattern.arg(drawing.width()).arg(drawing.height()).arg(made.width()).arg(made.height());
+}
+
+} // namespace
+
+QString ScaledDownNote(PictureType type, QSize drawing)
+{
+    return NoteOf(type, drawing, LangText(textid::ExpScaledDown));
+}
+
 QString SavePicture(PictureType type, const QString &path, const PictureSource &source,
                     int jpgQuality)
 {
-    QString note;
-    if (type == PictureType::Jpeg || type == PictureType::Bmp) {
-        const QSize made = BitmapSize(source.Size);
-        if (made != source.Size)
-            note =
-                QStringLiteral(
-                    "The drawing of %1 x %2 pixels was scaled down to %3 x %4 pixels, the largest "
-                    "picture made")
-                    .arg(source.Size.width())
-                    .arg(source.Size.height())
-                    .arg(made.width())
-                    .arg(made.height());
-    }
+    // the command line's warnings are English: text 12800 of the English library
+    const QString note = NoteOf(type, source.Size,
+                                QStringLiteral("The drawing of %1 x %2 pixels was scaled down to "
+                                               "%3 x %4 pixels, the largest picture made"));
     QByteArray bytes;
     switch (type) {
     case PictureType::Jpeg:

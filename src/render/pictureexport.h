@@ -36,6 +36,9 @@ QByteArray RecordEmf(const PictureSource &source); // vector records, frame of t
 QByteArray RecordWmf(const PictureSource &source); // the same with the placeable header
 
 // Writes the picture to `path` (already with its extension) in one atomic step. Throws Error.
-// Returns a note when the bitmap was made smaller than the drawing, empty otherwise.
+// Returns a note in English when the bitmap was made smaller than the drawing, empty otherwise.
 QString SavePicture(PictureType type, const QString &path, const PictureSource &source,
                     int jpgQuality);
+// The same note in the language of the program's texts (text 12800), for a window; empty when
+// a picture of `type` is made at the drawing's size.
+QString ScaledDownNote(PictureType type, QSize drawing);

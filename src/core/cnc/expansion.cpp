@@ -551,10 +551,19 @@ QString CommentText(const QString &text, const Machine &machine)
 
 std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep)
 {
-    const double v = numbers::ToReal(op.Speed, sep);
-    const double d = numbers::ToReal(op.Diameter, sep);
+    // Read as the checks read them, with a point as well, so that what they let through is
+    // made; a text that is no number names its field (the operation is not known here).
+    const auto number = [sep](const QString &text, std::initializer_list<int> field) {
+        double v = 0;
+        if (numbers::TryReal(text, sep, v) || numbers::TryReal(text, QLatin1Char('.'), v)) return v;
+        QStringList names;
+        for (const int id : field) names << LangText(id);
+        return numbers::ToReal(text, sep, names.join(QStringLiteral(" / ")));
+    };
+    const double v = number(op.Speed, {textid::ChkSpeed});
+    const double d = number(op.Diameter, {textid::ChkDiameter});
     const int32_t n = cutting::Speed(ToInt32(cutting::RoundClamped(v)), d);
-    const double f = numbers::ToReal(op.Feed, sep);
+    const double f = number(op.Feed, {textid::ChkFeed, textid::ChkPitch});
     const long long perMinute = cutting::RoundClamped(cutting::DrillFeed(f, n));
     return {QString::number(n), QString::number(perMinute)};
 }

@@ -480,6 +480,13 @@ int32_t ToInt(const QString &text)
     return v;
 }
 
+int32_t ToInt(const QString &text, const QString &field)
+{
+    int32_t v = 0;
+    if (!TryInt(text, v)) throw Error(field + QStringLiteral(": ") + IntError(text));
+    return v;
+}
+
 long long RoundEven(double value)
 {
     // Beyond the range of the result (an infinite size, say) the conversion would be undefined.

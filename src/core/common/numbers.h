@@ -41,6 +41,8 @@ Reading Read(const QString &text, QChar sep, double &out);
 // "is a sign without digits", ...; empty for Reading::Number.
 QString ReadingFault(Reading r);
 int32_t ToInt(const QString &text);
+// The same, the message led by the field's name: "Počet otvorů: 'x' is not a valid ...".
+int32_t ToInt(const QString &text, const QString &field);
 bool TryInt(const QString &text, int32_t &out);
 
 // Rounds half to the even neighbour; NaN gives 0, values beyond the type its largest or least.

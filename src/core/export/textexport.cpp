@@ -137,15 +137,18 @@ QStringList HeaderLines(const ExportTexts &data)
 
 QString RadiusText(const ExportTexts &data)
 {
-    const double diameter = numbers::ToReal(data.Inputs.PitchDiameter, data.DecimalSep);
+    const double diameter = numbers::ToReal(data.Inputs.PitchDiameter, data.DecimalSep,
+                                            LangText(textid::LblPitchDiameter));
     return numbers::Fixed(diameter / 2, data.Precision, data.DecimalSep);
 }
 
 QString AngleStepText(const ExportTexts &data)
 {
-    const int32_t count = numbers::ToInt(data.Inputs.HoleCount);
+    const QString field = LangText(textid::LblHoleCount);
+    const int32_t count = numbers::ToInt(data.Inputs.HoleCount, field);
     // a count of 0 cannot come from the count field; its infinite step is no text to write
-    if (count == 0) throw Error(numbers::IntError(data.Inputs.HoleCount));
+    if (count == 0)
+        throw Error(field + QStringLiteral(": ") + numbers::IntError(data.Inputs.HoleCount));
     return numbers::Fixed(360.0 / count, data.Precision, data.DecimalSep);
 }
 

@@ -271,6 +271,10 @@
     /* the export wizard's drawings in millimetres */                                             \
     X(ExpKindDxf, 12700, "Výkres DXF (CAD, CAM)")                                                  \
     X(ExpKindSvg, 12701, "Obrázek SVG ve skutečné velikosti (laser, řezací plotr)")                \
+    /* a bitmap made smaller than its drawing: the drawing's size, then the bitmap's */            \
+    X(ExpScaledDown, 12800,                                                                        \
+      "Obrázek o %1 x %2 bodech byl zmenšen na %3 x %4 bodů, největší obrázek, jaký program "      \
+      "vytvoří")                                                                                   \
     /* CNC program definition dialog (the drilling and tapping pages share their labels) */        \
     X(CncDefTitle, 8000, "Definice CNC programu")                                                  \
     X(CncProgramNumber, 8001, "Číslo programu")                                                    \

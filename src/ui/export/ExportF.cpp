@@ -559,6 +559,9 @@ QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &so
         } catch (const Error &e) {
             throw Error(ExportFailureText(path, e.text()));
         }
+        // written, but smaller than the drawing: the user is told, as the command line does
+        if (const QString note = ScaledDownNote(kind, source.Size); !note.isEmpty())
+            dialogs.Warning(LangText(textid::Warning), note + QLatin1Char('.'));
         return path;
     }
 }

@@ -96,6 +96,6 @@ private:
 
 // The Export command on the picture tab: the save dialog with its types, then the chosen
 // writer. Returns the path written, empty when the user cancelled. Throws Error when the
-// picture cannot be written.
+// picture cannot be written. A bitmap made smaller than the drawing is told in a warning box.
 QString ExportPicture(QWidget *parent, Dialogs &dialogs, const PictureSource &source,
                       const QString &exportFile, int jpgQuality);

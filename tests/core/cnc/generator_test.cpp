@@ -431,14 +431,18 @@ TEST(Generator, EmptyCoordinatesJoinThePlaceholdersAroundThem)
 
 TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
 {
+    // the message names the cutting-data field that holds no number
     struct Case {
         const char *field;
         const char *value;
         const char *reason;
     } cases[] = {
-        {"tapdiameter", "", "''"},
-        {"drillspeed", "abc", "'abc'"},
-        {"pitch", ",", "','"},
+        {"tapdiameter", "", "průměr nástroje: ''"},
+        {"drillspeed", "abc", "řezná rychlost: 'abc'"},
+        {"pitch", ",", "posuv na otáčku / stoupání: ','"},
+        {"drillspeed", "-", "řezná rychlost: '-'"},
+        {"tapdiameter", "NaN", "průměr nástroje: 'NaN'"},
+        {"pitch", "1e999", "posuv na otáčku / stoupání: '1e999'"},
     };
     for (const Case &c : cases) {
         GeneratorInput in = Input();
@@ -474,6 +478,22 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
     ASSERT_EQ(p.Errors.size(), 1);
     EXPECT_TRUE(p.Errors[0].startsWith(S("Při generování výstupu nastala chyba:\r")))
         << p.Errors[0].toStdString();
+}
+
+// The cutting data are read as the checks read them: with the job's separator or with a point.
+// A pasted "25.5" under a decimal comma passes the checks, so it makes the program too.
+TEST(Generator, CuttingDataWithAPointUnderADecimalComma)
+{
+    GeneratorInput in = Input(QLatin1Char(','));
+    const auto [speed, feed] = OperationSpeedAndFeed(in.Definition.Drill, QLatin1Char(','));
+    for (QString *t :
+         {&in.Definition.Drill.Speed, &in.Definition.Drill.Diameter, &in.Definition.Drill.Feed})
+        t->replace(QLatin1Char(','), QLatin1Char('.'));
+    in.Definition.Drill.Speed = S("25.0");
+    EXPECT_EQ(OperationSpeedAndFeed(in.Definition.Drill, QLatin1Char(',')),
+              std::make_pair(speed, feed));
+    EXPECT_EQ(speed, S("936"));
+    EXPECT_EQ(feed, S("140"));
 }
 
 TEST(Generator, EndlessTemplateIsRefusedBeforeAssembling)

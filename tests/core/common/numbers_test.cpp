@@ -231,6 +231,12 @@ TEST(Numbers, IntReader)
         }
     }
     EXPECT_THROW(ToInt(QStringLiteral("x")), Error);
+    try {
+        ToInt(QString(), QStringLiteral("Počet otvorů"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Počet otvorů: '' is not a valid integer value"));
+    }
 }
 
 TEST(Numbers, Rounding)

@@ -2,6 +2,7 @@
 #include "app/MainF.h"
 #include "app/inputpanel.h"
 #include "app/listing.h"
+#include "calc/picture.h"
 #include "common/spinfield.h"
 #include "export/ExportF.h"
 #include "settings/settings.h"
@@ -126,4 +127,27 @@ TEST_F(MainExportTest, PictureTabSavesThePictureAtItsScale)
     EXPECT_EQ(dialogs.boxes[0].text, dir.filePath(QStringLiteral("Export")))
         << "in the export folder";
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("deska.jpg"))).size(), QSize(145, 145));
+}
+
+// A drawing beyond the largest bitmap is written scaled down, and the window says so after the
+// file is written (a picture of its own size is written without a word: the test above).
+TEST_F(MainExportTest, PictureTabTellsOfABitmapScaledDown)
+{
+    window->Panel1->sePocet->setText(QStringLiteral("4"));
+    window->Panel1->edtPrumer->setText(QStringLiteral("100"));
+    window->Panel1->edtOtvor->setText(QStringLiteral("20000"));
+    window->aVypocet->trigger();
+    window->PageControl1->setCurrentWidget(window->tsObrazek);
+    const QSize drawing = window->ScrollBox1->Image()->size();
+    ASSERT_GT(drawing.width(), 4096);
+    dialogs.saveAnswers = {dir.filePath(QStringLiteral("deska.jpg"))};
+    window->aExport->trigger();
+    ASSERT_EQ(dialogs.Kinds(), (QStringList{QStringLiteral("save"), QStringLiteral("warning")}));
+    EXPECT_EQ(dialogs.boxes[1].caption, QStringLiteral("Varování"));
+    EXPECT_EQ(dialogs.boxes[1].text,
+              QStringLiteral("Obrázek o %1 x %2 bodech byl zmenšen na 4096 x 4096 bodů, "
+                             "největší obrázek, jaký program vytvoří.")
+                  .arg(drawing.width())
+                  .arg(drawing.height()));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("deska.jpg"))).size(), QSize(4096, 4096));
 }
