@@ -343,8 +343,10 @@ void TMainForm::sbUhelClick()
     try {
         angle = FirstAngleOf(Document.job, edtUhel->text(), sep);
     } catch (const Error &e) {
-        // the general error display's box: the reader's own text under the application's title
-        m_dialogs.Error(ApplicationTitle(), e.text());
+        // the general error display's box: the reader's own text, led by the field's name,
+        // under the application's title
+        m_dialogs.Error(ApplicationTitle(),
+                        LangText(textid::LblFirstAngle) + QStringLiteral(": ") + e.text());
         return;
     }
     const std::optional<double> entered = EditDegrees(this, angle);

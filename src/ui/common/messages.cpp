@@ -1,6 +1,8 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 
 QString BoxText(const QString &text)
@@ -46,4 +48,28 @@ QMessageBox::StandardButton QuestionBox(const QString &caption, const QString &t
                                         QMessageBox::StandardButtons buttons)
 {
     return Show(QMessageBox::Question, caption, text, buttons);
+}
+
+namespace {
+// A caption without its mnemonic mark ("&&" stays as "&"), trimmed, without a closing colon.
+QString Caption(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    text = text.replace(QLatin1Char('\x01'), QLatin1Char('&')).trimmed();
+    if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+    return text;
+}
+} // namespace
+
+QString FieldName(const QWidget *field)
+{
+    if (!field) return {};
+    for (const QLabel *l : field->window()->findChildren<QLabel *>()) {
+        if (l->buddy() != field) continue;
+        const QString name = Caption(l->text());
+        if (const auto *group = qobject_cast<const QGroupBox *>(l->parentWidget()))
+            return Caption(group->title()) + QStringLiteral(", ") + name;
+        return name;
+    }
+    return {};
 }

@@ -11,3 +11,9 @@ QMessageBox::StandardButton QuestionBox(const QString &caption, const QString &t
                                                                                QMessageBox::No);
 // The box shows a carriage return as a line break.
 QString BoxText(const QString &text);
+
+class QWidget;
+// The name of a field as its window shows it, for a message about what it holds: the text of the
+// label whose buddy it is, after the title of the group that label is in ("Okraje, Vlevo");
+// empty when no label names it.
+QString FieldName(const QWidget *field);

@@ -1,6 +1,7 @@
 #include "PageSetupF.h"
 #include "common/dialogs.h"
 #include "common/error.h"
+#include "common/messages.h"
 #include "common/keyfilters.h"
 #include "common/numbers.h"
 #include "common/translate.h"
@@ -280,7 +281,9 @@ void TPageSetupForm::Fill(const PageSetup &s)
 PageSetup TPageSetupForm::Value() const
 {
     PageSetup s;
-    auto real = [this](const QLineEdit *e) { return numbers::ToReal(e->text(), m_sep); };
+    auto real = [this](const QLineEdit *e) {
+        return numbers::ToReal(e->text(), m_sep, FieldName(e));
+    };
     s.Units = rbPalce->isChecked() ? 1 : 0;
     s.MarginsByPrinter = chkOkraje->isChecked();
     s.MarginLeft = real(edtOOkrajL);
@@ -312,7 +315,8 @@ void TPageSetupForm::FillMinimums(bool belowOnly)
     const std::pair<QLineEdit *, int> fields[] = {{edtOOkrajL, 0}, {edtOOkrajP, 2}, {edtOOkrajH, 1},
                                                   {edtOOkrajD, 3}, {edtHOkraj, 4},  {edtPOkraj, 5}};
     for (const auto &[field, kind] : fields) {
-        if (belowOnly && numbers::ToReal(field->text(), m_sep) >= m[kind]) continue;
+        if (belowOnly && numbers::ToReal(field->text(), m_sep, FieldName(field)) >= m[kind])
+            continue;
         field->setText(MarginText(m[kind], m_sep));
     }
 }

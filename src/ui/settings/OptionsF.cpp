@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/dialogs.h"
 #include "common/error.h"
+#include "common/messages.h"
 #include "common/focuscolors.h"
 #include "common/keyfilters.h"
 #include "common/numbers.h"
@@ -382,10 +383,14 @@ void TOptionsForm::TakeField(const SettingsField &f, SettingsRecord &s) const
     } else if (auto *group = qobject_cast<RadioGroup *>(w)) {
         if (group->itemIndex() >= 0) f.setWhole(s, group->itemIndex());
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        if (f.stored == SettingsStored::Real)
-            s.*std::get<double SettingsRecord::*>(f.member) =
-                SafeDistanceValue(edit->text(), DecimalSeparator());
-        else
+        if (f.stored == SettingsStored::Real) {
+            try {
+                s.*std::get<double SettingsRecord::*>(f.member) =
+                    SafeDistanceValue(edit->text(), DecimalSeparator());
+            } catch (const Error &e) {
+                throw Error(FieldName(edit) + QStringLiteral(": ") + e.text()); // which field
+            }
+        } else
             s.*std::get<QString SettingsRecord::*>(f.member) = edit->text();
     }
 }

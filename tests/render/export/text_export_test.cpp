@@ -266,6 +266,7 @@ TEST(ExportRun, FailuresLeaveNoFile)
     o.Folder = dir.path() + QLatin1Char('/');
     out = RunExport(ExportKind::Text, bad, o, host);
     EXPECT_EQ(out.Status, ExportStatus::Failed);
-    EXPECT_EQ(out.Message, QStringLiteral("'1x' is not a valid floating point value"));
+    EXPECT_EQ(out.Message,
+              QStringLiteral("Průměr kružnice: '1x' is not a valid floating point value"));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

@@ -139,7 +139,7 @@ TEST_F(MainCommandsTest, AngleEntryWritesTheAngleBack)
     w.Panel1->sbUhel->click(); // no window opens
     ASSERT_EQ(dialogs.Kinds(), QStringList{"error"});
     EXPECT_EQ(dialogs.boxes[0].caption, "Kruhomer");
-    EXPECT_EQ(dialogs.boxes[0].text, "'1,2,3' is not a valid floating point value");
+    EXPECT_EQ(dialogs.boxes[0].text, "První úhel: '1,2,3' is not a valid floating point value");
 }
 
 TEST_F(MainCommandsTest, ConfirmedOptionsApplyAndKeepChanged)

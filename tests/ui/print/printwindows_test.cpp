@@ -283,7 +283,8 @@ TEST_F(PrintWindows, PageSetupMarginsFromThePrinter)
     QTest::mouseClick(form.btnOK, Qt::LeftButton);
     EXPECT_TRUE(saved.isEmpty());
     ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("error")});
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("',' is not a valid floating point value"));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("Okraje, Vpravo: ',' is not a valid floating point value"));
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -135,7 +135,8 @@ TEST_F(OptionsTest, SafeDistanceThatIsNoNumberKeepsTheWindowOpen)
         EXPECT_TRUE(f->isVisible());
         ASSERT_EQ(dialogs.Kinds(), QStringList{QStringLiteral("error")});
         EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Chyba"));
-        EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("'-' is not a valid floating point value"));
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("Bezpečná vzdálenost: '-' is not a valid floating point value"));
         EXPECT_EQ(f->PageControl1->currentWidget(), f->tsObecne);
         EXPECT_EQ(QApplication::focusWidget(), f->edtBezpVzd);
         f->edtBezpVzd->setText(QStringLiteral("12,5"));
