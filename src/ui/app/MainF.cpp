@@ -331,7 +331,11 @@ void TMainForm::sbVybratClick()
 
 void TMainForm::sbZrusitClick()
 {
+    // The listing and pictures stay until the next computation: they show the holes of the
+    // results, which stay with them. The document changes, as with a new selection.
+    if (!Document.job.LeftOutActive) return;
     Document.job.LeftOutActive = false;
+    Document.Changed = true;
 }
 
 void TMainForm::sbUhelClick()

@@ -99,9 +99,12 @@ TEST_F(MainCommandsTest, HoleSelectionLeavesHolesOutAtTheNextComputation)
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_EQ(Numbers(), (QStringList{"1", "2", "5", "6", "7", "8"}));
 
+    w.Document.Changed = false;
     Press(&w, Qt::Key_F7, Qt::ShiftModifier); // sbZrusit
     EXPECT_FALSE(w.Document.job.LeftOutActive);
+    EXPECT_TRUE(w.Document.Changed) << "a saved selection cancelled is a change to save";
     EXPECT_EQ(Numbers().size(), 6); // the listing stays until the next computation
+    EXPECT_EQ(w.Results.PairList.size(), 6) << "and the results it shows with it";
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_EQ(Numbers().size(), 8);
 }
