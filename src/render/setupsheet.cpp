@@ -273,7 +273,7 @@ void LayOperations(Writer &w, const CncDefinition &def, QChar sep)
         w.Need(4);
         QString speed, feed;
         try {
-            std::tie(speed, feed) = OperationSpeedAndFeed(op, sep);
+            std::tie(speed, feed) = OperationSpeedAndFeed(op, !drilling, sep);
         } catch (const Error &) {
             // the program cannot be generated from these texts either; the sheet says so by
             // leaving the values out rather than printing a guess

@@ -258,7 +258,7 @@ void Expander::addOperations(const CncDefinition &d, QChar sep)
     for (const Owner owner : {Owner::Drilling, Owner::Tapping}) {
         const CncOperation *o = generator::UsedOperation(owner, d);
         if (!o) continue;
-        const auto [speed, feed] = OperationSpeedAndFeed(*o, sep);
+        const auto [speed, feed] = OperationSpeedAndFeed(*o, owner == Owner::Tapping, sep);
         for (const OperationValue &v : kOperationValues) {
             if (v.owner != owner) continue;
             const QString &field = v.operation             ? *o.*v.operation
@@ -549,21 +549,21 @@ QString CommentText(const QString &text, const Machine &machine)
     return out;
 }
 
-std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep)
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, bool tap, QChar sep)
 {
     // Read as the checks read them, with a point as well, so that what they let through is
-    // made; a text that is no number names its field (the operation is not known here).
-    const auto number = [sep](const QString &text, std::initializer_list<int> field) {
+    // made; a text that is no number names the operation and the field as the checks do.
+    const auto number = [sep, tap](const QString &text, int field) {
         double v = 0;
         if (numbers::TryReal(text, sep, v) || numbers::TryReal(text, QLatin1Char('.'), v)) return v;
-        QStringList names;
-        for (const int id : field) names << LangText(id);
-        return numbers::ToReal(text, sep, names.join(QStringLiteral(" / ")));
+        return numbers::ToReal(text, sep,
+                               LangText(tap ? textid::ChkTapping : textid::ChkDrilling) +
+                                   QStringLiteral(", ") + LangText(field));
     };
-    const double v = number(op.Speed, {textid::ChkSpeed});
-    const double d = number(op.Diameter, {textid::ChkDiameter});
+    const double v = number(op.Speed, textid::ChkSpeed);
+    const double d = number(op.Diameter, textid::ChkDiameter);
     const int32_t n = cutting::Speed(ToInt32(cutting::RoundClamped(v)), d);
-    const double f = number(op.Feed, {textid::ChkFeed, textid::ChkPitch});
+    const double f = number(op.Feed, tap ? textid::ChkPitch : textid::ChkFeed);
     const long long perMinute = cutting::RoundClamped(cutting::DrillFeed(f, n));
     return {QString::number(n), QString::number(perMinute)};
 }

@@ -108,8 +108,9 @@ QString FirstHoleCoordinate(const GeneratorInput &in, const Machine &machine, in
 QString MeasureText(const QString &number, const Machine &machine);
 
 // The spindle speed (revolutions per minute) and feed (millimetres per minute) texts the program
-// gets for an operation. Throws the conversion error of the first text that is not a number.
-std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, QChar sep);
+// gets for an operation, drilling or tapping (`tap`). Throws the conversion error of the first
+// text that is not a number, the operation and the field named.
+std::pair<QString, QString> OperationSpeedAndFeed(const CncOperation &op, bool tap, QChar sep);
 
 // What the CNC output window tells the user about a job outside the XY plane: the templates
 // move the tool along the job's tool axis and leave it to the machine which axis the tool

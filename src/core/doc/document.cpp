@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 JobResults ComputeJob(JobDocument &doc, int precision, QChar sep, HoleTexts texts)
@@ -64,18 +65,37 @@ int32_t SpinValue(QString &text, const QString &def, CncRange range)
     return std::clamp(v, range.min, range.max);
 }
 
-double FloatField(const QString &text, QChar sep)
+// A definition field's name in a message: its operation and its label.
+QString FieldName(const CncField &f, CncPage page)
 {
-    return text.isEmpty() ? JobRecord::FloatMarker : numbers::ToReal(text, sep);
+    const QString label = LangText(f.text.on(page));
+    if (page == CncPage::None) return label;
+    return LangText(page == CncPage::Tap ? textid::ChkTapping : textid::ChkDrilling) +
+           QStringLiteral(", ") + label;
 }
 
-int16_t SubprogramField(const QString &text)
+// A number the record keeps; one that is none names its field (looked up only then).
+double RealField(const QString &text, QChar sep, const std::function<QString()> &name)
+{
+    double v;
+    return numbers::TryReal(text, sep, v) ? v : numbers::ToReal(text, sep, name());
+}
+
+double FloatField(const QString &text, QChar sep, const CncField &f, CncPage page)
+{
+    if (text.isEmpty()) return JobRecord::FloatMarker;
+    return RealField(text, sep, [&] { return FieldName(f, page); });
+}
+
+int16_t SubprogramField(const QString &text, const CncField &f, CncPage page)
 {
     if (text.isEmpty()) return JobRecord::IntMarker;
-    int32_t v = numbers::ToInt(text);
+    int32_t v;
+    if (!numbers::TryInt(text, v)) v = numbers::ToInt(text, FieldName(f, page));
     // -32768 is the empty marker, so the field holds -32767 to 32767.
     if (v < SubprogramMin || v > SubprogramMax)
-        throw Error(QStringLiteral("'%1' is not a subprogram number from %2 to %3")
+        throw Error(FieldName(f, page) +
+                    QStringLiteral(": '%1' is not a subprogram number from %2 to %3")
                         .arg(text, QString::number(SubprogramMin), QString::number(SubprogramMax)));
     return int16_t(v);
 }
@@ -97,9 +117,9 @@ void ToRecord(const CncField &f, CncPage page, Field &field, Raw &raw, QChar sep
     } else if constexpr (std::is_same_v<Raw, QString>) {
         raw = FirstChars(field, f.range.on(page).max);
     } else if constexpr (std::is_same_v<Raw, double>) {
-        raw = FloatField(field, sep);
+        raw = FloatField(field, sep, f, page);
     } else if (f.value == CncValue::Subprogram) {
-        raw = SubprogramField(field);
+        raw = SubprogramField(field, f, page);
     } else {
         const QString def = *FieldText(CncDefinition(), f, page);
         raw = Raw(SpinValue(field, def, f.range.on(page)));
@@ -142,9 +162,11 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
     if (job.LeftOutActive)
         for (int i = 1; i <= std::min(job.HoleCount, 1000); ++i)
             r.Kept[size_t(i - 1)] = job.IsKept(i) ? 1 : 0;
-    r.PitchDiameter = numbers::ToReal(in.PitchDiameter, sep);
+    r.PitchDiameter =
+        RealField(in.PitchDiameter, sep, [] { return LangText(textid::LblPitchDiameter); });
     r.HoleKind = FirstChars(in.HoleKind, 10);
-    r.HoleDiameter = numbers::ToReal(in.HoleDiameter, sep);
+    r.HoleDiameter =
+        RealField(in.HoleDiameter, sep, [] { return LangText(textid::FieldHoleDiameter); });
     r.FirstAngle = FirstAngleOf(job, in.FirstAngle, sep); // a typed angle: the text's value
     r.CoordSystem = uint8_t(doc.CoordSystem);
     ForEachCncField(doc.Definition, r,

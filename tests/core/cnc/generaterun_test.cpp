@@ -108,9 +108,9 @@ TEST_F(GenerateRun, MissingMachineEntryAndFailedWrites)
     in = off();
     in.Definition.Tap.Used = true;
     in.Definition.Tap.Diameter.clear();
-    const QString failed =
-        S("Při generování výstupu nastala chyba:\rprůměr nástroje: '' is not a valid floating "
-          "point value.");
+    const QString failed = S("Při generování výstupu nastala chyba:\rZávitování, průměr nástroje: "
+                             "'' is not a valid floating "
+                             "point value.");
     EXPECT_EQ(Generate(m_out, in), QStringList{failed + Kept()});
     EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("0    x\r\n"));
     // ...and where there was none, writes the lines, expanded up to the error.

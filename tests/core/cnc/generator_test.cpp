@@ -437,18 +437,20 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
         const char *value;
         const char *reason;
     } cases[] = {
-        {"tapdiameter", "", "průměr nástroje: ''"},
-        {"drillspeed", "abc", "řezná rychlost: 'abc'"},
-        {"pitch", ",", "posuv na otáčku / stoupání: ','"},
-        {"drillspeed", "-", "řezná rychlost: '-'"},
-        {"tapdiameter", "NaN", "průměr nástroje: 'NaN'"},
-        {"pitch", "1e999", "posuv na otáčku / stoupání: '1e999'"},
+        {"tapdiameter", "", "Závitování, průměr nástroje: ''"},
+        {"drillspeed", "abc", "Vrtání, řezná rychlost: 'abc'"},
+        {"pitch", ",", "Závitování, stoupání: ','"},
+        {"drillfeed", ",", "Vrtání, posuv na otáčku: ','"},
+        {"drillspeed", "-", "Vrtání, řezná rychlost: '-'"},
+        {"tapdiameter", "NaN", "Závitování, průměr nástroje: 'NaN'"},
+        {"pitch", "1e999", "Závitování, stoupání: '1e999'"},
     };
     for (const Case &c : cases) {
         GeneratorInput in = Input();
         if (QByteArray(c.field) == "tapdiameter") in.Definition.Tap.Diameter = S(c.value);
         if (QByteArray(c.field) == "drillspeed") in.Definition.Drill.Speed = S(c.value);
         if (QByteArray(c.field) == "pitch") in.Definition.Tap.Feed = S(c.value);
+        if (QByteArray(c.field) == "drillfeed") in.Definition.Drill.Feed = S(c.value);
         const Program p = Assemble(Template(kRanges), Machine(), in);
         EXPECT_TRUE(p.Assembled);
         EXPECT_EQ(p.Errors, QStringList{S("Při generování výstupu nastala chyba:\r") + S(c.reason) +
@@ -485,12 +487,12 @@ TEST(Generator, FailingExpansionLeavesTheRestAsAssembled)
 TEST(Generator, CuttingDataWithAPointUnderADecimalComma)
 {
     GeneratorInput in = Input(QLatin1Char(','));
-    const auto [speed, feed] = OperationSpeedAndFeed(in.Definition.Drill, QLatin1Char(','));
+    const auto [speed, feed] = OperationSpeedAndFeed(in.Definition.Drill, false, QLatin1Char(','));
     for (QString *t :
          {&in.Definition.Drill.Speed, &in.Definition.Drill.Diameter, &in.Definition.Drill.Feed})
         t->replace(QLatin1Char(','), QLatin1Char('.'));
     in.Definition.Drill.Speed = S("25.0");
-    EXPECT_EQ(OperationSpeedAndFeed(in.Definition.Drill, QLatin1Char(',')),
+    EXPECT_EQ(OperationSpeedAndFeed(in.Definition.Drill, false, QLatin1Char(',')),
               std::make_pair(speed, feed));
     EXPECT_EQ(speed, S("936"));
     EXPECT_EQ(feed, S("140"));

@@ -157,11 +157,14 @@ TEST(JobRecord, WriteFailsCleanlyOnBadNumbers)
         const char *subprogram;
         const char *message;
     } cases[] = {
-        {"1x", "", "", "'1x' is not a valid floating point value"},
-        {"", "", "", "'' is not a valid floating point value"},
-        {"100", "5.5", "", "'5.5' is not a valid floating point value"},
-        {"100", "", "40000", "'40000' is not a subprogram number from -32767 to 32767"},
-        {"100", "", "-32768", "'-32768' is not a subprogram number from -32767 to 32767"},
+        {"1x", "", "", "Průměr kružnice: '1x' is not a valid floating point value"},
+        {"", "", "", "Průměr kružnice: '' is not a valid floating point value"},
+        {"100", "5.5", "", "Vrtání, Hloubka: '5.5' is not a valid floating point value"},
+        {"100", "", "40000",
+         "Vrtání, Podprogram: '40000' is not a subprogram number from -32767 to 32767"},
+        {"100", "", "-32768",
+         "Vrtání, Podprogram: '-32768' is not a subprogram number from -32767 to 32767"},
+        {"100", "", "4x", "Vrtání, Podprogram: '4x' is not a valid integer value"},
     };
     for (const auto &c : cases) {
         InputTexts in = Inputs();

@@ -297,7 +297,8 @@ TEST_F(FileCommandsTest, FailedSavesAndTheirMessages)
     ASSERT_EQ(dialogs.Kinds(), QStringList({"save", "error"}));
     EXPECT_EQ(dialogs.boxes[1].caption, "Chyba");
     EXPECT_EQ(dialogs.boxes[1].text,
-              "Při ukládání souboru nastala chyba:\r'1x' is not a valid floating point value.");
+              "Při ukládání souboru nastala chyba:\rPrůměr kružnice: '1x' is not a valid floating "
+              "point value.");
     EXPECT_EQ(window->windowTitle(), "plate.krd - Kruhomer");
     EXPECT_TRUE(window->Document.Changed);
     EXPECT_EQ(testenv::ReadAll(Path("plate.krd")), saved) << "the document is left whole";
