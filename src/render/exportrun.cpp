@@ -47,9 +47,9 @@ std::unique_ptr<ExportWriter> MakeExportWriter(ExportKind kind, const ExportData
     throw Error(LangText(textid::UnknownExportKind) + QLatin1Char('.'));
 }
 
-QColor ExportOutcome::ResultColor() const
+QColor ResultColor(const ExportOutcome &outcome)
 {
-    return Status == ExportStatus::Succeeded ? ExportGreen : ExportRed;
+    return outcome.Status == ExportStatus::Succeeded ? ExportGreen : ExportRed;
 }
 
 QString ExportPath(ExportKind kind, const ExportOptions &options)

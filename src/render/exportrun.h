@@ -56,6 +56,9 @@ inline const QColor ExportRed = QColor(255, 0, 0);
 // extension (the folder ends in a slash where it comes from the settings).
 QString ExportPath(ExportKind kind, const ExportOptions &options);
 
+// The colour of an outcome's result line: green when the file is written, else red.
+QColor ResultColor(const ExportOutcome &outcome);
+
 // Runs one export under the run protocol: the target check (an empty name becomes
 // data.DefaultName in `options`), the kind's own checks, the items with progress and the stop
 // question, and one atomic write of the whole file at the end.

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QColor;
 struct JobDocument;
 struct JobResults;
 
@@ -91,9 +90,8 @@ struct ExportOutcome {
     QString Message; // Refused: the error box's text; Failed: the error for the general display
     QString Path;    // the file written or meant
 
-    // The result line (empty after a refusal) and its colour (drawn: defined with the kinds).
+    // The result line (empty after a refusal); its colour is the drawing's (ResultColor).
     QString ResultText() const;
-    QColor ResultColor() const;
 };
 
 // The items of the writer `make` gives, with progress and the stop question, and one atomic

@@ -490,7 +490,7 @@ void TExportForm::RunKind(int kind)
         ShowPage(KindPage(kind));
         return;
     }
-    p.setColor(QPalette::WindowText, out.ResultColor());
+    p.setColor(QPalette::WindowText, ResultColor(out));
     lblVysledek->setPalette(p);
     lblVysledek->setText(out.ResultText());
     btnZavrit->setFocus();

@@ -50,7 +50,7 @@ TEST(TextExport, HeaderAndInputsAsTheExampleShows)
     EXPECT_EQ(r.Bytes, expected);
     EXPECT_TRUE(r.Outcome.Path.endsWith(QStringLiteral("/Export.txt")));
     EXPECT_EQ(r.Outcome.ResultText(), QStringLiteral("Export položek skončil úspěšně"));
-    EXPECT_EQ(r.Outcome.ResultColor(), QColor(0, 128, 0));
+    EXPECT_EQ(ResultColor(r.Outcome), QColor(0, 128, 0));
 }
 
 TEST(TextExport, BlocksFollowTheirSwitches)
@@ -231,7 +231,7 @@ TEST(ExportRun, StopQuestionNoGoesOnYesWritesNothing)
     ExportOutcome out = RunExport(ExportKind::Text, SampleData(), o, yes);
     EXPECT_EQ(out.Status, ExportStatus::Stopped);
     EXPECT_EQ(out.ResultText(), QStringLiteral("Export položek byl přerušen uživatelem"));
-    EXPECT_EQ(out.ResultColor(), QColor(255, 0, 0));
+    EXPECT_EQ(ResultColor(out), QColor(255, 0, 0));
     EXPECT_EQ(yes.Questions, 1);
     EXPECT_EQ(yes.Advanced, (QList<int>{1, 2, 3})) << "asked before item 4";
     EXPECT_EQ(yes.Resets, 1);
