@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -15,6 +18,8 @@
 namespace profile {
 
 namespace {
+
+using Scratch = QVarLengthArray<char16_t, 256>;
 
 bool IsBlank(QChar c)
 {
@@ -29,9 +34,63 @@ QStringView Trimmed(QStringView s)
     return s.sliced(b, e - b);
 }
 
-QString Fold(QStringView s)
+// `s` as QString::toCaseFolded gives it, in `out`. ASCII, nearly every name and key, folds
+// here without a copy of its own; anything else the way Qt folds it.
+QStringView Folded(QStringView s, Scratch &out)
 {
-    return s.toString().toCaseFolded();
+    out.resize(s.size());
+    char16_t *o = out.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {
+            const QString folded = s.toString().toCaseFolded();
+            out.resize(folded.size());
+            std::memcpy(out.data(), folded.utf16(), size_t(folded.size()) * sizeof(char16_t));
+            return QStringView(out.data(), out.size());
+        }
+        o[i] = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+    }
+    return QStringView(out.data(), out.size());
+}
+
+bool SameFolded(QStringView a, QStringView b)
+{
+    Scratch fa, fb;
+    return Folded(a, fa) == Folded(b, fb);
+}
+
+uint32_t HashOf(QStringView folded, size_t salt)
+{
+    const size_t h = qHash(folded, QHashSeed::globalSeed() ^ salt);
+    return uint32_t(h ^ (h >> 32));
+}
+
+// The item under `hash` for which `same` holds, or the free slot where it would go. The table
+// has 2^k table, at most two thirds of them used.
+template <class Same> detail::Slot &Probe(QList<detail::Slot> &table, uint32_t hash, Same same)
+{
+    const qsizetype mask = table.size() - 1;
+    for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
+        detail::Slot &s = table[i];
+        if (s.item < 0 || (s.hash == hash && same(s.item))) return s;
+    }
+}
+
+template <class Same> int32_t Lookup(const QList<detail::Slot> &table, uint32_t hash, Same same)
+{
+    if (table.isEmpty()) return -1;
+    return Probe(const_cast<QList<detail::Slot> &>(table), hash, same).item;
+}
+
+// Room for one more item; `used` items are in the table.
+void Reserve(QList<detail::Slot> &table, qsizetype used)
+{
+    if (!table.isEmpty() && 3 * (used + 1) <= 2 * table.size()) return;
+    QList<detail::Slot> grown(std::max<qsizetype>(8, 2 * table.size()));
+    const auto differ = [](int32_t) { return false; };
+    for (const detail::Slot &s : std::as_const(table))
+        if (s.item >= 0) Probe(grown, s.hash, differ) = s;
+    table = std::move(grown);
 }
 
 // A text written into one line: line breaks would split it.
@@ -44,42 +103,87 @@ QString OneLine(const QString &text)
 }
 
 // The name of a section line, or false.
-bool HeaderName(QStringView line, QString &name)
+bool HeaderName(QStringView line, QStringView &name)
 {
     QStringView t = Trimmed(line);
     if (t.isEmpty() || t[0] != QLatin1Char('[')) return false;
     const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
     if (close < 1) return false;
-    name = t.sliced(1, close - 1).toString();
+    name = t.sliced(1, close - 1);
     return true;
 }
 
-// The value of a key line as read, cut to its longest.
-QString ValueOf(const QString &line)
+// The key of a key line, or false for a line that is not one.
+bool KeyOf(QStringView line, QStringView &key)
 {
-    QString k, v;
-    SplitEntry(line, k, v);
-    if (v.size() > MaxValue) v.truncate(MaxValue);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) return false;
+    key = Trimmed(line.left(eq));
+    return true;
+}
+
+// The value of a key line: blanks dropped, then a pair of quotes.
+QStringView ValueView(QStringView line)
+{
+    QStringView v = Trimmed(line.sliced(line.indexOf(QLatin1Char('=')) + 1));
+    if (v.size() >= 2 && (v[0] == QLatin1Char('"') || v[0] == QLatin1Char('\'')) &&
+        v.back() == v[0])
+        v = v.sliced(1, v.size() - 2);
     return v;
+}
+
+// The value of a key line as read, cut to its longest.
+QString ValueOf(QStringView line)
+{
+    return ValueView(line).left(MaxValue).toString();
+}
+
+// Bytes the name takes in the Windows-1250 section list: one a character, a pair of
+// surrogates being one character.
+qsizetype Cp1250Size(QStringView name)
+{
+    qsizetype n = name.size();
+    for (qsizetype i = 0; i + 1 < name.size(); ++i)
+        if (name[i].isHighSurrogate() && name[i + 1].isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
+}
+
+bool Ascii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype n = bytes.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080u) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+[[noreturn]] void TooLarge()
+{
+    throw Error(QString::fromLocal8Bit(std::strerror(EFBIG)));
 }
 
 } // namespace
 
 bool SplitEntry(const QString &line, QString &key, QString &value)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) return false;
-    key = Trimmed(QStringView(line).left(eq)).toString();
-    QStringView v = Trimmed(QStringView(line).sliced(eq + 1));
-    if (v.size() >= 2 && (v[0] == QLatin1Char('"') || v[0] == QLatin1Char('\'')) &&
-        v.back() == v[0])
-        v = v.sliced(1, v.size() - 2);
-    value = v.toString();
+    QStringView k;
+    if (!KeyOf(line, k)) return false;
+    key = k.toString();
+    value = ValueView(line).toString();
     return true;
 }
 
 File File::FromBytes(const QByteArray &bytes)
 {
+    if (bytes.size() >= std::numeric_limits<int32_t>::max()) TooLarge();
     File f;
     const qsizetype nl = bytes.indexOf('\n');
     if (nl >= 0 && (nl == 0 || bytes[nl - 1] != '\r')) f.m_eol = QByteArrayLiteral("\n");
@@ -91,36 +195,30 @@ File File::FromBytes(const QByteArray &bytes)
     if (bom) view = view.sliced(3);
     f.m_bom = bom;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (utf8.hasError()) {
-        text = codepage::FromCp1250(view.data(), view.size());
-    } else {
-        bool ascii = true;
-        for (char c : view)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        f.m_utf8 = bom || !ascii;
-    }
+    f.m_text = utf8.decode(view);
+    if (utf8.hasError())
+        f.m_text = codepage::FromCp1250(view.data(), view.size());
+    else
+        f.m_utf8 = bom || !Ascii(view);
 
-    qsizetype start = 0;
-    f.m_finalEol = true;
-    // Sized once: growing by doubling would hold the old and the new list at once, up to three
-    // times the memory the lines need, with a line a byte the worst case.
+    // Sized once: growing by doubling would hold the old and the new list at once.
+    const QStringView text(f.m_text);
     f.m_lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    f.m_finalEol = true;
+    qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype i = text.indexOf(QLatin1Char('\n'), start);
         if (i < 0) {
-            f.m_lines.append({text.mid(start), Kind::Other});
+            f.m_lines.append({int32_t(start), int32_t(text.size() - start), Kind::Other, false});
             f.m_finalEol = false;
             break;
         }
         qsizetype len = i - start;
         if (len > 0 && text[i - 1] == QLatin1Char('\r')) --len;
-        f.m_lines.append({text.mid(start, len), Kind::Other});
+        f.m_lines.append({int32_t(start), int32_t(len), Kind::Other, false});
         start = i + 1;
     }
+    f.m_compacted = f.m_text.size();
     f.index();
     return f;
 }
@@ -133,17 +231,17 @@ File File::Load(const QString &path)
 
 QByteArray File::toBytes() const
 {
-    QString text;
+    QString out;
     qsizetype size = 0;
-    for (const Line &l : m_lines) size += l.text.size() + 2;
-    text.reserve(size);
+    for (const Line &l : m_lines) size += l.size + 2;
+    out.reserve(size);
     const QString eol = QString::fromLatin1(m_eol);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        text += m_lines[i].text;
-        if (i + 1 < m_lines.size() || m_finalEol) text += eol;
+        out += text(m_lines[i]);
+        if (i + 1 < m_lines.size() || m_finalEol) out += eol;
     }
     return (m_bom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) +
-           (m_utf8 ? text.toUtf8() : codepage::ToCp1250(text));
+           (m_utf8 ? out.toUtf8() : codepage::ToCp1250(out));
 }
 
 void File::save(const QString &path) const
@@ -151,95 +249,161 @@ void File::save(const QString &path) const
     WriteAtomically(path, toBytes());
 }
 
+QStringView File::text(const Line &line) const
+{
+    return QStringView(m_text).sliced(line.start, line.size);
+}
+
+QStringView File::sectionName(int32_t section) const
+{
+    const Section &s = m_sections[section];
+    return QStringView(m_text).sliced(s.nameStart, s.nameSize);
+}
+
+File::Line File::newLine(const QString &line, Kind kind)
+{
+    if (m_text.size() + line.size() >= std::numeric_limits<int32_t>::max()) TooLarge();
+    const Line l{int32_t(m_text.size()), int32_t(line.size()), kind, false};
+    m_text += line;
+    return l;
+}
+
+void File::compact()
+{
+    if (m_text.size() <= 2 * m_compacted + 4096) return;
+    qsizetype live = 0;
+    for (const Line &l : std::as_const(m_lines)) live += l.size;
+    QString kept;
+    kept.reserve(live);
+    for (Line &l : m_lines) {
+        const qsizetype at = kept.size();
+        kept += text(l);
+        l.start = int32_t(at);
+    }
+    m_text = std::move(kept);
+    m_compacted = m_text.size();
+}
+
 void File::index()
 {
+    compact();
     m_sections.clear();
-    m_byName.clear();
-    Section *current = nullptr;
-    QString name, key, value;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    m_sectionSlots.clear();
+    m_keySlots.clear();
+    qsizetype keys = 0;
+    Scratch scratch;
+    // The first of equal names wins, for sections and for keys alike; keys before the first
+    // section and in a later section of a name already seen are never read.
+    int32_t current = -1;
+    bool reading = false;
+    for (int32_t i = 0; i < m_lines.size(); ++i) {
         Line &line = m_lines[i];
+        const QStringView t = Trimmed(text(line));
+        line.firstKey = false;
         line.kind = Kind::Other;
-        if (HeaderName(line.text, name)) {
+        QStringView name;
+        if (HeaderName(t, name)) {
             line.kind = Kind::Header;
-            if (current) current->end = i;
-            m_sections.append(Section{name, i, i, i, {}});
-            current = &m_sections.last();
-            // The first of equal names wins, for sections and for keys alike.
-            const QString folded = Fold(name);
-            if (!m_byName.contains(folded)) m_byName.insert(folded, m_sections.size() - 1);
+            if (reading) m_sections[current].end = i;
+            const uint32_t hash = HashOf(Folded(name, scratch), 0);
+            Reserve(m_sectionSlots, m_sections.size());
+            Slot &slot = Probe(m_sectionSlots, hash,
+                               [&](int32_t s) { return SameFolded(sectionName(s), name); });
+            reading = slot.item < 0;
+            if (!reading) continue;
+            current = int32_t(m_sections.size());
+            slot = {hash, current};
+            m_sections.append({i, i, std::numeric_limits<int32_t>::max(),
+                               int32_t(name.data() - m_text.constData()), int32_t(name.size())});
             continue;
         }
-        if (!current) continue;
-        QStringView t = Trimmed(line.text);
         if (t.isEmpty() || t[0] == QLatin1Char(';')) continue;
-        if (!SplitEntry(line.text, key, value)) continue;
+        QStringView key;
+        if (!KeyOf(t, key)) continue;
         line.kind = Kind::Entry;
-        current->lastEntry = i;
-        const QString folded = Fold(key);
-        if (!current->entries.contains(folded)) current->entries.insert(folded, i);
+        if (!reading) continue;
+        Section &sec = m_sections[current];
+        sec.lastEntry = i;
+        const uint32_t hash = HashOf(Folded(key, scratch), size_t(current) + 1);
+        Reserve(m_keySlots, keys);
+        Slot &slot = Probe(m_keySlots, hash, [&](int32_t l) {
+            QStringView other;
+            KeyOf(text(m_lines[l]), other);
+            return l > sec.header && l < sec.end && SameFolded(other, key);
+        });
+        if (slot.item >= 0) continue;
+        slot = {hash, i};
+        line.firstKey = true;
+        ++keys;
     }
-    if (current) current->end = m_lines.size();
+    if (reading) m_sections[current].end = int32_t(m_lines.size());
 }
 
-const File::Section *File::find(const QString &section) const
+int32_t File::find(QStringView section) const
 {
-    auto it = m_byName.constFind(Fold(section));
-    return it == m_byName.cend() ? nullptr : &m_sections[*it];
+    Scratch scratch;
+    return Lookup(m_sectionSlots, HashOf(Folded(section, scratch), 0),
+                  [&](int32_t s) { return SameFolded(sectionName(s), section); });
 }
 
-const QString *File::entryLine(const QString &section, const QString &key) const
+int32_t File::entryLine(QStringView section, QStringView key) const
 {
-    const Section *sec = find(section);
-    if (!sec) return nullptr;
-    auto it = sec->entries.constFind(Fold(Trimmed(key)));
-    return it == sec->entries.cend() ? nullptr : &m_lines[*it].text;
+    const int32_t s = find(section);
+    if (s < 0) return -1;
+    const Section &sec = m_sections[s];
+    key = Trimmed(key);
+    Scratch scratch;
+    return Lookup(m_keySlots, HashOf(Folded(key, scratch), size_t(s) + 1), [&](int32_t l) {
+        QStringView other;
+        KeyOf(text(m_lines[l]), other);
+        return l > sec.header && l < sec.end && SameFolded(other, key);
+    });
 }
 
 QStringList File::sectionNames() const
 {
     QStringList names;
     qsizetype used = 1; // the final zero
-    for (const Section &s : m_sections) {
-        if (s.name.isEmpty()) continue;
-        const qsizetype bytes = codepage::ToCp1250(s.name).size() + 1;
+    for (const Line &l : m_lines) {
+        QStringView name;
+        if (l.kind != Kind::Header || !HeaderName(text(l), name) || name.isEmpty()) continue;
+        const qsizetype bytes = Cp1250Size(name) + 1;
         if (used + bytes > SectionBuffer) break;
         used += bytes;
-        names.append(s.name);
+        names.append(name.toString());
     }
     return names;
 }
 
 bool File::hasSection(const QString &section) const
 {
-    return find(section) != nullptr;
+    return find(section) >= 0;
 }
 
 QStringList File::keys(const QString &section) const
 {
     QStringList out;
-    const Section *sec = find(section);
-    if (!sec) return out;
-    QString key, value;
-    for (qsizetype i = sec->header + 1; i < sec->end; ++i) {
-        if (m_lines[i].kind != Kind::Entry) continue;
-        SplitEntry(m_lines[i].text, key, value);
-        if (sec->entries.value(Fold(key), -1) == i) out.append(key);
+    const int32_t s = find(section);
+    if (s < 0) return out;
+    const Section &sec = m_sections[s];
+    for (qsizetype i = sec.header + 1; i < sec.end; ++i) {
+        QStringView key;
+        if (m_lines[i].firstKey && KeyOf(text(m_lines[i]), key)) out.append(key.toString());
     }
     return out;
 }
 
 QString File::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const QString *line = entryLine(section, key);
-    return line ? ValueOf(*line) : def;
+    const int32_t line = entryLine(section, key);
+    return line >= 0 ? ValueOf(text(m_lines[line])) : def;
 }
 
 int32_t File::readInt(const QString &section, const QString &key, int32_t def) const
 {
-    const QString *line = entryLine(section, key);
+    const int32_t line = entryLine(section, key);
     int32_t v = 0;
-    return line && numbers::TryInt(ValueOf(*line), v) ? v : def;
+    return line >= 0 && numbers::TryInt(ValueOf(text(m_lines[line])), v) ? v : def;
 }
 
 bool File::readBool(const QString &section, const QString &key, bool def) const
@@ -256,31 +420,33 @@ void File::writeMany(const QString &section, const QList<std::pair<QString, QStr
 {
     if (values.isEmpty()) return;
     const QString name = OneLine(section);
-    const Section *sec = find(name);
-    QList<Line> added;
+    const int32_t sec = find(name);
+    QStringList added;
     QSet<QString> seen;
     for (const auto &[key, value] : values) {
         const QString k = Trimmed(OneLine(key)).toString();
         const QString v = OneLine(value);
-        const QString folded = Fold(k);
-        const qsizetype at = sec ? sec->entries.value(folded, -1) : -1;
+        const QString folded = k.toCaseFolded();
+        const int32_t at = sec >= 0 ? entryLine(name, k) : -1;
         if (at >= 0) {
             // In place: the key as spelled in the file and the blanks after '=' stay.
-            QString &text = m_lines[at].text;
-            qsizetype cut = text.indexOf(QLatin1Char('=')) + 1;
-            while (cut < text.size() &&
-                   (text[cut] == QLatin1Char(' ') || text[cut] == QLatin1Char('\t')))
+            const QStringView old = text(m_lines[at]);
+            qsizetype cut = old.indexOf(QLatin1Char('=')) + 1;
+            while (cut < old.size() &&
+                   (old[cut] == QLatin1Char(' ') || old[cut] == QLatin1Char('\t')))
                 ++cut;
-            text = text.left(cut) + v;
+            const Line l = newLine(old.left(cut).toString() + v, Kind::Entry);
+            m_lines[at].start = l.start;
+            m_lines[at].size = l.size;
             continue;
         }
         bool replaced = false;
         if (seen.contains(folded)) {
-            for (Line &l : added) {
+            for (QString &l : added) {
                 QString lk, lv;
-                SplitEntry(l.text, lk, lv);
-                if (Fold(lk) == folded) {
-                    l.text = lk + QLatin1Char('=') + v;
+                SplitEntry(l, lk, lv);
+                if (lk.toCaseFolded() == folded) {
+                    l = lk + QLatin1Char('=') + v;
                     replaced = true;
                     break;
                 }
@@ -288,21 +454,26 @@ void File::writeMany(const QString &section, const QList<std::pair<QString, QStr
         }
         if (!replaced) {
             seen.insert(folded);
-            added.append({k + QLatin1Char('=') + v, Kind::Entry});
+            added.append(k + QLatin1Char('=') + v);
         }
     }
-    if (added.isEmpty()) return;
-    if (!sec) {
-        if (!m_lines.isEmpty() && !Trimmed(m_lines.last().text).isEmpty())
-            m_lines.append({QString(), Kind::Other});
-        m_lines.append({QLatin1Char('[') + name + QLatin1Char(']'), Kind::Header});
-        m_lines.append(added);
+    if (added.isEmpty()) {
+        compact();
+        return;
+    }
+    QList<Line> lines;
+    for (const QString &t : std::as_const(added)) lines.append(newLine(t, Kind::Entry));
+    if (sec < 0) {
+        if (!m_lines.isEmpty() && !Trimmed(text(m_lines.last())).isEmpty())
+            m_lines.append(newLine(QString(), Kind::Other));
+        m_lines.append(newLine(QLatin1Char('[') + name + QLatin1Char(']'), Kind::Header));
+        m_lines.append(lines);
         m_finalEol = true;
     } else {
-        const qsizetype at = sec->lastEntry + 1;
+        const qsizetype at = m_sections[sec].lastEntry + 1;
         if (at >= m_lines.size()) m_finalEol = true;
-        m_lines.insert(at, added.size(), Line());
-        std::copy(added.cbegin(), added.cend(), m_lines.begin() + at);
+        m_lines.insert(at, lines.size(), Line());
+        std::copy(lines.cbegin(), lines.cend(), m_lines.begin() + at);
     }
     index();
 }
@@ -319,15 +490,15 @@ void File::writeBool(const QString &section, const QString &key, bool value)
 
 void File::eraseSection(const QString &section)
 {
-    const Section *sec = find(section);
-    if (!sec) return;
-    const qsizetype from = sec->header, to = sec->end;
+    const int32_t s = find(section);
+    if (s < 0) return;
+    const qsizetype from = m_sections[s].header, to = m_sections[s].end;
     QList<Line> kept;
     kept.reserve(m_lines.size());
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line &l = m_lines[i];
         // Comments and lines of unknown form stay; the section's header, keys and blank lines go.
-        if (i >= from && i < to && (l.kind != Kind::Other || Trimmed(l.text).isEmpty())) continue;
+        if (i >= from && i < to && (l.kind != Kind::Other || Trimmed(text(l)).isEmpty())) continue;
         kept.append(l);
     }
     m_lines = std::move(kept);
@@ -336,7 +507,7 @@ void File::eraseSection(const QString &section)
 
 void File::renameSection(const QString &from, const QString &to)
 {
-    if (!find(from)) return;
+    if (find(from) < 0) return;
     QList<std::pair<QString, QString>> values;
     for (const QString &key : keys(from)) values.append({key, readString(from, key)});
     eraseSection(from);

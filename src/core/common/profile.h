@@ -18,11 +18,20 @@ constexpr qsizetype MaxValue = 2047;       // characters of a value read; the re
 constexpr qsizetype SectionBuffer = 16384; // bytes for the section list: names, zeros, a final zero
 constexpr qint64 MaxFileSize = 1024 * 1024; // a list or template of 1 MB is far beyond any real one
 
+namespace detail {
+// Open addressing by the hash of a folded name or key; item -1 is a free slot.
+struct Slot {
+    uint32_t hash = 0;
+    int32_t item = -1;
+};
+} // namespace detail
+
 class File {
 public:
     // A missing file is an empty profile. A file that cannot be read throws Error with the reason.
     static File Load(const QString &path);
-    // Text as UTF-8 when the bytes are valid UTF-8, else Windows-1250.
+    // Text as UTF-8 when the bytes are valid UTF-8, else Windows-1250. Bytes of 2 GB or more
+    // throw Error ("File too large").
     static File FromBytes(const QByteArray &bytes);
 
     // Windows-1250 (UTF-8 when the file was read as UTF-8 and holds more than ASCII), with the
@@ -57,27 +66,44 @@ public:
 
 private:
     enum class Kind : uint8_t { Other, Header, Entry };
+    // A line is a stretch of m_text: the file read, and after it the texts of lines written.
+    // Offsets and counts are 32 bits: a file is refused before it could need more.
     struct Line {
-        QString text; // without the line end
+        int32_t start = 0;
+        int32_t size = 0; // without the line end
         Kind kind = Kind::Other;
+        bool firstKey = false; // the first line of its key in the first section of its name
     };
+    // The first section of each name; the later ones are never read.
     struct Section {
-        QString name;
-        qsizetype header = 0;              // index of the header line
-        qsizetype lastEntry = 0;           // index of its last key line, or the header
-        qsizetype end = 0;                 // index past its last line
-        QHash<QString, qsizetype> entries; // folded key -> its first key line
+        int32_t header = 0;    // index of the header line
+        int32_t lastEntry = 0; // index of its last key line, or the header
+        int32_t end = 0;       // index past its last line
+        int32_t nameStart = 0; // the name in m_text
+        int32_t nameSize = 0;
     };
+    using Slot = detail::Slot;
 
     void index();
     // Every write goes through here: keys already there in place, the others in one go.
     void writeMany(const QString &section, const QList<std::pair<QString, QString>> &values);
-    const Section *find(const QString &section) const;
-    const QString *entryLine(const QString &section, const QString &key) const;
+    // The section read for a name, -1 for none.
+    int32_t find(QStringView section) const;
+    // The key line read for a section and key, -1 for none.
+    int32_t entryLine(QStringView section, QStringView key) const;
+    QStringView text(const Line &line) const;
+    QStringView sectionName(int32_t section) const;
+    // A line of new text, kept at the end of m_text.
+    Line newLine(const QString &text, Kind kind);
+    // Drops the texts no line shows any more once they outweigh the live ones.
+    void compact();
 
+    QString m_text;
+    qsizetype m_compacted = 0; // the size of m_text when it last held only live lines
     QList<Line> m_lines;
     QList<Section> m_sections;
-    QHash<QString, qsizetype> m_byName; // folded name -> first section
+    QList<Slot> m_sectionSlots; // folded name -> section
+    QList<Slot> m_keySlots;     // section and folded key -> its first key line
     QByteArray m_eol = QByteArrayLiteral("\r\n");
     bool m_finalEol = true;
     bool m_utf8 = false;
