@@ -85,8 +85,8 @@ template <class Same> int32_t Lookup(const QList<detail::Slot> &table, uint32_t 
 // Room for one more item; `used` items are in the table.
 void Reserve(QList<detail::Slot> &table, qsizetype used)
 {
-    if (!table.isEmpty() && 3 * (used + 1) <= 2 * table.size()) return;
-    QList<detail::Slot> grown(std::max<qsizetype>(8, 2 * table.size()));
+    if (3 * (used + 1) <= 2 * table.size()) return;
+    QList<detail::Slot> grown(std::max<qsizetype>(64, 2 * table.size()));
     const auto differ = [](int32_t) { return false; };
     for (const detail::Slot &s : std::as_const(table))
         if (s.item >= 0) Probe(grown, s.hash, differ) = s;
@@ -113,10 +113,19 @@ bool HeaderName(QStringView line, QStringView &name)
     return true;
 }
 
+// Where `c` first stands in `s`, or -1. Lines are short: a plain loop beats a library call.
+qsizetype IndexOf(QStringView s, char16_t c)
+{
+    const char16_t *p = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (p[i] == c) return i;
+    return -1;
+}
+
 // The key of a key line, or false for a line that is not one.
 bool KeyOf(QStringView line, QStringView &key)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = IndexOf(line, u'=');
     if (eq < 0) return false;
     key = Trimmed(line.left(eq));
     return true;
@@ -125,7 +134,7 @@ bool KeyOf(QStringView line, QStringView &key)
 // The value of a key line: blanks dropped, then a pair of quotes.
 QStringView ValueView(QStringView line)
 {
-    QStringView v = Trimmed(line.sliced(line.indexOf(QLatin1Char('=')) + 1));
+    QStringView v = Trimmed(line.sliced(IndexOf(line, u'=') + 1));
     if (v.size() >= 2 && (v[0] == QLatin1Char('"') || v[0] == QLatin1Char('\'')) &&
         v.back() == v[0])
         v = v.sliced(1, v.size() - 2);
@@ -202,22 +211,21 @@ File File::FromBytes(const QByteArray &bytes)
         f.m_utf8 = bom || !Ascii(view);
 
     // Sized once: growing by doubling would hold the old and the new list at once.
-    const QStringView text(f.m_text);
-    f.m_lines.reserve(text.count(QLatin1Char('\n')) + 1);
-    f.m_finalEol = true;
+    const char16_t *text = reinterpret_cast<const char16_t *>(f.m_text.utf16());
+    const qsizetype size = f.m_text.size();
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < size; ++i) breaks += text[i] == u'\n';
+    f.m_lines.reserve(breaks + 1);
     qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype i = text.indexOf(QLatin1Char('\n'), start);
-        if (i < 0) {
-            f.m_lines.append({int32_t(start), int32_t(text.size() - start), Kind::Other, false});
-            f.m_finalEol = false;
-            break;
-        }
-        qsizetype len = i - start;
-        if (len > 0 && text[i - 1] == QLatin1Char('\r')) --len;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] != u'\n') continue;
+        const qsizetype len = i - start - (i > start && text[i - 1] == u'\r');
         f.m_lines.append({int32_t(start), int32_t(len), Kind::Other, false});
         start = i + 1;
     }
+    f.m_finalEol = start == size;
+    if (!f.m_finalEol)
+        f.m_lines.append({int32_t(start), int32_t(size - start), Kind::Other, false});
     f.m_compacted = f.m_text.size();
     f.index();
     return f;
@@ -288,8 +296,11 @@ void File::index()
 {
     compact();
     m_sections.clear();
-    m_sectionSlots.clear();
-    m_keySlots.clear();
+    // Room for what real files hold, without growing on the way; more only as it comes.
+    qsizetype room = 64;
+    while (room < 1024 && room < m_lines.size()) room *= 2;
+    m_sectionSlots = QList<Slot>(room);
+    m_keySlots = QList<Slot>(room);
     qsizetype keys = 0;
     Scratch scratch;
     // The first of equal names wins, for sections and for keys alike; keys before the first
