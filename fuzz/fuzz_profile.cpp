@@ -17,6 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)f.readBool(names[s], keys[k], false);
         }
     }
+    // Erasing many sections in one pass leaves what erasing them one by one leaves.
+    if (names.size() <= 64) {
+        profile::File one = f, all = f;
+        for (const QString &name : names) one.eraseSection(name);
+        all.eraseSections(names);
+        if (one.toBytes() != all.toBytes()) __builtin_trap();
+    }
     f.writeString(QStringLiteral("Fuzz"), QStringLiteral("Key"), QStringLiteral("value"));
     f.writeInt(QStringLiteral("Fuzz"), QStringLiteral("Number"), -12);
     if (!names.isEmpty()) f.renameSection(names.first(), QStringLiteral("Renamed"));

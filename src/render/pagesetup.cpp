@@ -88,7 +88,7 @@ PageSetup ReadPageSetup(const QString &path, const PageSetup &d, QChar sep)
 void SavePageSetup(const QString &path, const PageSetup &s, QChar sep)
 {
     profile::File f = profile::File::Load(path);
-    for (const QString &section : f.sectionNames()) f.eraseSection(section);
+    f.eraseSections(f.sectionNames());
     auto real = [sep](double v) { return numbers::General(v, sep); };
     f.writeInt(General, QStringLiteral("Units"), s.Units);
     f.writeBool(General, QStringLiteral("Margins"), s.MarginsByPrinter);

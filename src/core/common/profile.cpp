@@ -501,17 +501,36 @@ void File::writeBool(const QString &section, const QString &key, bool value)
 
 void File::eraseSection(const QString &section)
 {
-    const int32_t s = find(section);
-    if (s < 0) return;
-    const qsizetype from = m_sections[s].header, to = m_sections[s].end;
+    eraseSections({section});
+}
+
+void File::eraseSections(const QStringList &sections)
+{
+    // How many sections of each name go: the first ones in the file, as erasing them one by
+    // one takes each time the first of its name left. A section's lines end at the next header
+    // of any name, and what an erased section leaves (comments, lines of unknown form) stays
+    // whoever's lines it becomes, so the ranges of the file as read serve for all of them.
+    QHash<QString, qsizetype> count;
+    for (const QString &name : sections)
+        if (find(name) >= 0) ++count[name.toCaseFolded()];
+    if (count.isEmpty()) return;
+    QList<bool> erased(m_lines.size(), false);
+    int32_t end = 0;
+    for (int32_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind != Kind::Header) continue;
+        QStringView name;
+        HeaderName(text(m_lines[i]), name);
+        auto it = count.find(name.toString().toCaseFolded());
+        if (it == count.end() || *it == 0) continue;
+        --*it;
+        for (end = i + 1; end < m_lines.size() && m_lines[end].kind != Kind::Header;) ++end;
+        for (int32_t l = i; l < end; ++l)
+            erased[l] = m_lines[l].kind != Kind::Other || Trimmed(text(m_lines[l])).isEmpty();
+    }
     QList<Line> kept;
     kept.reserve(m_lines.size());
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line &l = m_lines[i];
-        // Comments and lines of unknown form stay; the section's header, keys and blank lines go.
-        if (i >= from && i < to && (l.kind != Kind::Other || Trimmed(text(l)).isEmpty())) continue;
-        kept.append(l);
-    }
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (!erased[i]) kept.append(m_lines[i]);
     m_lines = std::move(kept);
     index();
 }

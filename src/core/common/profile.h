@@ -61,6 +61,9 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
     // Removes the section's header and key lines (the first section of that name).
     void eraseSection(const QString &section);
+    // Erases each section named, in one pass: as eraseSection for each name in turn, a name
+    // given twice erasing the first two sections of that name.
+    void eraseSections(const QStringList &sections);
     // Erases `from`, then writes each of its keys under `to`.
     void renameSection(const QString &from, const QString &to);
 
