@@ -1,6 +1,7 @@
 #include "cnc/lists.h"
 #include "common/error.h"
 #include "common/programdir.h"
+#include "support/memorybound.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <variant>
 
@@ -225,4 +228,75 @@ TEST_F(ListsTest, ReadOnceWhileARunHoldsTheLists)
     }
     testenv::WriteAll(ToolsPath(), "[Drill 8]\r\nDiameter=8\r\n");
     EXPECT_EQ(ListNames(ToolsPath()), QStringList{S("Drill 8")});
+}
+
+namespace {
+
+constexpr qint64 kCap = 1 << 20; // of every list
+
+// `head`, then `piece` with `%` counted on in hex, as often as it fits, then line ends to
+// exactly `size` bytes.
+QByteArray Filled(QByteArray head, qint64 size, const char *piece)
+{
+    for (int n = 0;; ++n) {
+        const QByteArray p = QByteArray(piece).replace("%", QByteArray::number(n, 16));
+        if (head.size() + p.size() > size) break;
+        head += p;
+    }
+    return head.leftJustified(size, '\n');
+}
+
+} // namespace
+
+TEST_F(ListsTest, ListsAtTheCapCostMemoryInProportion)
+{
+    // The worst cases per byte at the cap: empty sections, sections of one name, distinct keys,
+    // lines of one byte. Measured about 8 to 16 bytes a byte at the peak (the file, its text,
+    // the lines, the tables); 255 before, for sections of one name.
+    constexpr quint64 kBound = (8 << 20) + 32 * kCap;
+    // Line ends of one kind, so that the file written back is no larger.
+    const QByteArray head = "[Mill]\nSystem=Heidenhain\nBlockIncrement=5\n";
+    for (const char *piece : {"[]\n", "[Mill]\nSystem=x\n", "k%=\n", "a\n", "[%]\n"}) {
+        SCOPED_TRACE(piece);
+        // Room for the keys written, so that the file stays within the cap.
+        const QByteArray machines = Filled(head, kCap - 4096, piece);
+        const QByteArray tools = Filled("[Drill]\nDiameter=8\n", kCap - 4096, piece);
+        const auto readAndWrite = [&] {
+            testenv::WriteAll(MachinesPath(), machines);
+            testenv::WriteAll(ToolsPath(), tools);
+            const Machine m = ReadMachine(S("mill"));
+            const Tool t = ReadTool(S("drill"));
+            if (m.System != S("Heidenhain") || m.BlockIncrement != 5 || t.Diameter != S("8") ||
+                ListNames(MachinesPath()).first() != S("Mill"))
+                return false;
+            Machine changed = m;
+            changed.System = S("Fanuc");
+            WriteMachine(S("Mill"), changed);
+            return ReadMachine(S("MILL")).System == S("Fanuc");
+        };
+        EXPECT_EQ(testenv::RunWithin(kBound, readAndWrite), testenv::Within::Yes);
+        // The bound is one a run can break: a tenth of it is not enough.
+        if (testenv::kAddressSpaceMeasured)
+            EXPECT_NE(testenv::RunWithin(kBound / 10, readAndWrite), testenv::Within::Yes);
+    }
+
+    // A byte over the cap: not read, not written, the file named and left as it is.
+    const QByteArray over = Filled(head, kCap + 1, "[]\n");
+    for (const QString &path : {MachinesPath(), ToolsPath()}) {
+        testenv::WriteAll(path, over);
+        const QString message = path + S(" is larger than 1 MB, far beyond any real file of its "
+                                         "kind; it was not read and is left as it is");
+        for (const auto &use : std::initializer_list<std::function<void()>>{
+                 [&] { ListNames(path); }, [&] { ReadListEntry(path, S("Mill"), Machine()); },
+                 [&] { WriteListEntry(path, S("Mill"), Machine()); },
+                 [&] { EraseListEntry(path, S("Mill")); }}) {
+            try {
+                use();
+                ADD_FAILURE() << "a list over the cap was used";
+            } catch (const Error &e) {
+                EXPECT_EQ(e.text(), message);
+            }
+        }
+        EXPECT_EQ(testenv::ReadAll(path), over);
+    }
 }
