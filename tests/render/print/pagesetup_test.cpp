@@ -1,6 +1,7 @@
 #include "common/error.h"
 #include "pagesetup.h"
 #include "printpreview.h"
+#include "support/memorybound.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>
@@ -74,6 +75,47 @@ TEST_F(PageSetupFileTest, SavedBytes)
             "96 10 NNNN-Courier New\r\n"
             "\r\n[PageNum]\r\nPrint=1\r\nText=Strana\r\nAlign=0\r\nFont=-2147483640 -13 0 96 10 "
             "NNNN-Courier New\r\n"));
+}
+
+TEST_F(PageSetupFileTest, AtTheCapCostsMemoryInProportion)
+{
+    // Sections of a few bytes each up to the cap: read and written anew (every listed section
+    // erased in one pass) within a bound measured at about 16 bytes a byte, in linear time.
+    constexpr qint64 kCap = 1 << 20;
+    constexpr quint64 kBound = (8 << 20) + 32 * kCap;
+    QByteArray file = "[General]\nUnits=1\n";
+    for (int n = 0; file.size() < kCap - 4096; ++n) file += "[" + QByteArray::number(n, 16) + "]\n";
+    const QChar sep = QLatin1Char(',');
+    const auto readAndSave = [&] {
+        testenv::WriteAll(path(), file);
+        if (ReadPageSetup(path(), PageSetup(), sep).Units != 1) return false;
+        SavePageSetup(path(), Custom(), sep);
+        return ReadPageSetup(path(), PageSetup(), sep) == Custom() &&
+               testenv::ReadAll(path()).size() <= kCap;
+    };
+    EXPECT_EQ(testenv::RunWithin(kBound, readAndSave), testenv::Within::Yes);
+    if (testenv::kAddressSpaceMeasured)
+        EXPECT_NE(testenv::RunWithin(kBound / 10, readAndSave), testenv::Within::Yes);
+
+    // A byte over the cap: not read, not written, the file named and left as it is.
+    const QByteArray over = file.leftJustified(kCap + 1, '\n');
+    testenv::WriteAll(path(), over);
+    const QString message = path() + QStringLiteral(" is larger than 1 MB, far beyond any real "
+                                                    "file of its kind; it was not read and is "
+                                                    "left as it is");
+    try {
+        ReadPageSetup(path(), PageSetup(), sep);
+        ADD_FAILURE() << "read over the cap";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.text(), message);
+    }
+    try {
+        SavePageSetup(path(), Custom(), sep);
+        ADD_FAILURE() << "written over the cap";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.text(), message);
+    }
+    EXPECT_EQ(testenv::ReadAll(path()), over);
 }
 
 TEST_F(PageSetupFileTest, RoundTrips)
