@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -250,11 +251,14 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw Error(file.errorString());
     if (file.size() > maxSize) throw Error(TooLargeText(path, maxSize));
-    // In pieces: memory for what the file holds, not for the most it may hold.
+    // In pieces: memory for what the file holds, not for the most it may hold. A piece the
+    // size of the file and a little more, so that a small file costs no large buffer mapped and
+    // unmapped for it; a file that grew while read takes pieces until its end.
     QByteArray bytes;
     bytes.reserve(file.size());
+    const qint64 pieceSize = std::clamp<qint64>(file.size() + 1, qint64(1) << 12, qint64(1) << 20);
     for (;;) {
-        const QByteArray piece = file.read(qint64(1) << 20);
+        const QByteArray piece = file.read(pieceSize);
         if (file.error() != QFileDevice::NoError) throw Error(file.errorString());
         if (piece.isEmpty()) break;
         bytes += piece;
