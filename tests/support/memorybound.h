@@ -2,6 +2,8 @@
 // Peak memory of a piece of work, measured where it cannot be missed: the work runs in a child
 // process whose address space may grow by a given number of bytes beyond what it had when it
 // was made, and no more. Every allocation counts, however briefly held.
+#include "support/testenv.h"
+
 #include <QtGlobal>
 
 #include <sys/resource.h>
@@ -15,17 +17,7 @@
 namespace testenv {
 
 // Under the address sanitizer the address space says nothing (it reserves terabytes up front).
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSpaceMeasured = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAddressSpaceMeasured = false;
-#else
-inline constexpr bool kAddressSpaceMeasured = true;
-#endif
-#else
-inline constexpr bool kAddressSpaceMeasured = true;
-#endif
+inline constexpr bool kAddressSpaceMeasured = !kSanitized;
 
 enum class Within { Yes, OutOfMemory, Failed };
 

@@ -377,16 +377,24 @@ TEST_F(MachiningTest, MenuFollowsTheListing)
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
-TEST_F(MachiningTest, FromATypedJobToAProgramAsTheCommandLineMakesIt)
+namespace {
+// Six M10 holes on a 120 mm circle, typed, then F9.
+void TypeSixHolesAndCompute(TMainForm &w)
 {
-    QTemporaryDir tmp;
-    const QString out = tmp.filePath(QStringLiteral("okno.nc"));
-    TMainForm &w = Open();
     w.Panel1->sePocet->setText(QStringLiteral("6"));
     w.Panel1->edtPrumer->setText(QStringLiteral("120"));
     w.Panel1->cbOtvor->setEditText(QStringLiteral("M"));
     w.Panel1->edtOtvor->setText(QStringLiteral("10"));
     QTest::keyClick(&w, Qt::Key_F9);
+}
+} // namespace
+
+TEST_F(MachiningTest, FromATypedJobToAProgramAsTheCommandLineMakesIt)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("okno.nc"));
+    TMainForm &w = Open();
+    TypeSixHolesAndCompute(w);
     ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.first().text.toStdString();
 
     WhenShownThen<TCncDefForm>(DefineByKeyboard);
@@ -450,11 +458,7 @@ TEST_F(MachiningTest, AChangedJobHasNoResultsUntilComputed)
     QTemporaryDir tmp;
     const QString out = tmp.filePath(QStringLiteral("okno.nc"));
     TMainForm &w = Open();
-    w.Panel1->sePocet->setText(QStringLiteral("6"));
-    w.Panel1->edtPrumer->setText(QStringLiteral("120"));
-    w.Panel1->cbOtvor->setEditText(QStringLiteral("M"));
-    w.Panel1->edtOtvor->setText(QStringLiteral("10"));
-    QTest::keyClick(&w, Qt::Key_F9);
+    TypeSixHolesAndCompute(w);
     WhenShownThen<TCncDefForm>(DefineByKeyboard);
     w.aDefinice->trigger();
     ASSERT_EQ(w.Document.Definition.edtStroj, QStringLiteral("LinuxCNC"));
