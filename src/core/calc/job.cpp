@@ -65,12 +65,10 @@ QString StepStatusText(const Job &job, int precision, QChar sep, const QString &
 }
 
 namespace {
-// `field` names the input in the message of a text that is no number; its name is looked up
-// only then (a lookup may load the language library).
+// `field` names the input in the message of a text that is no number.
 double ReadField(const QString &text, QChar sep, int field)
 {
-    double v;
-    return numbers::TryReal(text, sep, v) ? v : numbers::ToReal(text, sep, LangText(field));
+    return numbers::ToRealNamedBy(text, sep, [field] { return LangText(field); });
 }
 
 double NormalizeOne(QString &text, int precision, QChar sep, int field)

@@ -191,6 +191,19 @@ qsizetype PutPosition(QChar *d, double value, const Machine &machine)
     return n;
 }
 
+// A position as a machine with ProgramDecimals writes it, behind `to`; one that is not finite
+// the long way, as a text.
+void AppendPosition(QString &to, double value, const Machine &machine)
+{
+    if (!std::isfinite(value)) {
+        AppendCoordinate(to, numbers::Fixed(value, 0, QLatin1Char('.')), QLatin1Char('.'), machine);
+        return;
+    }
+    const qsizetype at = to.size();
+    to.resize(at + kPositionRoom);
+    to.resize(at + PutPosition(to.data() + at, value, machine));
+}
+
 // The first (`which` 0) or second coordinate of the `i`-th kept hole as the program writes it:
 // with the machine's ProgramDecimals from the computed position, else the pair list's text.
 void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &machine,
@@ -198,15 +211,7 @@ void AppendHoleCoordinate(QString &to, const GeneratorInput &in, const Machine &
 {
     if (machine.ProgramDecimals >= 0 && in.HasPositions()) {
         const Hole &h = in.Holes[i];
-        const double value = which == 0 ? h.Pos1 : h.Pos2;
-        if (!std::isfinite(value)) {
-            AppendCoordinate(to, numbers::Fixed(value, 0, QLatin1Char('.')), QLatin1Char('.'),
-                             machine);
-            return;
-        }
-        const qsizetype at = to.size();
-        to.resize(at + kPositionRoom);
-        to.resize(at + PutPosition(to.data() + at, value, machine));
+        AppendPosition(to, which == 0 ? h.Pos1 : h.Pos2, machine);
         return;
     }
     const QString &item = in.PairList[i];
@@ -273,9 +278,7 @@ private:
             for (const double value : {h.Pos1, h.Pos2}) {
                 finite = finite && std::isfinite(value);
                 QString other;
-                if (!std::isfinite(value))
-                    AppendCoordinate(other, numbers::Fixed(value, 0, QLatin1Char('.')),
-                                     QLatin1Char('.'), m_machine);
+                if (!std::isfinite(value)) AppendPosition(other, value, m_machine);
                 const qsizetype need = std::max(kPositionRoom, other.size());
                 if (m_text.size() - used < need) m_text.resize(2 * m_text.size() + need);
                 QChar *d = m_text.data() + used;

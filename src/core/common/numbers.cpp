@@ -82,6 +82,13 @@ constexpr auto kDigitPairs = [] {
     return t;
 }();
 
+int DigitCount32(quint32 v)
+{
+    return v < 10000 ? 1 + (v >= 10) + (v >= 100) + (v >= 1000)
+                     : 5 + (v >= 100000) + (v >= 1000000) + (v >= 10000000) + (v >= 100000000) +
+                           (v >= 1000000000);
+}
+
 int DigitCount(quint64 v)
 {
     int n = 1;
@@ -147,9 +154,7 @@ template <int D, typename Ch> Ch *PutPlaces(Ch *p, quint64 n, Ch sep)
     if (whole <= 0xFFFFFFFFu) {
         // the usual coordinate: everything in 32-bit divisions, nothing called
         const quint32 w = quint32(whole);
-        const int count = w < 10000 ? 1 + (w >= 10) + (w >= 100) + (w >= 1000)
-                                    : 5 + (w >= 100000) + (w >= 1000000) + (w >= 10000000) +
-                                          (w >= 100000000) + (w >= 1000000000);
+        const int count = DigitCount32(w);
         p += count;
         PutDigits32(p, w);
     } else {
@@ -249,9 +254,7 @@ qsizetype IntegerTo(char16_t *out, long long v)
 {
     // the usual case, hole and block numbers: the cheaper division
     if (v >= 0 && v <= 0xFFFFFFFF) {
-        const int count = v < 10000 ? 1 + (v >= 10) + (v >= 100) + (v >= 1000)
-                                    : 5 + (v >= 100000) + (v >= 1000000) + (v >= 10000000) +
-                                          (v >= 100000000) + (v >= 1000000000);
+        const int count = DigitCount32(quint32(v));
         PutDigits32(out + count, quint32(v));
         return count;
     }

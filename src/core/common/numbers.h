@@ -33,6 +33,12 @@ double ToReal(const QString &text, QChar sep);
 bool TryReal(const QString &text, QChar sep, double &out);
 // The same, the message led by the field's name: "Průměr kružnice: '-' is not a valid ...".
 double ToReal(const QString &text, QChar sep, const QString &field);
+// The same with the field's name made only for the message (a name may cost a lookup).
+template <typename Name> double ToRealNamedBy(const QString &text, QChar sep, Name &&name)
+{
+    double v;
+    return TryReal(text, sep, v) ? v : ToReal(text, sep, QString(name()));
+}
 
 // The one reading of a number's text behind the readers above, telling why a text is none:
 // every number that reaches a CNC program or a job document is read this way.

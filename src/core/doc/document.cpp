@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <functional>
 #include <type_traits>
 
 JobResults ComputeJob(JobDocument &doc, int precision, QChar sep, HoleTexts texts)
@@ -74,17 +73,10 @@ QString FieldName(const CncField &f, CncPage page)
            QStringLiteral(", ") + label;
 }
 
-// A number the record keeps; one that is none names its field (looked up only then).
-double RealField(const QString &text, QChar sep, const std::function<QString()> &name)
-{
-    double v;
-    return numbers::TryReal(text, sep, v) ? v : numbers::ToReal(text, sep, name());
-}
-
 double FloatField(const QString &text, QChar sep, const CncField &f, CncPage page)
 {
     if (text.isEmpty()) return JobRecord::FloatMarker;
-    return RealField(text, sep, [&] { return FieldName(f, page); });
+    return numbers::ToRealNamedBy(text, sep, [&] { return FieldName(f, page); });
 }
 
 int16_t SubprogramField(const QString &text, const CncField &f, CncPage page)
@@ -162,11 +154,11 @@ JobRecord MakeJobRecord(JobDocument &doc, QChar sep)
     if (job.LeftOutActive)
         for (int i = 1; i <= std::min(job.HoleCount, 1000); ++i)
             r.Kept[size_t(i - 1)] = job.IsKept(i) ? 1 : 0;
-    r.PitchDiameter =
-        RealField(in.PitchDiameter, sep, [] { return LangText(textid::LblPitchDiameter); });
+    r.PitchDiameter = numbers::ToRealNamedBy(in.PitchDiameter, sep,
+                                             [] { return LangText(textid::LblPitchDiameter); });
     r.HoleKind = FirstChars(in.HoleKind, 10);
-    r.HoleDiameter =
-        RealField(in.HoleDiameter, sep, [] { return LangText(textid::FieldHoleDiameter); });
+    r.HoleDiameter = numbers::ToRealNamedBy(in.HoleDiameter, sep,
+                                            [] { return LangText(textid::FieldHoleDiameter); });
     r.FirstAngle = FirstAngleOf(job, in.FirstAngle, sep); // a typed angle: the text's value
     r.CoordSystem = uint8_t(doc.CoordSystem);
     ForEachCncField(doc.Definition, r,
