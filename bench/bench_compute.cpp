@@ -1,13 +1,17 @@
 // The compute command's core path for a job of 999 holes: count change, normalising, axes,
-// holes, listing lines and pair texts.
+// holes, listing lines and pair texts; once as it stands and once after a hash of strings, as
+// the settings and the templates leave it (the upper halves of the vector registers in use).
 #include "doc/document.h"
 
+#include <QHash>
 #include <benchmark/benchmark.h>
 
-static void BM_Compute999(benchmark::State &state)
+static void Compute999(benchmark::State &state, bool afterHash)
 {
     const QChar sep = QLatin1Char(',');
+    QHash<QString, int> names;
     for (auto _ : state) {
+        if (afterHash) names.insert(QStringLiteral("HolesMax"), 1);
         JobDocument doc;
         doc.CoordSystem = 2;
         doc.Inputs.PitchDiameter = QStringLiteral("2000");
@@ -18,6 +22,17 @@ static void BM_Compute999(benchmark::State &state)
         benchmark::DoNotOptimize(r.PairList.data());
     }
 }
+
+static void BM_Compute999(benchmark::State &state)
+{
+    Compute999(state, false);
+}
 BENCHMARK(BM_Compute999)->Unit(benchmark::kMicrosecond);
+
+static void BM_Compute999AfterStringHash(benchmark::State &state)
+{
+    Compute999(state, true);
+}
+BENCHMARK(BM_Compute999AfterStringHash)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "drawing.h"
 #include "common/numbers.h"
 #include "calc/job.h"
+#include "common/vectorstate.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -87,6 +88,8 @@ void DrawHoleCircle(Canvas &canvas, const PictureInputs &in, double circleDiamet
 void DrawHole(Canvas &canvas, int cx, int cy, int R, double d, int n, int r, int32_t count,
               bool outside)
 {
+    // the hole's text before went through a hash of strings
+    ClearUpperVectorState();
     const double rad =
         std::fmod(d, 360.0) * (M_PI / 180); // reduced exactly, whatever the first angle
     const int x = cx + Pixels(std::sin(rad) * R);

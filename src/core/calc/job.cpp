@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "settings/lang.h"
 #include "settings/textids.h"
+#include "common/vectorstate.h"
 
 #include <algorithm>
 #include <array>
@@ -253,6 +254,7 @@ QString ListingText(const QList<Hole> &holes, const QString &countText, const QS
     QString out;
     qsizetype used = 0;
     QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
+    ClearUpperVectorState();
     for (const Hole &h : holes) {
         if (!h.Kept) continue;
         const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));

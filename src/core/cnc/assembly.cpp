@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "settings/lang.h"
 #include "settings/textids.h"
+#include "common/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,6 +433,8 @@ private:
         if (!blockwise)
             for (HoleLine &l : lines)
                 l.compiled = m_expander.compile(l.line, l.split.cuts(), l.pattern);
+        // the template's lines were found through a hash of their names
+        ClearUpperVectorState();
         m_coordinates.make();
         for (qsizetype i = 0; i < m_in.HoleCount(); ++i) {
             char16_t digits[24], ownDigits[24];

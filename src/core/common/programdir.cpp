@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <climits>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +74,15 @@ void CopyOnce(const QString &shipped, const QString &user)
 QString ExecutableFolder()
 {
     static const QString folder = [] {
+        // The system's own link to the running program names its file with every link
+        // resolved: one call, where the toolkit resolves the path folder by folder.
+        char path[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+        if (n > 0 && n < ssize_t(sizeof path) && path[0] == '/') {
+            const QByteArray file(path, n);
+            return WithSlash(
+                QFile::decodeName(file.left(std::max<qsizetype>(file.lastIndexOf('/'), 1))));
+        }
         QString dir = QCoreApplication::instance()
                           ? QCoreApplication::applicationDirPath()
                           : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,8 +53,15 @@ struct Fd {
 QByteArray RandomChars()
 {
     static const char set[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr unsigned kSetSize = sizeof set - 1;
+    // Straight from the system: a name needs six characters, not a generator seeded for it.
+    unsigned char random[kRandomChars];
+    const bool fromSystem =
+        ::getrandom(random, sizeof random, GRND_NONBLOCK) == ssize_t(sizeof random);
     QByteArray s(kRandomChars, Qt::Uninitialized);
-    for (char &c : s) c = set[QRandomGenerator::global()->bounded(int(sizeof set - 1))];
+    for (int i = 0; i < kRandomChars; ++i)
+        s[i] = set[fromSystem ? random[i] % kSetSize
+                              : unsigned(QRandomGenerator::global()->bounded(int(kSetSize)))];
     return s;
 }
 
@@ -223,8 +231,8 @@ void WriteAtomically(const QString &path, const QByteArray &bytes)
     // Some file systems report a lack of space only when the data reach the disk.
     if (::fsync(t.fd.fd) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
     NameTemp(t, path, dirFd.fd, prefix);
+    // The rename is atomic: after a crash the name holds the old file or the new one, whole.
     if (::renameat(dirFd.fd, t.name.constData(), dirFd.fd, name.constData()) != 0) fail(errno);
-    ::fsync(dirFd.fd); // the new name on the disk too; a folder that cannot say so is no failure
 }
 
 QString TooLargeText(const QString &path, qint64 maxSize)
@@ -246,24 +254,39 @@ void CheckRegularFile(const QString &path)
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
 {
-    if (!QFileInfo::exists(path)) return std::nullopt;
-    CheckRegularFile(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(file.errorString());
-    if (file.size() > maxSize) throw Error(TooLargeText(path, maxSize));
-    // In pieces: memory for what the file holds, not for the most it may hold. A piece the
-    // size of the file and a little more, so that a small file costs no large buffer mapped and
-    // unmapped for it; a file that grew while read takes pieces until its end.
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    const qint64 pieceSize = std::clamp<qint64>(file.size() + 1, qint64(1) << 12, qint64(1) << 20);
+    // Through the system directly: a command reads a few small files, and the toolkit's file
+    // classes cost more than the reading.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) return std::nullopt;
+    const auto checkRegular = [](const struct stat &s) {
+        if (S_ISDIR(s.st_mode)) throw Error(SystemText(EISDIR));
+        if (!S_ISREG(s.st_mode)) throw Error(QStringLiteral("Not a regular file"));
+    };
+    checkRegular(st);
+    // Not blocking and checked again once open: a pipe put in the file's place meanwhile is
+    // refused, not waited on.
+    const Fd file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw Error(SystemText(errno));
+    checkRegular(st);
+    if (st.st_size > maxSize) throw Error(TooLargeText(path, maxSize));
+    // Memory for what the file holds, not for the most it may hold, and a byte more to see its
+    // end in the same read; a file that grew while read takes more until its end or the cap.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
     for (;;) {
-        const QByteArray piece = file.read(pieceSize);
-        if (file.error() != QFileDevice::NoError) throw Error(file.errorString());
-        if (piece.isEmpty()) break;
-        bytes += piece;
-        if (bytes.size() > maxSize) throw Error(TooLargeText(path, maxSize));
+        if (used == bytes.size()) {
+            if (used > maxSize) throw Error(TooLargeText(path, maxSize));
+            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(used), maxSize + 1)));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Error(SystemText(errno));
+        if (n == 0) break;
+        used += n;
     }
+    if (used > maxSize) throw Error(TooLargeText(path, maxSize));
+    bytes.truncate(used);
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "document.h"
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/vectorstate.h"
 #include "settings/lang.h"
 #include "settings/settings.h"
 #include "settings/textids.h"
@@ -12,6 +13,8 @@
 JobResults ComputeJob(JobDocument &doc, int precision, QChar sep, HoleTexts texts)
 {
     JobResults r;
+    // the arithmetic of every hole at full speed, whatever hashing of strings came before
+    ClearUpperVectorState();
     try {
         NormalizeInputs(doc.Inputs, doc.job, precision, sep);
         SetupAxes(doc.job, doc.CoordSystem);
