@@ -228,7 +228,9 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
         Hole h;
         h.Number = number;
         h.Angle = a;
-        const double rad = std::fmod(a, 360.0) * M_PI / 180;
+        // fmod gives an angle within a turn back as it is: no call for it
+        const double turn = std::fabs(a) < 360 ? a : std::fmod(a, 360.0);
+        const double rad = turn * M_PI / 180;
         const double c = std::cos(rad) * radius;
         h.Pos1 = negate ? -c : c;
         h.Pos2 = std::sin(rad) * radius;

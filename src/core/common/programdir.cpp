@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 namespace {
@@ -74,10 +77,15 @@ void CopyOnce(const QString &shipped, const QString &user)
 QString ExecutableFolder()
 {
     static const QString folder = [] {
-        // The system's own link to the running program names its file with every link
-        // resolved: one call, where the toolkit resolves the path folder by folder.
+        // The file the system started, its links resolved: the name it was started by, when
+        // that is a whole path, costs a fraction of the system's link to the running program.
         char path[PATH_MAX];
-        const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+        const auto *started = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
+        ssize_t n = -1;
+        if (started && started[0] == '/' && ::realpath(started, path))
+            n = ssize_t(std::strlen(path));
+        else
+            n = ::readlink("/proc/self/exe", path, sizeof path);
         if (n > 0 && n < ssize_t(sizeof path) && path[0] == '/') {
             const QByteArray file(path, n);
             return WithSlash(

@@ -244,50 +244,84 @@ QString TooLargeText(const QString &path, qint64 maxSize)
         .arg(path, limit);
 }
 
-void CheckRegularFile(const QString &path)
+namespace {
+void CheckRegular(const struct stat &st)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) throw Error(SystemText(ENOENT));
-    if (info.isDir()) throw Error(SystemText(EISDIR));
-    if (!info.isFile()) throw Error(QStringLiteral("Not a regular file"));
+    if (S_ISDIR(st.st_mode)) throw Error(SystemText(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw Error(QStringLiteral("Not a regular file"));
 }
+} // namespace
 
-std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
+// Through the system directly: a command reads a few small files, and the toolkit's file classes
+// cost more than the reading.
+FileForReading::FileForReading(const QString &path) : m_path(path)
 {
-    // Through the system directly: a command reads a few small files, and the toolkit's file
-    // classes cost more than the reading.
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) return std::nullopt;
-    const auto checkRegular = [](const struct stat &s) {
-        if (S_ISDIR(s.st_mode)) throw Error(SystemText(EISDIR));
-        if (!S_ISREG(s.st_mode)) throw Error(QStringLiteral("Not a regular file"));
-    };
-    checkRegular(st);
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) throw Error(SystemText(ENOENT));
+    CheckRegular(st);
     // Not blocking and checked again once open: a pipe put in the file's place meanwhile is
     // refused, not waited on.
-    const Fd file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) throw Error(SystemText(errno));
-    checkRegular(st);
-    if (st.st_size > maxSize) throw Error(TooLargeText(path, maxSize));
+    m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        const int error = errno;
+        if (m_fd >= 0) ::close(m_fd);
+        throw Error(SystemText(error));
+    }
+    try {
+        CheckRegular(st);
+    } catch (const Error &) {
+        ::close(m_fd);
+        throw;
+    }
+    m_size = st.st_size;
+}
+
+FileForReading::~FileForReading()
+{
+    ::close(m_fd);
+}
+
+void FileForReading::readAt(qint64 offset, char *to, qint64 count) const
+{
+    for (qint64 done = 0; done < count;) {
+        const ssize_t n = ::pread(m_fd, to + done, size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Error(SystemText(errno));
+        if (n == 0) throw Error(SystemText(EIO)); // cut short since its size was taken
+        done += n;
+    }
+}
+
+QByteArray FileForReading::readAll(qint64 maxSize) const
+{
+    if (m_size > maxSize) throw Error(TooLargeText(m_path, maxSize));
     // Memory for what the file holds, not for the most it may hold, and a byte more to see its
     // end in the same read; a file that grew while read takes more until its end or the cap.
-    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(m_size) + 1, Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {
-            if (used > maxSize) throw Error(TooLargeText(path, maxSize));
+            if (used > maxSize) throw Error(TooLargeText(m_path, maxSize));
             bytes.resize(qsizetype(std::min<qint64>(2 * qint64(used), maxSize + 1)));
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + used, size_t(bytes.size() - used));
+        const ssize_t n = ::read(m_fd, bytes.data() + used, size_t(bytes.size() - used));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw Error(SystemText(errno));
         if (n == 0) break;
         used += n;
     }
-    if (used > maxSize) throw Error(TooLargeText(path, maxSize));
+    if (used > maxSize) throw Error(TooLargeText(m_path, maxSize));
     bytes.truncate(used);
     return bytes;
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
+{
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) return std::nullopt;
+    return FileForReading(path).readAll(maxSize);
 }
 
 // --- folders of a run ---

@@ -19,9 +19,27 @@ void WriteAtomically(const QString &path, const QByteArray &bytes);
 // would block the reader), a larger file (TooLargeText) or a failed read.
 std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize);
 
-// A file that may be read as data: it exists and is a regular file. Throws Error with the reason
-// otherwise.
-void CheckRegularFile(const QString &path);
+// A file that may be read as data, a regular file, open for reading and closed when the object
+// goes. Throws Error with the reason otherwise: the system's text for a file that does not exist
+// or cannot be opened and for a folder, "Not a regular file" for anything else (a pipe would
+// block the reader).
+class FileForReading {
+public:
+    explicit FileForReading(const QString &path);
+    ~FileForReading();
+    FileForReading(const FileForReading &) = delete;
+    FileForReading &operator=(const FileForReading &) = delete;
+    qint64 size() const { return m_size; }
+    // Exactly `count` bytes from `offset` into `to`; throws Error with the reason otherwise.
+    void readAt(qint64 offset, char *to, qint64 count) const;
+    // Everything from the start up to the end, at most `maxSize` bytes (TooLargeText beyond).
+    QByteArray readAll(qint64 maxSize) const;
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
 
 // The reason given for a file over a reader's cap: it names the file and says it was left alone.
 QString TooLargeText(const QString &path, qint64 maxSize);

@@ -117,16 +117,13 @@ void WriteJobDocument(const QString &path, const JobRecord &record)
 
 JobRecord ReadJobDocument(const QString &path, QStringList *warnings)
 {
-    CheckRegularFile(path); // a pipe or a device would block or never end
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw Error(f.errorString());
+    const FileForReading f(path); // a pipe or a device would block or never end
     const qint64 size = f.size(), records = size / JobRecord::Size;
     // Every document ever written holds a whole record; a shorter file is something else, and
     // taking it as an empty job would pass a wrong choice off as an opened document.
     if (records < 1) throw Error(QStringLiteral("Not a job document"));
     QByteArray bytes(JobRecord::Size, '\0');
-    if (!f.seek((records - 1) * JobRecord::Size)) throw Error(f.errorString());
-    if (f.read(bytes.data(), JobRecord::Size) != JobRecord::Size) throw Error(f.errorString());
+    f.readAt((records - 1) * JobRecord::Size, bytes.data(), JobRecord::Size);
     // A text field's length byte beyond its room is in no record ever written: the file is
     // something else of the same size (a program, a picture), not a job of garbage values.
     if (!TextsFit(bytes))

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -32,11 +33,25 @@ using LibStringFn = int (*)(unsigned, char *, int);
 
 // Loads a library file. A name without a folder is taken in the working folder, never searched
 // for along the system's library path.
+// The file name as the loader takes it: a bare name is a file of the current folder, not one
+// of the loader's search path.
+QByteArray LoaderName(const QString &path)
+{
+    return QFile::encodeName(path.contains(QLatin1Char('/')) ? path : QStringLiteral("./") + path);
+}
+
 void *Open(const QString &path)
 {
     if (path.isEmpty()) return nullptr;
-    const QString file = path.contains(QLatin1Char('/')) ? path : QStringLiteral("./") + path;
-    return dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(LoaderName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// A language library that is not there is the usual case, the built-in texts: told by one
+// call, without the loader's search and its error text.
+void *OpenIfPresent(const QString &path)
+{
+    if (path.isEmpty() || ::access(LoaderName(path).constData(), F_OK) != 0) return nullptr;
+    return Open(path);
 }
 using ShortStringFn = void (*)(char *);
 // By LibraryInfoKind.
@@ -262,7 +277,7 @@ QString LibText(int language, int number, const QString &builtin)
 
 // Loading a library that is already loaded only counts it once more, so lookups made while a
 // hold lives do not map the file again; they still go through the library as usual.
-LibraryHold::LibraryHold(const QString &path) : m_handle(Open(path))
+LibraryHold::LibraryHold(const QString &path) : m_handle(OpenIfPresent(path))
 {
     // The outermost hold serves the lookups; an inner one of the same or another library only
     // keeps its library loaded. A library that cannot be loaded is served too: its lookups give

@@ -9,15 +9,17 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <cstdlib>
 #include <cstring>
 
 namespace registry {
 
 QString DefaultPath()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
+    // read by every command first: the variable itself, not the toolkit's path classes
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    const QString base = config && config[0] == '/' ? QFile::decodeName(config)
+                                                    : QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/kruhomer/registry.reg");
 }
 
