@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -152,18 +153,26 @@ void NameTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &prefix
 {
     if (!t.name.isEmpty()) return;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(t.fd.fd);
+    // The call that needs no path first, where the system allows it: it spares a lookup
+    // through /proc.
+    static std::atomic<bool> emptyPath{true};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = prefix + RandomChars();
+        if (emptyPath.load(std::memory_order_relaxed)) {
+            if (::linkat(t.fd.fd, "", dirFd, name.constData(), AT_EMPTY_PATH) == 0) {
+                t.name = name;
+                return;
+            }
+            if (errno == EEXIST) continue;
+            if (errno != ENOENT && errno != EPERM && errno != EINVAL) Fail(shown, errno);
+            // no right to it, or unknown: the path through /proc from now on
+            emptyPath.store(false, std::memory_order_relaxed);
+        }
         if (::linkat(AT_FDCWD, self.constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             t.name = name;
             return;
         }
         if (errno == EEXIST) continue;
-        // Without /proc: the call that needs no path, allowed to fewer users.
-        if (errno == ENOENT && ::linkat(t.fd.fd, "", dirFd, name.constData(), AT_EMPTY_PATH) == 0) {
-            t.name = name;
-            return;
-        }
         Fail(shown, errno);
     }
     Fail(shown, EEXIST);
