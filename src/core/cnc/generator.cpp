@@ -202,7 +202,20 @@ QStringList WriteProgram(const QString &outputPath, const Program &p)
         return messages;
     }
     try {
-        WriteAtomically(outputPath, p.Assembled ? EncodeProgram(p) : QByteArray());
+        // Encoded piece by piece into one buffer that stays in the cache, not into a copy of the
+        // whole program. A pair of halves is never cut between two pieces.
+        constexpr qsizetype kPiece = 16 << 10;
+        char piece[kPiece];
+        const QStringView text = p.Assembled ? QStringView(p.Text) : QStringView();
+        qsizetype from = 0;
+        WriteAtomically(outputPath, [&]() -> QByteArrayView {
+            qsizetype count = std::min(kPiece, text.size() - from);
+            if (count > 1 && from + count < text.size() && text[from + count - 1].isHighSurrogate())
+                --count;
+            const QByteArrayView bytes(piece, codepage::ToCp1250(text.sliced(from, count), piece));
+            from += count;
+            return bytes;
+        });
     } catch (const Error &e) {
         messages.append(WriteErrorText(e.text()));
     }

@@ -41,10 +41,15 @@ const std::array<unsigned char, 0x10000> &EncodeTable()
 
 QByteArray ToCp1250(const QString &text)
 {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.truncate(ToCp1250(QStringView(text), out.data()));
+    return out;
+}
+
+qsizetype ToCp1250(QStringView text, char *p)
+{
     const qsizetype n = text.size();
-    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
-    QByteArray out(n, Qt::Uninitialized);
-    char *p = out.data();
+    const char16_t *s = text.utf16();
     const std::array<unsigned char, 0x10000> *t = nullptr;
     qsizetype k = 0;
     // Block by block: ASCII, the bulk of any program, stands for itself, and a block of it
@@ -87,8 +92,7 @@ QByteArray ToCp1250(const QString &text)
             p[k++] = char(b);
         }
     }
-    out.truncate(k);
-    return out;
+    return k;
 }
 
 QString FromCp1250(const char *data, qsizetype size)

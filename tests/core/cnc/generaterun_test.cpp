@@ -58,6 +58,23 @@ TEST_F(GenerateRun, WritesWindows1250WithCrLf)
     EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("N10   (Z-12 \xA3\xF3\x64\x9F ?)\r\nM30\r\n"));
 }
 
+// A long program goes to the file piece by piece: the bytes are those of the whole text encoded
+// at once, also where a character of two halves (one '?') falls on a piece's edge, wherever that
+// is: three texts put the halves at every place modulo three.
+TEST_F(GenerateRun, LongProgramsAreWrittenAsTheirWholeText)
+{
+    for (const QString &lead : {QString(), S("x"), S("xx")}) {
+        Program p;
+        p.Assembled = true;
+        p.Text = lead + S("Ž\U0001F600").repeated(30000) + S("\r\n");
+        p.Ends = {p.Text.size() - 2};
+        ASSERT_TRUE(WriteProgram(m_out, p).isEmpty());
+        const QByteArray bytes = testenv::ReadAll(m_out);
+        EXPECT_EQ(bytes, EncodeProgram(p));
+        EXPECT_EQ(bytes.size(), lead.size() + 2 * 30000 + 2);
+    }
+}
+
 TEST_F(GenerateRun, FailuresBeforeAssemblingKeepAnExistingFile)
 {
     const QByteArray old = "kept\r\n";
