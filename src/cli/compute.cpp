@@ -217,7 +217,6 @@ int PrepareJob(const Args &a, JobDocument &doc, QChar sep)
         in.FirstAngle = numbers::Fixed(DegreeToDec(d, m, sec), precision, sep);
     }
     return ApplySelection(a, doc);
-    return -1;
 }
 
 int Compute(const QStringList &argList)
@@ -253,8 +252,7 @@ int Compute(const QStringList &argList)
             ? WriteStdout(JobJson(doc, result, precision, sep))
             : WriteStdout(ListingText(result.Holes, doc.Inputs.HoleCount, doc.Inputs.PitchDiameter,
                                       doc.job.Axis1, doc.job.Axis2, precision, sep,
-                                      a.flags.contains(QStringLiteral("pairs")))
-                              .toUtf8());
+                                      a.flags.contains(QStringLiteral("pairs"))));
     const int saved = SaveForCli(a, doc, sep);
     return printed ? saved : Failed;
 }

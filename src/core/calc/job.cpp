@@ -136,9 +136,9 @@ LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QC
 
 namespace {
 // `text` right-aligned in `width` characters at `d`; returns the position after it.
-QChar *PutPadded(QChar *d, QStringView text, int width)
+template <typename Ch, typename View> Ch *PutPadded(Ch *d, View text, int width)
 {
-    for (qsizetype i = text.size(); i < width; ++i) *d++ = QLatin1Char(' ');
+    for (qsizetype i = text.size(); i < width; ++i) *d++ = Ch(' ');
     return std::copy(text.begin(), text.end(), d);
 }
 } // namespace
@@ -160,39 +160,64 @@ int DigitCount(int number)
 }
 } // namespace
 
-qsizetype LinePatterns::lineSize(int number, QStringView pos1, QStringView pos2) const
+qsizetype LinePatterns::lineSize(int number, qsizetype size1, qsizetype size2) const
 {
-    return std::max<qsizetype>(DigitCount(number), W1) + 5 + 1 +
-           std::max<qsizetype>(pos1.size(), W2) + 3 + 1 + std::max<qsizetype>(pos2.size(), W2);
+    return std::max<qsizetype>(DigitCount(number), W1) + 5 + 1 + std::max<qsizetype>(size1, W2) +
+           3 + 1 + std::max<qsizetype>(size2, W2);
 }
 
-QChar *LinePatterns::writeLine(QChar *d, int number, QStringView pos1, QStringView pos2) const
+namespace {
+// A listing line or a pair text in characters of type Ch; the axis letters are ASCII.
+template <typename Ch, typename View>
+Ch *WriteLine(const LinePatterns &p, Ch *d, int number, View pos1, View pos2)
 {
     char digits[12];
     int count = ReversedDigits(number, digits);
-    for (int i = count; i < W1; ++i) *d++ = QLatin1Char(' ');
-    while (count > 0) *d++ = QLatin1Char(digits[--count]);
-    for (char c : {'.', ' ', ' ', ' ', ' '}) *d++ = QLatin1Char(c);
-    *d++ = A1;
-    d = PutPadded(d, pos1, W2);
-    for (int i = 0; i < 3; ++i) *d++ = QLatin1Char(' ');
-    *d++ = A2;
-    return PutPadded(d, pos2, W2);
+    for (int i = count; i < p.W1; ++i) *d++ = Ch(' ');
+    while (count > 0) *d++ = Ch(digits[--count]);
+    for (char c : {'.', ' ', ' ', ' ', ' '}) *d++ = Ch(c);
+    *d++ = Ch(p.A1.unicode());
+    d = PutPadded(d, pos1, p.W2);
+    for (int i = 0; i < 3; ++i) *d++ = Ch(' ');
+    *d++ = Ch(p.A2.unicode());
+    return PutPadded(d, pos2, p.W2);
+}
+
+template <typename Ch, typename View>
+Ch *WritePair(const LinePatterns &p, Ch *d, View pos1, View pos2)
+{
+    *d++ = Ch(p.A1.unicode());
+    d = std::copy(pos1.begin(), pos1.end(), d);
+    *d++ = Ch(';');
+    *d++ = Ch(p.A2.unicode());
+    return std::copy(pos2.begin(), pos2.end(), d);
+}
+} // namespace
+
+QChar *LinePatterns::writeLine(QChar *d, int number, QStringView pos1, QStringView pos2) const
+{
+    return WriteLine(*this, d, number, pos1, pos2);
 }
 
 QChar *LinePatterns::writePair(QChar *d, QStringView pos1, QStringView pos2) const
 {
-    *d++ = A1;
-    d = std::copy(pos1.begin(), pos1.end(), d);
-    *d++ = QLatin1Char(';');
-    *d++ = A2;
-    return std::copy(pos2.begin(), pos2.end(), d);
+    return WritePair(*this, d, pos1, pos2);
+}
+
+char *LinePatterns::writeLine(char *d, int number, QByteArrayView pos1, QByteArrayView pos2) const
+{
+    return WriteLine(*this, d, number, pos1, pos2);
+}
+
+char *LinePatterns::writePair(char *d, QByteArrayView pos1, QByteArrayView pos2) const
+{
+    return WritePair(*this, d, pos1, pos2);
 }
 
 // Each text is written into one buffer of its final size: they are made for every hole.
 QString LinePatterns::LineOf(int number, QStringView pos1, QStringView pos2) const
 {
-    QString out(lineSize(number, pos1, pos2), Qt::Uninitialized);
+    QString out(lineSize(number, pos1.size(), pos2.size()), Qt::Uninitialized);
     writeLine(out.data(), number, pos1, pos2);
     return out;
 }
@@ -249,27 +274,41 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
     return r;
 }
 
-QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText,
-                    QChar a1, QChar a2, int precision, QChar sep, bool pairs)
+QByteArray ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText,
+                       QChar a1, QChar a2, int precision, QChar sep, bool pairs)
 {
     const LinePatterns pat = MakePatterns(countText, pitchText, a1, a2, precision, sep);
-    QString out;
-    qsizetype used = 0;
-    QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
     ClearUpperVectorState();
+    if (sep.unicode() >= 0x80) {
+        // a system's own separator beyond ASCII: through the text of each line
+        QString out;
+        QChar p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
+        for (const Hole &h : holes) {
+            if (!h.Kept) continue;
+            const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
+            const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
+            out += (pairs ? pat.PairOf(v1, v2) : pat.LineOf(h.Number, v1, v2)) + QLatin1Char('\n');
+        }
+        return out.toUtf8();
+    }
+    // ASCII: written as the bytes themselves, without a text to convert
+    const char point = char(sep.unicode());
+    QByteArray out;
+    qsizetype used = 0;
+    char p1[numbers::kFixedRoom], p2[numbers::kFixedRoom];
     for (const Hole &h : holes) {
         if (!h.Kept) continue;
-        const QStringView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, sep));
-        const QStringView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, sep));
+        const QByteArrayView v1(p1, numbers::FixedTo(p1, h.Pos1, precision, point));
+        const QByteArrayView v2(p2, numbers::FixedTo(p2, h.Pos2, precision, point));
         const qsizetype size =
-            (pairs ? v1.size() + v2.size() + 3 : pat.lineSize(h.Number, v1, v2)) + 1;
+            (pairs ? v1.size() + v2.size() + 3 : pat.lineSize(h.Number, v1.size(), v2.size())) + 1;
         // room for every line at the first one's size: they differ by a character or two
         if (used + size > out.size())
             out.resize(
                 std::max(used + size, out.isEmpty() ? size * (holes.size() + 1) : 2 * out.size()));
-        QChar *d = out.data() + used;
+        char *d = out.data() + used;
         d = pairs ? pat.writePair(d, v1, v2) : pat.writeLine(d, h.Number, v1, v2);
-        *d++ = QLatin1Char('\n');
+        *d++ = '\n';
         used = d - out.constData();
     }
     out.truncate(used);

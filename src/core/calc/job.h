@@ -108,10 +108,13 @@ struct LinePatterns {
     // From coordinates already written with the precision the widths were made for.
     QString LineOf(int number, QStringView pos1, QStringView pos2) const;
     QString PairOf(QStringView pos1, QStringView pos2) const;
-    // The same written at `d`, which has room for the size given first; return the end.
-    qsizetype lineSize(int number, QStringView pos1, QStringView pos2) const;
+    // The same written at `d`, which has room for the size given first; return the end. The
+    // 8-bit ones take coordinates written with a separator within ASCII.
+    qsizetype lineSize(int number, qsizetype size1, qsizetype size2) const;
     QChar *writeLine(QChar *d, int number, QStringView pos1, QStringView pos2) const;
     QChar *writePair(QChar *d, QStringView pos1, QStringView pos2) const;
+    char *writeLine(char *d, int number, QByteArrayView pos1, QByteArrayView pos2) const;
+    char *writePair(char *d, QByteArrayView pos1, QByteArrayView pos2) const;
 };
 LinePatterns MakePatterns(const QString &countText, const QString &pitchText, QChar a1, QChar a2,
                           int precision, QChar sep);
@@ -123,9 +126,10 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
                            HoleTexts texts = HoleTexts::All);
 
 // The listing lines (or with `pairs` the pair texts) of the kept ones of `holes`, as
-// ComputeHoles makes them, each followed by a line feed: one text, without a string per hole.
-QString ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText,
-                    QChar a1, QChar a2, int precision, QChar sep, bool pairs);
+// ComputeHoles makes them, each followed by a line feed, in UTF-8: one text, without a string
+// per hole.
+QByteArray ListingText(const QList<Hole> &holes, const QString &countText, const QString &pitchText,
+                       QChar a1, QChar a2, int precision, QChar sep, bool pairs);
 
 // The compute command's message for a failed computation.
 QString CalcErrorText(const QString &reason);

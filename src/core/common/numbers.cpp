@@ -32,9 +32,9 @@ const char *Unsigned0(const char *b, const char *e)
 }
 
 // The number's text at `d`, its point as `sep`. Returns where the text ends.
-QChar *FinishTo(QChar *d, const char *b, const char *e, QChar sep)
+template <typename Ch> Ch *FinishTo(Ch *d, const char *b, const char *e, Ch sep)
 {
-    for (b = Unsigned0(b, e); b != e; ++b) *d++ = *b == '.' ? sep : QLatin1Char(*b);
+    for (b = Unsigned0(b, e); b != e; ++b) *d++ = *b == '.' ? sep : Ch(*b);
     return d;
 }
 
@@ -48,7 +48,7 @@ QString Finish(const char *b, const char *e, QChar sep, int width)
     QString out(pad + n, Qt::Uninitialized);
     QChar *d = out.data();
     for (qsizetype i = 0; i < pad; ++i) *d++ = QLatin1Char(' ');
-    FinishTo(d, b, e, sep);
+    FinishTo(reinterpret_cast<char16_t *>(d), b, e, sep.unicode());
     return out;
 }
 
@@ -226,28 +226,38 @@ QString Fixed(double value, int decimals, QChar sep, int width)
 
 namespace {
 // FixedTo's other cases, kept apart so that the usual one needs no room on the stack.
-[[gnu::noinline]] qsizetype OtherFixedTo(QChar *out, double value, int decimals, QChar sep)
+template <typename Ch>
+[[gnu::noinline]] qsizetype OtherFixedTo(Ch *out, double value, int decimals, Ch sep)
 {
     if (!std::isfinite(value)) {
         const QString text = NonFinite(value);
-        return std::copy(text.cbegin(), text.cend(), out) - out;
+        for (qsizetype i = 0; i < text.size(); ++i) out[i] = Ch(text[i].unicode());
+        return text.size();
     }
     decimals = qBound(0, decimals, 40);
     char buf[kFixedRoom];
     return FinishTo(out, buf, FixedChars(buf, value, decimals), sep) - out;
 }
+
+// Straight into the caller's text: this runs for every coordinate of a listing (a value that
+// is not finite fails ScaledRound).
+template <typename Ch> qsizetype FixedToAny(Ch *out, double value, int decimals, Ch sep)
+{
+    quint64 n;
+    if (decimals >= 0 && ScaledRound(value, decimals, n))
+        return PutScaled(out, value < 0, n, decimals, sep) - out;
+    return OtherFixedTo(out, value, decimals, sep);
+}
 } // namespace
 
 qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep)
 {
-    // straight into the caller's text: this runs for every coordinate of a listing (a value
-    // that is not finite fails ScaledRound)
-    quint64 n;
-    if (decimals >= 0 && ScaledRound(value, decimals, n)) {
-        char16_t *d = reinterpret_cast<char16_t *>(out);
-        return PutScaled(d, value < 0, n, decimals, sep.unicode()) - d;
-    }
-    return OtherFixedTo(out, value, decimals, sep);
+    return FixedToAny(reinterpret_cast<char16_t *>(out), value, decimals, sep.unicode());
+}
+
+qsizetype FixedTo(char *out, double value, int decimals, char sep)
+{
+    return FixedToAny(out, value, decimals, sep);
 }
 
 qsizetype IntegerTo(char16_t *out, long long v)

@@ -12,6 +12,8 @@ QString Fixed(double value, int decimals, QChar sep, int width = 1);
 // characters; returns its length. For numbers made in bulk, without a string for each.
 inline constexpr int kFixedRoom = 400;
 qsizetype FixedTo(QChar *out, double value, int decimals, QChar sep);
+// The same in 8-bit characters, for a separator within ASCII.
+qsizetype FixedTo(char *out, double value, int decimals, char sep);
 // The digits of `v`, a minus first when it is negative, written at `out` (room for 20
 // characters); returns how many.
 qsizetype IntegerTo(char16_t *out, long long v);

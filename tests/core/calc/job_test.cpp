@@ -166,6 +166,7 @@ TEST(Listing, OneTextAndTheTextsAskedFor)
         {"8", "100", 0, 3, QLatin1Char(','), {false, true, false, true, true, false, false, true}},
         {"1", "0", 0, 3, QLatin1Char(','), {}},
         {"120", "2500", 2, 4, QLatin1Char(','), {}}, // lines of different lengths
+        {"12", "100", 0, 3, QChar(0x066B), {}},      // a system's separator beyond ASCII
     };
     for (const auto &c : cases) {
         const QString label = QStringLiteral("%1 holes, system %2, precision %3")
@@ -182,8 +183,8 @@ TEST(Listing, OneTextAndTheTextsAskedFor)
             return ListingText(r.result.Holes, r.in.HoleCount, r.in.PitchDiameter, r.job.Axis1,
                                r.job.Axis2, c.precision, c.sep, pairList);
         };
-        EXPECT_EQ(listing(false), lines) << label.toStdString();
-        EXPECT_EQ(listing(true), pairs) << label.toStdString();
+        EXPECT_EQ(listing(false), lines.toUtf8()) << label.toStdString();
+        EXPECT_EQ(listing(true), pairs.toUtf8()) << label.toStdString();
 
         for (const HoleTexts texts : {HoleTexts::None, HoleTexts::Lines, HoleTexts::Pairs}) {
             const ComputeResult only = ComputeHoles(r.job, r.in.HoleCount, r.in.PitchDiameter, c.cs,
