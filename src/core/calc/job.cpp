@@ -242,7 +242,9 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
     if (job.HoleCount < 1) return r;
     const bool lines = int(texts) & int(HoleTexts::Lines),
                pairs = int(texts) & int(HoleTexts::Pairs);
-    r.Holes.reserve(job.HoleCount);
+    // every hole written in place: no append, with its checks, for each
+    r.Holes.resize(job.HoleCount);
+    Hole *hole = r.Holes.data();
     if (lines) r.Lines.reserve(job.HoleCount);
     if (pairs) r.PairList.reserve(job.HoleCount);
     // Reduced to a turn first (fmod is exact): a step added to an angle of 1e17 would be lost.
@@ -268,7 +270,7 @@ ComputeResult ComputeHoles(const Job &job, const QString &countText, const QStri
             if (lines) r.Lines.append(pat.LineOf(number, v1, v2));
             if (pairs) r.PairList.append(pat.PairOf(v1, v2));
         }
-        r.Holes.append(h);
+        *hole++ = h;
         a += job.AngleStep;
     }
     return r;
