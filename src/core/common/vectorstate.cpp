@@ -1,26 +1,37 @@
 #include "vectorstate.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#else
+#include <cpuid.h>
+#endif
 
 namespace {
-// Known once: vzeroupper faults where the processor or the system lacks AVX.
+// What the processor and the system offer, as the C library found it at the start: asking the
+// processor again (CPUID) costs a trap to the host on a virtual machine.
+#if __has_include(<sys/platform/x86.h>)
+bool HasAvx()
+{
+    return CPU_FEATURE_ACTIVE(AVX);
+}
+bool CanReadStateInUse()
+{
+    return HasAvx() && CPU_FEATURE_ACTIVE(XGETBV_ECX_1);
+}
+#else
 bool HasAvx()
 {
     static const bool has = [] {
-        __builtin_cpu_init();
-        return bool(__builtin_cpu_supports("avx"));
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_AVX) || !(c & bit_OSXSAVE)) return false;
+        unsigned low = 0, high = 0;
+        __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        return (low & 6) == 6; // the system saves the vector registers' upper halves
     }();
     return has;
 }
-
-__attribute__((target("avx"))) void ZeroUpper()
-{
-    _mm256_zeroupper();
-}
-
-// XINUSE: the state components in use, bit 2 the upper halves of the AVX registers.
 bool CanReadStateInUse()
 {
     static const bool can = [] {
@@ -28,6 +39,13 @@ bool CanReadStateInUse()
         return HasAvx() && __get_cpuid_count(0xD, 1, &a, &b, &c, &d) && (a & (1u << 2));
     }();
     return can;
+}
+#endif
+
+// vzeroupper faults where the processor or the system lacks AVX: called only where it has it
+__attribute__((target("avx"))) void ZeroUpper()
+{
+    _mm256_zeroupper();
 }
 } // namespace
 
@@ -39,6 +57,7 @@ void ClearUpperVectorState()
 UpperVectorState CurrentUpperVectorState()
 {
     if (!CanReadStateInUse()) return UpperVectorState::Unknown;
+    // XINUSE: the state components in use, bit 2 the upper halves of the AVX registers
     unsigned low = 0, high = 0;
     __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
     return low & (1u << 2) ? UpperVectorState::InUse : UpperVectorState::Clear;
