@@ -4,6 +4,7 @@
 #include "cnc/generator.h"
 #include "cnc/generatorparts.h"
 #include "cnc/holecycle.h"
+#include "common/codepage.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "settings/lang.h"
@@ -75,14 +76,18 @@ public:
         const qsizetype size =
             pattern.size(x.size(), y.size(), num.size(), own.size(), block.size());
         if (!room(before, size)) return false;
-        // The line and its end in one step: this runs for every hole.
+        // The line into a buffer that stays in the cache, then its bytes and its end into the
+        // program: this runs for every hole.
+        m_line.resize(size);
+        pattern.write(m_line.data(), x, y, num, own, block);
         const qsizetype at = m_p.Text.size();
         m_p.Text.resize(at + size + 2);
-        QChar *d = m_p.Text.data() + at;
-        pattern.write(d, x, y, num, own, block);
-        d[size] = QLatin1Char('\r');
-        d[size + 1] = QLatin1Char('\n');
-        m_p.Ends.push_back(at + size);
+        char *d = m_p.Text.data() + at;
+        const qsizetype n = codepage::ToCp1250(m_line, d);
+        d[n] = '\r';
+        d[n + 1] = '\n';
+        if (n < size) m_p.Text.truncate(at + n + 2);
+        m_p.Ends.push_back(at + n);
         return counted(before, size);
     }
 
@@ -93,7 +98,9 @@ private:
     bool put(const QString &line, qsizetype before)
     {
         if (!room(before, line.size())) return false;
-        m_p.Text += line;
+        const qsizetype at = m_p.Text.size();
+        m_p.Text.resize(at + line.size());
+        m_p.Text.truncate(at + codepage::ToCp1250(line, m_p.Text.data() + at));
         return end(before, line.size());
     }
 
@@ -114,7 +121,7 @@ private:
     bool end(qsizetype before, qsizetype after)
     {
         m_p.Ends.push_back(m_p.Text.size());
-        m_p.Text += QLatin1String("\r\n");
+        m_p.Text += "\r\n";
         return counted(before, after);
     }
 
@@ -135,6 +142,7 @@ private:
 
     Program &m_p;
     Expander &m_expander;
+    QString m_line; // a coordinate line before it becomes bytes
     bool m_failed = false;
     qsizetype m_assembled = 0; // the size of the lines so far as assembled, line ends included
     qsizetype m_growth = 0, m_maxGrowth = 0; // of the expanded lines over the assembled ones

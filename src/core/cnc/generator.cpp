@@ -88,7 +88,7 @@ QStringList Program::Lines() const
     lines.reserve(LineCount());
     qsizetype from = 0;
     for (qsizetype end : Ends) {
-        lines.append(Text.mid(from, end - from));
+        lines.append(codepage::FromCp1250(Text.constData() + from, end - from));
         from = end + 2;
     }
     return lines;
@@ -177,7 +177,7 @@ QByteArray EncodeProgram(const QStringList &lines)
 
 QByteArray EncodeProgram(const Program &program)
 {
-    return codepage::ToCp1250(program.Text);
+    return program.Text;
 }
 
 QStringList Generate(const QString &outputPath, const GeneratorInput &in)
@@ -202,20 +202,7 @@ QStringList WriteProgram(const QString &outputPath, const Program &p)
         return messages;
     }
     try {
-        // Encoded piece by piece into one buffer that stays in the cache, not into a copy of the
-        // whole program. A pair of halves is never cut between two pieces.
-        constexpr qsizetype kPiece = 16 << 10;
-        char piece[kPiece];
-        const QStringView text = p.Assembled ? QStringView(p.Text) : QStringView();
-        qsizetype from = 0;
-        WriteAtomically(outputPath, [&]() -> QByteArrayView {
-            qsizetype count = std::min(kPiece, text.size() - from);
-            if (count > 1 && from + count < text.size() && text[from + count - 1].isHighSurrogate())
-                --count;
-            const QByteArrayView bytes(piece, codepage::ToCp1250(text.sliced(from, count), piece));
-            from += count;
-            return bytes;
-        });
+        WriteAtomically(outputPath, p.Assembled ? p.Text : QByteArray());
     } catch (const Error &e) {
         messages.append(WriteErrorText(e.text()));
     }

@@ -132,10 +132,10 @@ private:
 
 // The outcome of one run: the program's lines and the messages to show (each an error box with
 // the caption "Chyba"). `Assembled` is false when the run ended before any line was assembled.
-// The lines are held as one text, each followed by CR LF as in the file, so a program of
-// thousands of lines is one buffer rather than thousands of strings.
+// The lines are held as the file's bytes, Windows-1250, each followed by CR LF, so a program of
+// thousands of lines is one buffer rather than thousands of strings, and is written as it is.
 struct Program {
-    QString Text;                // every line followed by CR LF
+    QByteArray Text;             // every line followed by CR LF, in Windows-1250
     std::vector<qsizetype> Ends; // where each line ends in Text, before its CR LF
     QStringList Errors;
     bool Assembled = false;

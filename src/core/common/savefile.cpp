@@ -182,16 +182,6 @@ void NameTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &prefix
 
 void WriteAtomically(const QString &path, const QByteArray &bytes)
 {
-    bool given = false;
-    WriteAtomically(path, [&]() -> QByteArrayView {
-        if (given) return {};
-        given = true;
-        return bytes;
-    });
-}
-
-void WriteAtomically(const QString &path, const std::function<QByteArrayView()> &next)
-{
     IgnoreFileSizeSignal();
     const QByteArray given = QFile::encodeName(path);
     if (given.isEmpty()) Fail(path, ENOENT);
@@ -233,14 +223,12 @@ void WriteAtomically(const QString &path, const std::function<QByteArrayView()> 
         Fail(path, code);
     };
     // Every byte checked: a short write is followed by one that fails with the reason.
-    for (QByteArrayView bytes = next(); !bytes.isEmpty(); bytes = next()) {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(t.fd.fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fail(errno);
-            if (n == 0) fail(EIO);
-            done += n;
-        }
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(t.fd.fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        if (n == 0) fail(EIO);
+        done += n;
     }
     const mode_t mode = exists ? old.st_mode & 07777 : 0666 & ~CurrentUmask();
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {

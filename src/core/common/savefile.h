@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // Replaces the file with `bytes` atomically: all of them or, on failure, the file as it was.
@@ -14,9 +13,6 @@
 // written; one left behind by a killed run (its lock gone with it) is removed by the next
 // write of the same target.
 void WriteAtomically(const QString &path, const QByteArray &bytes);
-// The same for bytes made piece by piece: `next` gives the next piece, an empty one at the end.
-// A large file made this way needs no copy of itself in memory.
-void WriteAtomically(const QString &path, const std::function<QByteArrayView()> &next);
 
 // The whole of a regular file of at most `maxSize` bytes; nothing when it does not exist.
 // Throws Error with the reason for a folder, anything else that is no regular file (a pipe

@@ -235,7 +235,7 @@ TEST_P(IsoPrograms, RunInTheInterpreterAsDefined)
         // A floating holder gets no rigid mode: no M29, no G33.1, G84 at pitch x rpm per minute.
         EXPECT_EQ(t.floating, s.tap && s.tapKind == 0 ? job.holes.size() : 0);
         if (s.tap && s.tapKind == 0) {
-            EXPECT_FALSE(p.Text.contains(QLatin1String("M29"))) << "M29 in a floating-tap program";
+            EXPECT_FALSE(p.Text.contains("M29")) << "M29 in a floating-tap program";
             EXPECT_FALSE(canon.contains(QLatin1String("RIGID_TAP")))
                 << "rigid tapping for a floating holder";
         }
@@ -359,10 +359,9 @@ TEST_P(Shipped, NoJobOrToolTextChangesAProgramLine)
                 << t.faults.join(QLatin1Char('\n')).toStdString() << "\n"
                 << p.Text.toStdString();
             EXPECT_EQ(Commands(canon), Commands(cleanCanon)) << p.Text.toStdString();
-            EXPECT_FALSE(p.Text.mid(1).contains(QLatin1Char('%')) &&
-                         !p.Text.endsWith(QLatin1String("%\r\n")))
+            EXPECT_FALSE(p.Text.mid(1).contains('%') && !p.Text.endsWith("%\r\n"))
                 << "a % inside the program";
-            EXPECT_EQ(p.Text.count(QLatin1Char('%')), clean.Text.count(QLatin1Char('%')));
+            EXPECT_EQ(p.Text.count('%'), clean.Text.count('%'));
         } else {
             // Everything before the comment of each line as in the clean program.
             EXPECT_EQ(WithoutComments(p.Lines()), WithoutComments(clean.Lines()))

@@ -53,26 +53,10 @@ TEST_F(GenerateRun, WritesWindows1250WithCrLf)
     EXPECT_TRUE(Generate(m_out, off()).isEmpty());
     EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("N10   (Z-12 Nov\xE1k)\r\nM30\r\n"));
     GeneratorInput in = off();
-    in.Inputs.Author = S("Łódź ☺");
+    // one '?' for a character Windows-1250 lacks, also for one of two halves
+    in.Inputs.Author = S("Łódź ☺ \U0001F600");
     EXPECT_TRUE(Generate(m_out, in).isEmpty());
-    EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("N10   (Z-12 \xA3\xF3\x64\x9F ?)\r\nM30\r\n"));
-}
-
-// A long program goes to the file piece by piece: the bytes are those of the whole text encoded
-// at once, also where a character of two halves (one '?') falls on a piece's edge, wherever that
-// is: three texts put the halves at every place modulo three.
-TEST_F(GenerateRun, LongProgramsAreWrittenAsTheirWholeText)
-{
-    for (const QString &lead : {QString(), S("x"), S("xx")}) {
-        Program p;
-        p.Assembled = true;
-        p.Text = lead + S("Ž\U0001F600").repeated(30000) + S("\r\n");
-        p.Ends = {p.Text.size() - 2};
-        ASSERT_TRUE(WriteProgram(m_out, p).isEmpty());
-        const QByteArray bytes = testenv::ReadAll(m_out);
-        EXPECT_EQ(bytes, EncodeProgram(p));
-        EXPECT_EQ(bytes.size(), lead.size() + 2 * 30000 + 2);
-    }
+    EXPECT_EQ(testenv::ReadAll(m_out), QByteArray("N10   (Z-12 \xA3\xF3\x64\x9F ? ?)\r\nM30\r\n"));
 }
 
 TEST_F(GenerateRun, FailuresBeforeAssemblingKeepAnExistingFile)

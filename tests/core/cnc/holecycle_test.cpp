@@ -374,7 +374,7 @@ TEST_P(LinuxCncPattern, ReachesEveryHoleOfTheListing)
     const Job job = MakeJob("LinuxCNC - polar pattern", c.job, c.def);
     const Program p = BuildProgram(job.input);
     ASSERT_TRUE(p.Errors.isEmpty()) << p.Errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(p.Text.contains(QLatin1String(" while ")), c.pattern);
+    EXPECT_EQ(p.Text.contains(" while "), c.pattern);
     // The pattern is a few lines whatever the count; positions are a line per hole.
     if (c.pattern) {
         EXPECT_LT(p.LineCount(), 80);
