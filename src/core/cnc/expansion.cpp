@@ -391,12 +391,35 @@ const QString *Expander::value(QStringView name) const
     return nullptr;
 }
 
+namespace {
+// Adds `delta` to the `count` decimal digits at `digits`; false, with the digits undefined, when
+// the sum takes more digits.
+bool AddToDigits(char16_t *digits, int count, quint64 delta)
+{
+    for (int i = count - 1; i >= 0 && delta > 0; --i) {
+        const quint64 sum = quint64(digits[i] - u'0') + delta;
+        digits[i] = char16_t(u'0' + sum % 10);
+        delta = sum / 10;
+    }
+    return delta == 0;
+}
+} // namespace
+
 void Expander::numberBlock()
 {
     if (m_numbered) return;
     if (m_machine.BlockMarkedOnly) m_number = m_counter.next();
+    m_numbered = true;
     // Rewritten behind the machine's block letters, in the same buffer line after line.
     QString &text = m_steps[m_blockStep].value;
+    // The usual case, the number a step above the last: the step added to its digits in place,
+    // unless that takes another digit.
+    if (m_written >= 0 && m_number >= m_written &&
+        AddToDigits(reinterpret_cast<char16_t *>(text.data()) + m_blockLetters, m_writtenDigits,
+                    quint64(m_number - m_written))) {
+        m_written = m_number;
+        return;
+    }
     // The number left-aligned in five places, as the digits of QString::number.
     char16_t digits[24];
     const int count = int(Digits(m_number, digits));
@@ -407,7 +430,8 @@ void Expander::numberBlock()
     QChar *d = text.data() + m_blockLetters;
     d = std::copy(digits, digits + count, d);
     for (int i = count; i < width; ++i) *d++ = QLatin1Char(' ');
-    m_numbered = true;
+    m_written = m_number;
+    m_writtenDigits = count;
 }
 
 int Expander::lookup(const char16_t *text, qsizetype len) const

@@ -205,6 +205,8 @@ private:
     qsizetype m_blockLetters = 0; // the length of the machine's block address
     long long m_number = 0;       // of the line being expanded
     bool m_numbered = false;      // its text is in the "<BN>" step
+    long long m_written = -1;     // the number in the "<BN>" step's text, -1 before the first
+    int m_writtenDigits = 0;      // and its count of digits
     std::vector<Step> m_steps;
     size_t m_blockStep = 0;
     // Placeholders by length and the letter after the bracket: a lookup without hashing.

@@ -88,6 +88,11 @@ TEST(Generator, BlockNumbers)
         {Numbered(9990, 10, 99999, false),
          QStringList(2, S("<BN>G0")),
          {S("N9990 G0"), S("N10000 G0")}},
+        // carried over several digits, and into a digit more
+        {Numbered(1995, 7, 99999, false), QStringList(2, S("<BN>|")), {S("N1995 |"), S("N2002 |")}},
+        {Numbered(98, 1, 99999, false),
+         QStringList(4, S("<BN>|")),
+         {S("N98   |"), S("N99   |"), S("N100  |"), S("N101  |")}},
         {Numbered(5, 1, 3, false), {S("<BN>"), S("<BN>")}, {S("N3    "), S("N3    ")}},
         {Numbered(9990, 10, 9999, true),
          QStringList(3, S("<BN>")),
