@@ -88,25 +88,26 @@ QByteArray FinalTarget(const QString &shown, QByteArray path)
 
 // Temporary files of ours for the same target that no live writer holds: a run killed on its
 // way left them. The lock tells a dead writer's file from a live one's.
+// The folder is read straight from the system into a buffer on the stack: this runs for every
+// file written, and a folder stream costs a large buffer of its own.
 void RemoveStrays(int dirFd, const QByteArray &prefix)
 {
-    const int listFd = ::dup(dirFd);
-    if (listFd < 0) return;
-    DIR *dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
+    alignas(dirent64) char entries[4096];
+    ssize_t got;
+    while ((got = ::getdents64(dirFd, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *e = reinterpret_cast<const dirent64 *>(entries + at);
+            at += e->d_reclen;
+            const QByteArrayView name(e->d_name);
+            if (name.size() != prefix.size() + kRandomChars || !name.startsWith(prefix)) continue;
+            Fd f{::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+            struct stat st;
+            if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_uid != ::geteuid())
+                continue;
+            if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, e->d_name, 0);
+        }
     }
-    while (const dirent *e = ::readdir(dir)) {
-        const QByteArrayView name(e->d_name);
-        if (name.size() != prefix.size() + kRandomChars || !name.startsWith(prefix)) continue;
-        Fd f{::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-        struct stat st;
-        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, e->d_name, 0);
-    }
-    ::closedir(dir);
 }
 
 mode_t CurrentUmask()
