@@ -329,9 +329,10 @@ TEST_P(Shipped, NoJobOrToolTextChangesAProgramLine)
 {
     const QString machine = QString::fromLatin1(GetParam());
     const bool iso = ReadByRs274(machine);
-    if (iso)
+    if (iso) {
         ASSERT_FALSE(Rs274().isEmpty())
             << "rs274 (Debian package linuxcnc-uspace) is not installed";
+    }
     const Program clean = WithTexts(GetParam(), QStringLiteral("Plain text 1"));
     ASSERT_TRUE(clean.Errors.isEmpty());
     QString cleanCanon;
@@ -396,11 +397,14 @@ TEST_P(Shipped, NoBlockNumberRepeatsWith999HolesDrilledAndTapped)
         if (++seen[m.captured(1).toLongLong()] == 2)
             ADD_FAILURE() << "block number " << m.captured(1).toStdString() << " again";
     }
-    if (Pattern(machine)) EXPECT_LT(p.LineCount(), 200) << "the circle laid out by the control";
-    if (machine.startsWith(QLatin1String("LinuxCNC")) || machine == QLatin1String("GRBL"))
+    if (Pattern(machine)) {
+        EXPECT_LT(p.LineCount(), 200) << "the circle laid out by the control";
+    }
+    if (machine.startsWith(QLatin1String("LinuxCNC")) || machine == QLatin1String("GRBL")) {
         EXPECT_EQ(numberedLines, 0) << "no block numbers at all";
-    else if (!Pattern(machine))
+    } else if (!Pattern(machine)) {
         EXPECT_GT(numberedLines, 2 * 999) << "every hole's block numbered";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, Shipped,

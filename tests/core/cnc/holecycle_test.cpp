@@ -50,8 +50,10 @@ struct Job {
 
 Job MakeJob(const char *machine, const JobCase &j, const DefCase &s)
 {
-    cncrun::CircleInputs circleIn{QString::fromLatin1(j.count), QString::fromLatin1(j.pcd),
-                                  j.coordSystem};
+    cncrun::CircleInputs circleIn;
+    circleIn.count = QString::fromLatin1(j.count);
+    circleIn.pitch = QString::fromLatin1(j.pcd);
+    circleIn.coordSystem = j.coordSystem;
     if (j.first) circleIn.firstAngle = QString::fromLatin1(j.first);
     if (!j.leftOut.isEmpty()) {
         circleIn.kept = QList<bool>(circleIn.count.toInt(), true);

@@ -200,7 +200,9 @@ TEST(Numbers, ReadTellsWhyATextIsNoNumber)
         double v = 7;
         EXPECT_EQ(Read(c.text, QLatin1Char(','), v), c.why) << c.text.toStdString();
         EXPECT_EQ(ReadingFault(c.why).isEmpty(), c.why == Reading::Number);
-        if (c.why != Reading::Number) EXPECT_EQ(v, 7) << "left alone: " << c.text.toStdString();
+        if (c.why != Reading::Number) {
+            EXPECT_EQ(v, 7) << "left alone: " << c.text.toStdString();
+        }
     }
     try {
         ToReal(QStringLiteral("-"), QLatin1Char(','), QStringLiteral("Hloubka"));

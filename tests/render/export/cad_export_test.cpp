@@ -181,7 +181,9 @@ TEST_P(CadExport, DxfReadByEzdxf)
         EXPECT_EQ(h[0], c.holeRadius > 0 ? QLatin1String("CIRCLE") : QLatin1String("POINT"));
         EXPECT_NEAR(h[2].toDouble(), l.x, Tolerance);
         EXPECT_NEAR(h[3].toDouble(), l.y, Tolerance);
-        if (c.holeRadius > 0) EXPECT_NEAR(h[4].toDouble(), c.holeRadius, 1e-6);
+        if (c.holeRadius > 0) {
+            EXPECT_NEAR(h[4].toDouble(), c.holeRadius, 1e-6);
+        }
         // the number beside its hole, clear of it and further out than the hole
         const QStringList &t = texts[i];
         EXPECT_EQ(t.value(5), QString::number(l.number));
@@ -303,7 +305,9 @@ TEST_P(CadExport, SvgRenderedByRsvg)
             EXPECT_TRUE(redNear(pixel(l.x, -l.y - c.holeRadius)));
         }
         // an outline, not a disc; no mark at all without a diameter
-        if (c.holeRadius * scale > 4 || c.holeRadius == 0) EXPECT_FALSE(redNear(centre));
+        if (c.holeRadius * scale > 4 || c.holeRadius == 0) {
+            EXPECT_FALSE(redNear(centre));
+        }
     }
 }
 

@@ -108,8 +108,9 @@ TEST(PrintLayout, EveryLineOnceInOrderOnFullPages)
             EXPECT_EQ(pages[p][i].pos.y() - pages[p][i - 1].pos.y(), h);
         const int lastTop = int(pages[p].last().pos.y()) - ascent;
         EXPECT_LE(lastTop + h, bottom);
-        if (p + 1 < pages.size())
+        if (p + 1 < pages.size()) {
             EXPECT_GT(lastTop + 2 * h, bottom) << "page " << p + 1 << " not full";
+        }
         for (const TextItem &t : pages[p]) printed << t.text;
     }
     EXPECT_EQ(printed, lines);

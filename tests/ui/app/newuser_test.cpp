@@ -227,7 +227,9 @@ TEST_F(NewUserTest, MessagesSayWhatIsWrong)
         EXPECT_TRUE(dialogs.boxes.last().text.contains(QString::fromUtf8(c.says)))
             << dialogs.boxes.last().text.toStdString();
         EXPECT_FALSE(dialogs.boxes.last().text.contains("division")) << "no system jargon";
-        if (c.focused) EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused);
+        if (c.focused) {
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused);
+        }
     }
 }
 

@@ -230,7 +230,9 @@ TEST_F(CncWindowsTest, OnlyAWrittenProgramIsReportedFinishedAndOpened)
         in.Definition.Drill.Depth = S("-10");
         const bool opened = GenerateCncOutput(dialogs, in, {out, true}, editor);
         EXPECT_EQ(dialogs.Kinds(), c.kinds);
-        if (c.firstText) EXPECT_EQ(dialogs.boxes.value(0).text, S(c.firstText));
+        if (c.firstText) {
+            EXPECT_EQ(dialogs.boxes.value(0).text, S(c.firstText));
+        }
         if (c.kinds.first() == S("question")) {
             EXPECT_EQ(dialogs.boxes[0].caption, S("Varování"));
             EXPECT_EQ(dialogs.boxes[0].text, S("Definice programu obsahuje neobvyklé hodnoty:\r") +
