@@ -3,7 +3,15 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #if __has_include(<sys/platform/x86.h>)
+// The C library's header is written for C; its one C word, _Bool, is bool to clang's C++ (GCC
+// takes it as it is).
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #else
 #include <cpuid.h>
 #endif
