@@ -66,7 +66,7 @@ uint32_t HashOf(QStringView folded, size_t salt)
 }
 
 // The item under `hash` for which `same` holds, or the free slot where it would go. The table
-// has 2^k table, at most two thirds of them used.
+// has 2^k slots, at most two thirds of them used.
 template <class Same> detail::Slot &Probe(QList<detail::Slot> &table, uint32_t hash, Same same)
 {
     const qsizetype mask = table.size() - 1;
@@ -360,7 +360,11 @@ int32_t File::find(QStringView section) const
 int32_t File::entryLine(QStringView section, QStringView key) const
 {
     const int32_t s = find(section);
-    if (s < 0) return -1;
+    return s < 0 ? -1 : keyLine(s, key);
+}
+
+int32_t File::keyLine(int32_t s, QStringView key) const
+{
     const Section &sec = m_sections[s];
     key = Trimmed(key);
     Scratch scratch;
@@ -438,7 +442,7 @@ void File::writeMany(const QString &section, const QList<std::pair<QString, QStr
         const QString k = Trimmed(OneLine(key)).toString();
         const QString v = OneLine(value);
         const QString folded = k.toCaseFolded();
-        const int32_t at = sec >= 0 ? entryLine(name, k) : -1;
+        const int32_t at = sec >= 0 ? keyLine(sec, k) : -1;
         if (at >= 0) {
             // In place: the key as spelled in the file and the blanks after '=' stay.
             const QStringView old = text(m_lines[at]);
@@ -515,7 +519,6 @@ void File::eraseSections(const QStringList &sections)
         if (find(name) >= 0) ++count[name.toCaseFolded()];
     if (count.isEmpty()) return;
     QList<bool> erased(m_lines.size(), false);
-    int32_t end = 0;
     for (int32_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].kind != Kind::Header) continue;
         QStringView name;
@@ -523,7 +526,8 @@ void File::eraseSections(const QStringList &sections)
         auto it = count.find(name.toString().toCaseFolded());
         if (it == count.end() || *it == 0) continue;
         --*it;
-        for (end = i + 1; end < m_lines.size() && m_lines[end].kind != Kind::Header;) ++end;
+        int32_t end = i + 1;
+        while (end < m_lines.size() && m_lines[end].kind != Kind::Header) ++end;
         for (int32_t l = i; l < end; ++l)
             erased[l] = m_lines[l].kind != Kind::Other || Trimmed(text(m_lines[l])).isEmpty();
     }

@@ -94,6 +94,8 @@ private:
     int32_t find(QStringView section) const;
     // The key line read for a section and key, -1 for none.
     int32_t entryLine(QStringView section, QStringView key) const;
+    // The same in the section read at index `section`.
+    int32_t keyLine(int32_t section, QStringView key) const;
     QStringView text(const Line &line) const;
     QStringView sectionName(int32_t section) const;
     // A line of new text, kept at the end of m_text.

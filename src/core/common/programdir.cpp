@@ -81,11 +81,9 @@ QString ExecutableFolder()
         // that is a whole path, costs a fraction of the system's link to the running program.
         char path[PATH_MAX];
         const auto *started = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
-        ssize_t n = -1;
-        if (started && started[0] == '/' && ::realpath(started, path))
-            n = ssize_t(std::strlen(path));
-        else
-            n = ::readlink("/proc/self/exe", path, sizeof path);
+        const ssize_t n = started && started[0] == '/' && ::realpath(started, path)
+                              ? ssize_t(std::strlen(path))
+                              : ::readlink("/proc/self/exe", path, sizeof path);
         if (n > 0 && n < ssize_t(sizeof path) && path[0] == '/') {
             const QByteArray file(path, n);
             return WithSlash(

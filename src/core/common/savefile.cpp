@@ -87,9 +87,9 @@ QByteArray FinalTarget(const QString &shown, QByteArray path)
 }
 
 // Temporary files of ours for the same target that no live writer holds: a run killed on its
-// way left them. The lock tells a dead writer's file from a live one's.
-// The folder is read straight from the system into a buffer on the stack: this runs for every
-// file written, and a folder stream costs a large buffer of its own.
+// way left them. The lock tells a dead writer's file from a live one's. The folder is read
+// straight from the system into a buffer on the stack: this runs for every file written, and a
+// folder stream costs a large buffer of its own.
 void RemoveStrays(int dirFd, const QByteArray &prefix)
 {
     alignas(dirent64) char entries[4096];
@@ -153,7 +153,6 @@ void MakeTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &dir,
 void NameTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &prefix)
 {
     if (!t.name.isEmpty()) return;
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(t.fd.fd);
     // The call that needs no path first, where the system allows it: it spares a lookup
     // through /proc.
     static std::atomic<bool> emptyPath{true};
@@ -169,6 +168,7 @@ void NameTemp(Temp &t, const QString &shown, int dirFd, const QByteArray &prefix
             // no right to it, or unknown: the path through /proc from now on
             emptyPath.store(false, std::memory_order_relaxed);
         }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(t.fd.fd);
         if (::linkat(AT_FDCWD, self.constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             t.name = name;
             return;
@@ -264,11 +264,15 @@ void CheckRegular(const struct stat &st)
 
 // Through the system directly: a command reads a few small files, and the toolkit's file classes
 // cost more than the reading.
-FileForReading::FileForReading(const QString &path) : m_path(path)
+FileForReading::FileForReading(const QString &path, bool *missing) : m_path(path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) throw Error(SystemText(ENOENT));
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        if (!missing) throw Error(SystemText(ENOENT));
+        *missing = true;
+        return;
+    }
     CheckRegular(st);
     // Not blocking and checked again once open: a pipe put in the file's place meanwhile is
     // refused, not waited on.
@@ -289,7 +293,7 @@ FileForReading::FileForReading(const QString &path) : m_path(path)
 
 FileForReading::~FileForReading()
 {
-    ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 void FileForReading::readAt(qint64 offset, char *to, qint64 count) const
@@ -328,10 +332,10 @@ QByteArray FileForReading::readAll(qint64 maxSize) const
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize)
 {
-    struct stat st;
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) return std::nullopt;
-    return FileForReading(path).readAll(maxSize);
+    bool missing = false;
+    const FileForReading file(path, &missing);
+    if (missing) return std::nullopt;
+    return file.readAll(maxSize);
 }
 
 // --- folders of a run ---

@@ -25,7 +25,9 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 maxSize);
 // block the reader).
 class FileForReading {
 public:
-    explicit FileForReading(const QString &path);
+    // With `missing`, a file that does not exist sets it instead of throwing, and the object
+    // reads nothing.
+    explicit FileForReading(const QString &path, bool *missing = nullptr);
     ~FileForReading();
     FileForReading(const FileForReading &) = delete;
     FileForReading &operator=(const FileForReading &) = delete;

@@ -31,15 +31,14 @@ constexpr int kTextChars = 255;
 
 using LibStringFn = int (*)(unsigned, char *, int);
 
-// Loads a library file. A name without a folder is taken in the working folder, never searched
-// for along the system's library path.
-// The file name as the loader takes it: a bare name is a file of the current folder, not one
-// of the loader's search path.
+// The file name as the loader takes it: a name without a folder is a file of the working folder,
+// never searched for along the system's library path.
 QByteArray LoaderName(const QString &path)
 {
     return QFile::encodeName(path.contains(QLatin1Char('/')) ? path : QStringLiteral("./") + path);
 }
 
+// Loads a library file.
 void *Open(const QString &path)
 {
     if (path.isEmpty()) return nullptr;

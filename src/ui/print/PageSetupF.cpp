@@ -282,7 +282,7 @@ PageSetup TPageSetupForm::Value() const
 {
     PageSetup s;
     auto real = [this](const QLineEdit *e) {
-        return numbers::ToReal(e->text(), m_sep, FieldName(e));
+        return numbers::ToRealNamedBy(e->text(), m_sep, [e] { return FieldName(e); });
     };
     s.Units = rbPalce->isChecked() ? 1 : 0;
     s.MarginsByPrinter = chkOkraje->isChecked();
@@ -315,7 +315,8 @@ void TPageSetupForm::FillMinimums(bool belowOnly)
     const std::pair<QLineEdit *, int> fields[] = {{edtOOkrajL, 0}, {edtOOkrajP, 2}, {edtOOkrajH, 1},
                                                   {edtOOkrajD, 3}, {edtHOkraj, 4},  {edtPOkraj, 5}};
     for (const auto &[field, kind] : fields) {
-        if (belowOnly && numbers::ToReal(field->text(), m_sep, FieldName(field)) >= m[kind])
+        if (belowOnly && numbers::ToRealNamedBy(field->text(), m_sep,
+                                                [f = field] { return FieldName(f); }) >= m[kind])
             continue;
         field->setText(MarginText(m[kind], m_sep));
     }
