@@ -264,7 +264,7 @@ TEST_F(Cli, ManualPagesRenderWithoutWarningAndNameEveryOption)
     }
     // what the help texts list, the pages describe
     QStringList options = {QStringLiteral("--help"), QStringLiteral("--version")};
-    for (const QString &command : {"compute", "cnc", "export", "print", "list"}) {
+    for (const char *command : {"compute", "cnc", "export", "print", "list"}) {
         for (const QString &o : OptionsIn(run({command, QStringLiteral("--help")}).out))
             if (!options.contains(o)) options << o;
     }

@@ -406,6 +406,8 @@ TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
     // Two folders the user may not write, with a template each for the same machine: each run
     // uses the one it names, and none is copied to the user's data folder. As root every
     // folder may be written, so the run is made as nobody.
+    if (const QString why = testenv::BuildClosedToNobody(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     QTemporaryDir tmp;
     ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFileDevice::Permissions(0x7777)));
     const QString job = tmp.filePath(S("job.krd")), out = tmp.filePath(S("out"));
@@ -446,7 +448,9 @@ TEST(HostileOptions, AProgramFolderGivenIsReadWhereItIs)
     }
     // The user's copy, if any, is of the program's own folder, not of a folder named once.
     const QString copied = home + S("/data/kruhomer/outputs/LinuxCNC.txt");
-    if (QFileInfo::exists(copied)) EXPECT_FALSE(testenv::ReadAll(copied).contains("(ro"));
+    if (QFileInfo::exists(copied)) {
+        EXPECT_FALSE(testenv::ReadAll(copied).contains("(ro"));
+    }
     for (const char *name : {"ro1", "ro2"})
         for (const char *dir : {"", "/data", "/outputs"})
             ::chmod(QFile::encodeName(tmp.filePath(S(name)) + S(dir)).constData(),

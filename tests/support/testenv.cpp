@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -142,6 +143,20 @@ int RunAsUser(const std::function<int()> &body)
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QString BuildClosedToNobody()
+{
+    if (geteuid() != 0) return {};
+    for (QString dir = QFileInfo(BinaryDir()).absoluteFilePath(); dir.size() > 1;
+         dir = QFileInfo(dir).path()) {
+        struct stat st;
+        if (stat(QFile::encodeName(dir).constData(), &st) == 0 && !(st.st_mode & S_IXOTH))
+            return QStringLiteral("%1 is closed to other users; the run as nobody cannot reach the "
+                                  "program built below it")
+                .arg(dir);
+    }
+    return {};
 }
 
 bool SetMode(const QString &path, unsigned mode)

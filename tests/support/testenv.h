@@ -66,6 +66,9 @@ double ChildSeconds();
 // nobody when the tests run as root (root may write to any folder), else as the current user.
 // Returns the child's exit status, -1 when it did not end normally.
 int RunAsUser(const std::function<int()> &body);
+// Why RunAsUser's nobody cannot run the program built here, empty when it can: a folder on the
+// way to the build (a clone made in a private temporary folder, say) that others may not pass.
+QString BuildClosedToNobody();
 // Sets a file's or folder's permission bits; false when that fails.
 bool SetMode(const QString &path, unsigned mode);
 

@@ -276,8 +276,9 @@ TEST_F(ListsTest, ListsAtTheCapCostMemoryInProportion)
         };
         EXPECT_EQ(testenv::RunWithin(kBound, readAndWrite), testenv::Within::Yes);
         // The bound is one a run can break: a tenth of it is not enough.
-        if (testenv::kAddressSpaceMeasured)
+        if (testenv::kAddressSpaceMeasured) {
             EXPECT_NE(testenv::RunWithin(kBound / 10, readAndWrite), testenv::Within::Yes);
+        }
     }
 
     // A byte over the cap: not read, not written, the file named and left as it is.

@@ -21,6 +21,8 @@ using testenv::SetMode;
 
 TEST(ExportFolder, FirstExportOfEachKindSucceedsWithAReadOnlyProgramFolder)
 {
+    if (const QString why = testenv::BuildClosedToNobody(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString program = scratch.path() + "/opt/kruhomer/";

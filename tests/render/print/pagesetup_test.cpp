@@ -94,8 +94,9 @@ TEST_F(PageSetupFileTest, AtTheCapCostsMemoryInProportion)
                testenv::ReadAll(path()).size() <= kCap;
     };
     EXPECT_EQ(testenv::RunWithin(kBound, readAndSave), testenv::Within::Yes);
-    if (testenv::kAddressSpaceMeasured)
+    if (testenv::kAddressSpaceMeasured) {
         EXPECT_NE(testenv::RunWithin(kBound / 10, readAndSave), testenv::Within::Yes);
+    }
 
     // A byte over the cap: not read, not written, the file named and left as it is.
     const QByteArray over = file.leftJustified(kCap + 1, '\n');
